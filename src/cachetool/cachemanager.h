@@ -5,17 +5,47 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
+class IMediaPlayer;
 class TPrefStore;
+class TSoundPlayer;
+
+// A panel whose children all take its whole area; the one raised last is seen.
+class TStackPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+};
+
+// A label that reports a click (the picture and "click for fullscreen", "switch to large player").
+class TClickLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
 
 // The name and folders the cache and media tool works with, fixed when it starts (folders end
 // in "/"; a desktop folder the desktop does not name stays empty).
@@ -46,6 +76,7 @@ class TfrmCacheMgr : public QWidget
 {
 public:
     TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, THelperClock &clock, QWidget *parent = nullptr);
+    ~TfrmCacheMgr() override;
 
     const TCacheMgrFolders Folders;
 
@@ -60,6 +91,7 @@ public:
     QCheckBox cbxCacheMusicFiles { QStringLiteral(" Music/Audio") };
     QCheckBox cbxCacheImageFiles { QStringLiteral(" Images") };
     QCheckBox cbxExcludeGIFsCache { QStringLiteral(" Exclude GIFs") };
+    QCheckBox cbxAutofixBadPicExts { QStringLiteral(" Fix Bad Ext's") };
     QCheckBox cbxTextFilesCache { QStringLiteral(" Plain Text, UTF-8") };
     QCheckBox cbxCookiesCache { QStringLiteral(" Cookies") };
     QCheckBox cbxDocumentsCache { QStringLiteral(" Documents") };
@@ -79,14 +111,48 @@ public:
 
     QTreeWidget CacheListView;
 
-    // Preview.
-    QLabel imagePicCache;
-    QLabel lblSizeDimensionsCache;
-    QPlainTextEdit codesviewer;
+    QMenu popmenuCacheList;
+    QAction *SaveAs1 = nullptr;
+    QAction *CopytoGroupTargetFolder1 = nullptr;
+    QAction *Preview1 = nullptr; // "Fullscreen Preview", pictures only
+    QAction *Open1 = nullptr;
+    QAction *OpenWith1 = nullptr;
+    QAction *DeleteSelectedCacheItem1 = nullptr;
+
+    // Preview: the picture panel (small above the movie area, or large over it), the movie area
+    // with the movie player, the media player's panel, the hex view and its large-file warning.
+    QWidget pnlPicCache;
+    TClickLabel imagePicCache;
     QLabel lblNotInCache { QStringLiteral("(file not in cache)") };
+    QRadioButton cbxPreviewImagesCacheSmall { QStringLiteral(" Small Pic Preview") };
+    QRadioButton cbxPreviewImagesCacheLarge { QStringLiteral(" Large Pic Preview") };
+    QLabel lblSizeDimensionsCache { QStringLiteral("w x h") };
+    TClickLabel lblClickCachePicEnlarge { QStringLiteral("click for fullscreen") };
+    QLabel lblFixedExtCache { QStringLiteral("fixed image extension:") };
+    TStackPanel pnlVideoCache;
+    TStackPanel pnlWMPlayer1;
+    QPlainTextEdit codesviewer;
+    QWidget pnlLargeHex;
+    QPushButton btnProceedwithHexOnce { QStringLiteral("Proceed  (one time)") };
+    QPushButton btnProceedwithHexOnceAndDontWarnAgain { QStringLiteral(
+        "Proceed  (and don't warn again this session)") };
+    QCheckBox cbxPeekHexCodes { QStringLiteral(" File Header Hex Peek Mode") };
+    QPushButton btnOpenFileCache { QStringLiteral("Open a non-cache file...") };
+    TClickLabel lblLargePlayerCache { QStringLiteral("switch to large player") };
+    QMenu popupHDMedia;
+    // The movie player (video the engine's movie formats carry) and the media player, made on
+    // its first use; null until then and after it was undocked.
+    std::unique_ptr<IMediaPlayer> ShockwaveFlash1;
+    std::unique_ptr<IMediaPlayer> WMPlayer1;
 
     // Bottom row.
     QPushButton btnRefreshListCache { QStringLiteral(" Refresh Now ") };
+    QCheckBox cbxAutoRefreshCache { QStringLiteral(" Auto refresh list") };
+    QLabel lblEveryCache { QStringLiteral("...every") };
+    QComboBox comboAutoRefCacheSecs;
+    QLabel lblCacheSecs { QStringLiteral("seconds") };
+    QLabel lblAutoRefreshCountDown { QStringLiteral("Auto refresh in") };
+    QCheckBox cbxAudibleCache { QStringLiteral(" Audible on found") };
     QPushButton btnCopyCheckedCacheTo { QStringLiteral(" Copy Checked Files to: ") };
     QLabel lblCopyCacheToDest;
     QPushButton btnSetDestFolderCache { QStringLiteral(" Set Group Target... ") };
@@ -100,14 +166,26 @@ public:
     QPushButton btnDoneCache { QStringLiteral(" Done ") };
 
     QTimer timerShortDelayBeforeUpdateStart;
+    QTimer timerAutoRefresh;
 
     QString sGroupTargetFolder;
     QString sPictureSaveFolder;
     QString sLastSaveFolder;
     bool bCacheBusy = false;
     bool bSettingTypeBoxes = false;
+    bool bClosing = false;
+    bool bLargePlayer = false;
+    bool bNoHexWarning = false;
     int iSortCode = 0;
     int iEntriesExamined = 0;
+    int iRefreshPeriodMs = 120000;
+    quint32 iActivityTicks = 0;
+    quint32 iScanEndTicks = 0;
+    QString sFlashMedia; // what the movie player plays; empty while idle
+    QString sPlayerMedia; // what the media player was given; emptied when it stops
+    QString sLastOpenFolder;
+    QString sShownPicturePath; // the picture last shown (a repaired copy names itself)
+    QImage ShownPicture; // that picture, whole, for the full-screen view
 
     // Handlers.
     void btnCheckAllTypesCacheClick(int which); // 1 All, 0 None, 2 Media
@@ -123,18 +201,53 @@ public:
     void btnRemoveCheckedCacheClick();
     void btnSetDestFolderCacheClick();
     void UpdateCacheButtons();
+    void CopytoGroupTargetFolder1Click();
+    void OpenWithClick();
+    void DeleteSelectedCacheItem1Click();
+    void popmenuCacheListPopup();
+    void Preview1Click();
+    // Automatic refresh.
+    void cbxAutoRefreshCacheClick();
+    void comboAutoRefCacheSecsChange();
+    void timerAutoRefreshTimer();
+    // Previews.
+    void TestSelectedItemForTypeAndTakeAppropriateAction(bool forceHex, const QString &forcedType);
+    void cbxPreviewImagesCacheSmallClick();
+    void cbxPeekHexCodesClick();
+    void btnOpenFileCacheClick();
+    void lblLargePlayerCacheMouseUp();
+    void UndocktheWindowsMediaPlayer1Click();
+    void ClearTheWMPView();
+    void LoadIdlePlayerPage();
+    // The window that shows the last picture over the whole screen; null when none is open.
+    QWidget *FullScreenView() const { return m_fullScreen; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildWindow();
     void ReadFolderSettings();
     void ClassifyCacheEntry(const TCacheEntry &entry);
+    // The rows of the browser's cookies, one for each host and path.
+    void AddCookieRows();
+    QString CookieDatabase() const;
+    // Removes a row's entry from the cache, or its cookies from the cookie database.
+    bool DeleteEntry(const TCacheEntry &entry);
     void SortList();
     const TCacheEntry *EntryOfRow(const QTreeWidgetItem *item) const;
     // The entry's body as a file under `name` in a private temporary folder, for previews and
     // for opening; empty when it could not be written.
     QString ExtractToTemp(const TCacheEntry &entry, const QString &name);
-    void ShowPicture(const TCacheEntry &entry, const QString &name);
-    void ShowHex(const TCacheEntry &entry);
+    void PreviewPicture(const TCacheEntry &entry, const QString &typeCode, const QString &name);
+    void ShowHex(const TCacheEntry *entry);
+    void StampActivity();
+    void SetPicturePanelLarge(bool large);
+    void PlayInFlash(const QString &path);
+    void PlayInMediaPlayer(const QString &path);
+    void DoInitialMediaPlayerLoad();
+    void ApplyPlayerLayout();
+    QTreeWidgetItem *SingleSelected() const;
     bool CheckSingleSelection(QTreeWidgetItem *&item);
     // No browser of the user holds the cache open (the engine's profile lock is free).
     bool CacheIsFree() const;
@@ -143,4 +256,7 @@ private:
     THelperClock &Clock;
     QList<TCacheEntry> m_entries;
     QString m_tempDir;
+    QWidget *m_fullScreen = nullptr;
+    class QHBoxLayout *m_smallPicSlot = nullptr; // where the small picture panel sits
+    TSoundPlayer *m_sound = nullptr;
 };

@@ -504,6 +504,63 @@ QString FreeTargetPath(const QString &folder, const QString &name)
     }
 }
 
+QString DecodeBlanksAndBrackets(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1String("%20"), QLatin1String("_"));
+    s.replace(QLatin1String("%5B"), QLatin1String("["));
+    s.replace(QLatin1String("%5D"), QLatin1String("]"));
+    s.replace(QLatin1String("%5b"), QLatin1String("["));
+    s.replace(QLatin1String("%5d"), QLatin1String("]"));
+    return s;
+}
+
+QString SingleCopyName(const QString &caption, const QString &typeCode, const QString &sizeText)
+{
+    const QString t = typeCode.trimmed();
+    QString name;
+    if (!caption.toUpper().endsWith(QLatin1Char('.') + t.toUpper()))
+        name = caption + QLatin1Char('-') + sizeText + QLatin1Char('.') + t.toLower();
+    else
+        name = caption;
+    AddTypeExtension(t, name);
+    for (const char *code : { "%20", "%5B", "%5D", "%5b", "%5d" })
+        if (name.contains(QLatin1String(code)))
+            return DecodeBlanksAndBrackets(name);
+    return name;
+}
+
+bool IsPictureType(const QString &code)
+{
+    return InList(".GIF.JPG.JPEG.JPE.JFIF.PNG.BMP.ICO.CUR.PSD.PDD.PSP.EPS.TIF.TIFF.", code.toUpper());
+}
+
+bool IsMovieType(const QString &code)
+{
+    return InList(".FLV.AVI.MPG.MPEG.MPE.WMV.MP4.F4V.F4P.RAM.RM.MOV.QT.ASF.WMD.", code.toUpper());
+}
+
+bool IsMediaPlayerType(const QString &code)
+{
+    return InList(".MP3.WMV.AVI.MPG.MPEG.WMA.MPA.MP2.M1V.WAV.MID.ASF.ASX.MOV.", code.toUpper());
+}
+
+bool IsFlashType(const QString &code)
+{
+    return InList(".FLV.F4V.F4P.F4A.F4B.MP4.", code.toUpper());
+}
+
+TPlayChoice ChoosePlayer(bool flashPlayer, const QString &header, bool forced)
+{
+    if (header.isEmpty())
+        return TPlayChoice::Play;
+    if (!IsMovieType(header))
+        return TPlayChoice::Refuse;
+    if (!forced && (flashPlayer ? IsMediaPlayerType(header) : IsFlashType(header)))
+        return TPlayChoice::Redirect;
+    return TPlayChoice::Play;
+}
+
 bool IsRunnableType(const QString &typeCode, const QString &fileName)
 {
     static const char *const runnable = ".EXE.DLL.OCX.SCR.DRV.COM.BAT.CMD.PIF.MSI.HTA.LNK.JS.JSE.VBS.VBE.WSF.WSH.PS1."

@@ -21,6 +21,9 @@ struct TCacheEntry
     qint64 bodySize = 0;
     QByteArray headers; // the response headers, one line per zero-separated piece
     QDateTime lastAccess;
+    // A cookie row's host and path (its body is the cookies' text in a file of the tool's own).
+    QString cookieHost;
+    QString cookiePath;
 };
 
 // Reads one cache file; false when it is no complete cache entry.
@@ -73,5 +76,23 @@ void AddTypeExtension(const QString &typeCode, QString &name);
 // `folder` + `name`, or, when that file exists, the name numbered " (2)", " (3)"... before its
 // extension: a copy never overwrites a file.
 QString FreeTargetPath(const QString &folder, const QString &name);
+// The name the selected row is copied under into the group target folder: the caption when it
+// ends in the row's type, else caption + "-" + size + "." + type; the type's extension added when
+// the name lacks a known one; escaped blanks and brackets decoded.
+QString SingleCopyName(const QString &caption, const QString &typeCode, const QString &sizeText);
+// "%20" becomes "_", "%5B" and "%5b" "[", "%5D" and "%5d" "]".
+QString DecodeBlanksAndBrackets(const QString &text);
+// Picture, movie and player types, matched as "." + code + ".".
+bool IsPictureType(const QString &code);
+bool IsMovieType(const QString &code);
+bool IsMediaPlayerType(const QString &code); // sound and video the media player plays
+bool IsFlashType(const QString &code); // video the movie player plays
+// What selecting a movie or sound row of `typeCode` plays, from its first bytes' type `header`
+// (empty when the file is 250,000 bytes or larger and was not examined) and the forced type of a
+// redirected call. Refused: the header names no movie; Redirect: the header names the other
+// player's type, and `typeCode` should be tried as `header` once.
+enum class TPlayChoice { Play, Refuse, Redirect };
+TPlayChoice ChoosePlayer(bool flashPlayer, const QString &header, bool forced);
+
 // An executable or script a click must never run from the cache.
 bool IsRunnableType(const QString &typeCode, const QString &fileName);

@@ -50,6 +50,14 @@ bool prestartedByArgument()
     return TrimLowChars(FirstCommandLineArgument()) == kPrestarted;
 }
 
+// The upgrade's failure names the updater as it is installed beside the browser.
+QString UpdaterProblemText()
+{
+    return QStringLiteral(
+               "\rCorvalon encountered a problem while upgrading.  (Error: Could not find or could not run ") +
+        QLatin1String(kUpdaterProgramFile) + QLatin1Char(')');
+}
+
 QIcon applicationIcon()
 {
     return QIcon(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"));
@@ -213,8 +221,7 @@ void TfrmCorvalonMain::FormCreate()
             const int answer =
                 Processes::startProgram(programFolder + QLatin1String(kUpdaterProgramFile), { parameter });
             if (!Processes::started(answer))
-                SimpleCorvalWarningMessage(QStringLiteral("\rCorvalon encountered a problem while upgrading.  (Error: "
-                                                          "Could not find or could not run CVNUpdater.exe)"));
+                SimpleCorvalWarningMessage(UpdaterProblemText());
         } catch (const std::exception &) { }
         QuitAtStart();
         return;
@@ -559,8 +566,7 @@ bool TfrmCorvalonMain::CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgrade
         if (!Processes::started(started)) {
             // Ending now would end every later start the same way: the browser goes on with the
             // copy it has.
-            SimpleCorvalWarningMessage(QStringLiteral("\rCorvalon encountered a problem while upgrading.  (Error: "
-                                                      "Could not find or could not run CVNUpdater.exe)"));
+            SimpleCorvalWarningMessage(UpdaterProblemText());
             return false;
         }
         GuardedStep([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });

@@ -169,7 +169,7 @@ TEST_F(CacheToolWeb, CachedPicturesSoundAndDocumentAreListedAndCopiedByteForByte
     // A picture row previews the picture.
     ASSERT_NE(pngRow, nullptr);
     tool.CacheListView.setCurrentItem(pngRow);
-    EXPECT_EQ(tool.lblSizeDimensionsCache.text(), QStringLiteral("120 x 90"));
+    EXPECT_EQ(tool.lblSizeDimensionsCache.text(), QStringLiteral("120w x 90h"));
     ASSERT_TRUE(tool.imagePicCache.pixmap().size().isValid());
 
     // Copy the checked rows twice: the second copies get new names, nothing is overwritten.

@@ -314,7 +314,7 @@ TEST_F(StartupEndToEnd, LauncherWithoutUsersOrWithoutArgumentAndTheUpdaterHandOf
     EXPECT_TRUE(r.dialogs.at(0)
                     .value(QStringLiteral("text"))
                     .toString()
-                    .contains(QStringLiteral("Could not find or could not run CVNUpdater.exe")));
+                    .contains(QStringLiteral("Could not find or could not run CVNUpdater)")));
     QTest::qWait(300);
     EXPECT_TRUE(browsers(QStringLiteral("bob")).isEmpty());
 

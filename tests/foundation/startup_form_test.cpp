@@ -198,7 +198,7 @@ TEST_F(StartupFormTest, UpgradeOfferGoesOnWhenTheUpdaterCannotRun)
     ModalSeam::pushAnswer(yes);
     EXPECT_FALSE(form.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption());
     ASSERT_EQ(ModalSeam::shown().size(), 3);
-    EXPECT_TRUE(ModalSeam::shown().at(2).text.contains(QStringLiteral("Could not find or could not run CVNUpdater")));
+    EXPECT_TRUE(ModalSeam::shown().at(2).text.contains(QStringLiteral("Could not find or could not run CVNUpdater)")));
     EXPECT_FALSE(bQuitAtStart);
     EXPECT_EQ(startup.endings, 0);
 }
