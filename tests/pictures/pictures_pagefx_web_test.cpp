@@ -2,7 +2,7 @@
 // window: Rotate Right writes the edited JPEG copy and shows it turned, the lock item keeps it
 // for the page's address so it comes back on reload, and unlock gives the page its own picture;
 // the effects editor hands its picture back to the page the same way.
-#include "support/browserpagefixture.h"
+#include "picturepagetest.h"
 
 #include "effects/fxeditor.h"
 #include "foundation/messagedlg.h"
@@ -11,7 +11,6 @@
 #include "platform/modalseam.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -21,35 +20,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray pngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
-
-class PagePictureWebTest : public BrowserPageTest
+class PagePictureWebTest : public PicturePageTest
 {
 protected:
     void SetUp() override
     {
-        BrowserPageTest::SetUp();
-        // The user's picture store and temporary folders in the test's home.
-        sMyPicturesDir = tree->path(QStringLiteral("pictures/"));
-        sUserTempDir = tree->path(QStringLiteral("appdata/tester/kvdat/temp/"));
-        QDir().mkpath(sUserTempDir);
-        TestHttpServer::Response picture;
-        picture.contentType = "image/png";
-        picture.body = pngBytes(60, 30);
-        server.route("/img/cat.png", picture);
+        PicturePageTest::SetUp();
+        servePicture("/img/cat.png", "image/png", pictureBytes("PNG", 60, 30));
         server.page("/pet.html",
                     "<html><head><title>Pet</title></head><body style='margin:0'>"
                     "<img id='p' src='/img/cat.png' width='60' height='30'></body></html>");
@@ -61,7 +38,6 @@ protected:
         });
     }
 
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
     QMenu *menu() const { return browser->popCtx; }
     QAction *item(const char *name) const { return menu()->findChild<QAction *>(QLatin1String(name)); }
     bool rightClickPicture()
@@ -102,20 +78,12 @@ protected:
         waitFor([&] { return done; });
         return result;
     }
-    bool load()
-    {
-        const QString address = url(QStringLiteral("/pet.html"));
-        return browser->Navigation->Go(wb, address) &&
-            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
-    }
 };
 
 TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
 {
-    openWindow();
-    browser->activateWindow();
-    QApplication::setActiveWindow(browser);
-    ASSERT_TRUE(load());
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
     if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
@@ -149,7 +117,7 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
     EXPECT_FALSE(QFileInfo::exists(edited));
 
     // The page loaded again shows the locked copy.
-    ASSERT_TRUE(load());
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] {
         return picture().startsWith(QStringLiteral("cvnpicture:")) &&
             picture().endsWith(QStringLiteral(" 30 60 30 60"));
@@ -160,7 +128,7 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
     EXPECT_EQ(item("LockMyModifiedImageonthisPage1")->text(), QStringLiteral(" Unlock this Edited Picture"));
     choose("LockMyModifiedImageonthisPage1");
     ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(folder); }));
-    ASSERT_TRUE(load());
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] {
         return picture() == url(QStringLiteral("/img/cat.png")) + QStringLiteral(" 60 30 60 30");
     })) << picture().toStdString();
@@ -170,10 +138,8 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
 // back to the page is written as the picture's edited JPEG copy, and the page shows it.
 TEST_F(PagePictureWebTest, TheEffectsEditorHandsItsPictureBackToThePage)
 {
-    openWindow();
-    browser->activateWindow();
-    QApplication::setActiveWindow(browser);
-    ASSERT_TRUE(load());
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
     if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
