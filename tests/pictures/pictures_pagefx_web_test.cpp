@@ -7,6 +7,7 @@
 #include "effects/fxeditor.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
+#include "pictures/ctrlprops.h"
 #include "pictures/pagepictures.h"
 #include "platform/modalseam.h"
 
@@ -173,4 +174,37 @@ TEST_F(PagePictureWebTest, TheEffectsEditorHandsItsPictureBackToThePage)
         return picture().startsWith(QStringLiteral("cvnpicture:")) &&
             picture().endsWith(QStringLiteral(" 60 30 60 30"));
     })) << picture().toStdString();
+}
+
+// The picture properties' "Save Picture As..." saves the page's picture under the name the user
+// gives, as the page menu's own Save Picture As does.
+TEST_F(PagePictureWebTest, PropertiesSaveAsWritesThePicture)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
+    ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    const QString target = tree->path(QStringLiteral("saved/cat-copy.png"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    bool propertiesShown = false;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer answer;
+        answer.result = kResultOK;
+        if (request.kind == QLatin1String("pictureProperties")) {
+            propertiesShown = request.text == url(QStringLiteral("/img/cat.png"));
+            answer.result = TfrmCtrlProps::ResultSaveAs;
+        } else if (request.kind == QLatin1String("saveFile")) {
+            answer.result = 1;
+            answer.text = target;
+        }
+        return answer;
+    });
+    ASSERT_TRUE(rightClickPicture());
+    choose("Properties1");
+    ASSERT_TRUE(waitFor([&] { return propertiesShown; }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(target).size() > 0; }, 15000));
+    QImageReader written(target);
+    EXPECT_EQ(written.format(), QByteArray("png"));
+    EXPECT_EQ(written.size(), QSize(60, 30));
 }
