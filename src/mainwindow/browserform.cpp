@@ -47,6 +47,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1079,6 +1080,8 @@ void TfrmBrowser::BuildFeaturePages()
     PrefPages.cbClick2CapturePic =
         check(pages, "cbClick2CapturePic", QStringLiteral("Image &click-to-capture enabled"), y);
     PrefPages.cbClick2CapturePic->setToolTip(QStringLiteral("Toggle click-to-capture on/off with  <Alt+C>"));
+    // Alt+C is the window's own key for the box: the caption's underlined letter only shows it.
+    PrefPages.cbClick2CapturePic->setShortcut(QKeySequence());
     PrefPages.cbSuppressNav4PicDL =
         check(pages, "cbSuppressNav4PicDL", QStringLiteral("Suppress navigation when capturing hyperlinked images"), y);
     PendingPages.pnlSuppressNav = make<TPanel>(pages, "pnlSuppressNav", 8, y, 300, 18);
