@@ -37,6 +37,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,11 +188,16 @@ TfrmSpecialFX::TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, Q
     btnUndoLast->setEnabled(false);
     btnApplyFX->setEnabled(false);
     btnInsertBackIntoWebPage->setVisible(Context.opener == TFxOpener::PagePicture);
+    btnPasteToCorvalWP->setVisible(bool(Context.insertIntoWordProcessor));
+    if (Context.opener == TFxOpener::WordProcessor)
+        btnPasteToCorvalWP->setText(QStringLiteral(" Update edited image in your document "));
     g_openEditor = this;
 }
 
 TfrmSpecialFX::~TfrmSpecialFX()
 {
+    if (bEyedropActive && QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     if (g_openEditor == this)
         g_openEditor = nullptr;
 }
@@ -300,9 +306,10 @@ void TfrmSpecialFX::buildForm()
     btnCopyToClipboard = button("btnCopyToClipboard", QStringLiteral(" Copy "));
     btnInsertBackIntoWebPage =
         button("btnInsertBackIntoWebPage", QStringLiteral(" Apply changes back to the web page! "));
+    btnPasteToCorvalWP = button("btnPasteToCorvalWP", QStringLiteral(" Insert image into CorvalWP document "));
     btnCloseFX = button("btnCloseFX", QStringLiteral(" Close "));
     for (QPushButton *b : { btnOpenPictureFile, btnStoreModifiedImage, btnPrint, btnCopyToClipboard,
-                            btnInsertBackIntoWebPage, btnCloseFX })
+                            btnInsertBackIntoWebPage, btnPasteToCorvalWP, btnCloseFX })
         middle->addWidget(b);
     auto *zoomRow = new QHBoxLayout;
     zoomRow->addWidget(new QLabel(QStringLiteral("Zoom"), this));
@@ -384,6 +391,11 @@ void TfrmSpecialFX::buildForm()
     shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
     shapeColor->setIcon(swatchPixmap(colourSwatch));
     tools->addWidget(shapeColor);
+    btnEyedropColor = new QToolButton(this);
+    btnEyedropColor->setObjectName(QStringLiteral("btnEyedropColor"));
+    btnEyedropColor->setText(QStringLiteral("Eyedropper"));
+    btnEyedropColor->setToolTip(QStringLiteral("Pick the colour from anywhere on the screen"));
+    tools->addWidget(btnEyedropColor);
     tools->addStretch(1);
     right->addLayout(tools);
     // The chosen tool's own controls, in a row under the tool buttons.
@@ -516,6 +528,8 @@ void TfrmSpecialFX::buildForm()
     connect(Changefont1, &QAction::triggered, this, [this] { Changefont1Click(); });
     connect(Hidethetextpanel1, &QAction::triggered, this, [this] { Hidethetextpanel1Click(); });
     connect(shapeColor, &QPushButton::clicked, this, [this] { shapeColorClick(); });
+    connect(btnEyedropColor, &QToolButton::clicked, this, [this] { btnEyedropColorClick(); });
+    connect(btnPasteToCorvalWP, &QPushButton::clicked, this, [this] { btnPasteToCorvalWPClick(); });
     connect(btnApplyEffectToRegionOnly, &QPushButton::clicked, this, [this] { btnApplyEffectToRegionOnlyClick(); });
     connect(SpeedButtonRectangle, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(5); });
     connect(SpeedButtonRoundRect, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(6); });
@@ -1836,6 +1850,11 @@ void TfrmSpecialFX::showEvent(QShowEvent *event)
     if (bFirstActivationDone)
         return;
     bFirstActivationDone = true;
+    // Opened to put the picture into the word processor: that happens once the editor shows.
+    if (Context.pasteToWPOnOpen && !pastedOnOpen) {
+        pastedOnOpen = true;
+        QTimer::singleShot(0, this, [this] { btnPasteToCorvalWPClick(); });
+    }
     // The first showing widens and heightens the window, within the screen's free area, so that
     // a large picture shows whole; the window is then centred.
     const QScreen *screen = this->screen();

@@ -24,6 +24,8 @@ class QRadioButton;
 class QScrollArea;
 class QSlider;
 class QSpinBox;
+class QTimer;
+class QMouseEvent;
 class QToolButton;
 class QWidget;
 class TFxPictureView;
@@ -48,7 +50,17 @@ struct TSpecialFXContext
     // Writes the description of a picture file opened from disk into the main window's size
     // label; may be empty.
     std::function<void(const QString &)> showPictureInformation;
+    // Puts a picture at the caret of the word processor's document (setting the word processor
+    // up first when needed); false when it could not. The editor offers the insert only when set.
+    std::function<bool(const QImage &)> insertIntoWordProcessor;
+    // Shows the word processor's page with its document focused.
+    std::function<void()> showWordProcessor;
+    // The editor inserts its picture into the word processor as soon as it shows.
+    bool pasteToWPOnOpen = false;
 };
+
+// The widest picture the word processor takes.
+inline constexpr int kWPPictureMaxWidth = 600;
 
 // The special-effects editor: a modal picture editor with an effects list and preview, one level
 // of undo, reset to the opening picture, crop and colour bucket tools, zoom, and the outputs
@@ -81,6 +93,7 @@ public:
     QPushButton *btnPrint;
     QPushButton *btnCopyToClipboard;
     QPushButton *btnInsertBackIntoWebPage;
+    QPushButton *btnPasteToCorvalWP; // " Insert image into CorvalWP document "
     QPushButton *btnCloseFX;
     // Transform group.
     QSpinBox *ScaleXEdit;
@@ -117,6 +130,7 @@ public:
     QAction *Changefont1;
     QAction *Hidethetextpanel1;
     QPushButton *shapeColor; // the colour swatch; a click opens the colour dialog
+    QToolButton *btnEyedropColor; // picks the colour from anywhere on the screen
     QComboBox *comboFillType;
     QLabel *lblAmountSlider;
     QSlider *trackAmountSlider;
@@ -173,6 +187,8 @@ public:
     bool bHueToolOn = false;
     bool bHueAdjusted = false; // the hue tool changed the main picture and the change is not applied
     bool bHueChangeBusy = false;
+    bool bEyedropActive = false;
+    QColor colourDropperSample; // the colour last sampled while the eyedropper is armed
 
     // --- Operations.
     void EffectsListClick();
@@ -184,6 +200,14 @@ public:
     void btnPrintClick();
     void btnCopyToClipboardClick();
     void btnInsertBackIntoWebPageClick();
+    // Inserts the picture into the word processor, reduced to 600 pixels wide when wider.
+    void btnPasteToCorvalWPClick();
+    // The eyedropper: armed by its button; while armed, the colour under the pointer shows in the
+    // swatch, and the next press anywhere takes it.
+    void btnEyedropColorClick();
+    bool EyedropperArmed() const { return bEyedropActive; }
+    void ShowDropperSample(const QColor &color);
+    void UpdateColorFromDropperAndEnableButton(const QColor &color);
     void btnSetCropOnClick();
     void btnFloodFillClick();
     void btnTextClick();
@@ -228,11 +252,18 @@ public:
     static QString SaveAsFileName(const QString &chosen, bool *asBitmap);
     // The rectangle a picture of `picture` size is printed into on a page of `page` size.
     static QSize PrintSize(QSize picture, QSize page);
+    // The size a picture of `picture` size is inserted into the word processor at: reduced to
+    // 600 pixels wide with its proportions kept, unchanged when it is not wider.
+    static QSize WordProcessorSize(QSize picture);
+    // The colour on the screen at `globalPos`; the program's own windows where the screen cannot
+    // be read. Invalid when neither can.
+    static QColor ScreenColorAt(const QPoint &globalPos);
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -252,6 +283,8 @@ private:
     void showSelection();
     void paintStroke(QPoint from, QPoint to);
     QImage runOnSelection(const std::function<bool(QImage &)> &effect, bool *ok);
+    void sampleEyedropper();
+    void endEyedropper(const QColor &color);
 
     TSpecialFXContext Context;
     QImage OpeningPicture; // the picture the editor was opened on (Reset goes back to it)
@@ -268,6 +301,8 @@ private:
     int textDragEdges = -1;
     QPoint textDragStart;
     QRect textDragGeometry;
+    QTimer *timerEyedrop = nullptr;
+    bool pastedOnOpen = false;
 };
 
 // The editor shown modally over `parent`; returns its modal result (2, or 55555 for the page),

@@ -47,6 +47,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -384,11 +385,11 @@ void TfrmBrowser::BuildForm()
     PendingPages.imageAlarm = News->imageAlarm;
     PendingPages.lcdClock = News->lcdClock;
     // The pictures code shows its state in these controls.
-    Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF,  Templates.btnLinkPreviewON,
-                                             Templates.btnLinkPreviewOff,    Panels.pcPowerTools,
-                                             ToolsFrame.tsPictureStore,      PrefPages.cbClick2CapturePic,
-                                             FeaturePages.imagePicStore,     FeaturePages.lblEditDiscard,
-                                             FeaturePages.spinHarvestDiscard };
+    Pictures->Controls =
+        TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON,  Templates.btnLinkPreviewOff,
+                            Panels.pcPowerTools,           ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic,
+                            FeaturePages.imagePicStore,    FeaturePages.lblEditDiscard, FeaturePages.spinHarvestDiscard,
+                            PrefPages.cbSuppressNav4PicDL, PendingPages.pnlSuppressNav };
     // Last: every image button made above gets its picture (by name, so this stays last). The
     // pictures of the last start are kept in the user's graphics folder.
     ButtonPictures::UsePictureCache(sUserKvgrfDir.isEmpty() ? QString()
@@ -1088,8 +1089,16 @@ void TfrmBrowser::BuildFeaturePages()
     // fill already exist here.
     QWidget *pages = Panels.tsFoldersAntifreeze;
     y = 8;
-    PrefPages.cbClick2CapturePic = check(pages, "cbClick2CapturePic", QStringLiteral("Click to capture pictures"), y);
-    PrefPages.cbSuppressNav4PicDL = check(pages, "cbSuppressNav4PicDL", QStringLiteral("Stay on the page while capturing"), y);
+    PrefPages.cbClick2CapturePic =
+        check(pages, "cbClick2CapturePic", QStringLiteral("Image &click-to-capture enabled"), y);
+    PrefPages.cbClick2CapturePic->setToolTip(QStringLiteral("Toggle click-to-capture on/off with  <Alt+C>"));
+    // Alt+C is the window's own key for the box: the caption's underlined letter only shows it.
+    PrefPages.cbClick2CapturePic->setShortcut(QKeySequence());
+    PrefPages.cbSuppressNav4PicDL =
+        check(pages, "cbSuppressNav4PicDL", QStringLiteral("Suppress navigation when capturing hyperlinked images"), y);
+    PendingPages.pnlSuppressNav = make<TPanel>(pages, "pnlSuppressNav", 8, y, 300, 18);
+    PendingPages.pnlSuppressNav->setCaption(QStringLiteral("Navigation suppressed: capturing the picture..."));
+    PendingPages.pnlSuppressNav->hide();
     // Each number with its captions: "Discard harvested images if under" 10 "K".
     auto caption = [&](const char *name, const char *text, int x, int top, int w) {
         make<QLabel>(pages, name, x, top, w, 18)->setText(QLatin1String(text));

@@ -66,6 +66,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextEdit>
 
 TfrmBrowser *frmBrowser = nullptr;
 
@@ -204,6 +205,22 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     PreviewHost = std::make_unique<TBrowserPreviewHost>(*this);
     Pictures->PreviewHost = PreviewHost.get();
+    // The pictures reach the word processor's document through these two.
+    Pictures->InsertPictureIntoWP = [this](const QImage &picture) {
+        return WordProcessor && WordProcessor->InsertPictureAtCaret(picture);
+    };
+    Pictures->ShowWordProcessor = [this] {
+        if (!WordProcessor)
+            return;
+        WordProcessor->OpenWPPageForPaste();
+        if (WordProcessor->RichViewEdit1)
+            WordProcessor->RichViewEdit1->setFocus();
+    };
+    // The picture properties' Save As is the page menu's own command on that picture.
+    Pictures->SavePagePictureAs = [this](const QString &address) {
+        Navigation->Ctx.sImgSrcUnderMouse = address;
+        PagePictureOrLookupCommand(QStringLiteral("SaveImageAs1"), nullptr);
+    };
     MasterTimer = std::make_unique<TMasterTimer>(*Host, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
     Downloads = std::make_unique<TDownloadsModule>(*this, Prf, PrefStore, *TabSlots, *Navigation, *Protection, *Pictures,

@@ -1,5 +1,6 @@
 #include "harvestworker.h"
 
+#include "cachetool/cacherules.h"
 #include "pictures/picturerules.h"
 #include "platform/atomicfile.h"
 
@@ -47,6 +48,14 @@ void TImageDLThrx::Execute()
         Finish();
         return;
     }
+    // The cache's entries, by the address each holds.
+    for (const QString &folder : CacheDataFolders(m_job.cachePath)) {
+        for (const QString &name : QDir(folder).entryList({ QStringLiteral("*_0") }, QDir::Files)) {
+            TCacheEntry entry;
+            if (ReadCacheEntry(folder + name, entry) && !entry.url.isEmpty())
+                m_cacheFiles.insert(entry.url, entry.entryFile);
+        }
+    }
     m_net = new QNetworkAccessManager(this);
     m_net->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     NextLine();
@@ -73,7 +82,31 @@ void TImageDLThrx::NextLine()
         NextLine();
         return;
     }
+    if (CopyFromCache(plan.downloadUrl) || (plan.cut && CopyFromCache(address))) {
+        ++m_result.fromCache;
+        Stored();
+        return;
+    }
     StartDownload(plan.downloadUrl);
+}
+
+bool TImageDLThrx::CopyFromCache(const QString &address)
+{
+    const auto found = m_cacheFiles.constFind(address);
+    if (found == m_cacheFiles.constEnd())
+        return false;
+    TCacheEntry entry;
+    if (!ReadCacheEntry(found.value(), entry) || entry.bodySize <= 0)
+        return false;
+    // Written whole under a name of its own first; the rename never replaces a file.
+    const QString part = m_target + QStringLiteral(".part");
+    if (QFileInfo::exists(part) || !ExtractCacheBody(entry, part))
+        return false;
+    if (!QFile::rename(part, m_target)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 void TImageDLThrx::StartDownload(const QString &address)
@@ -117,6 +150,11 @@ void TImageDLThrx::DownloadDone(QNetworkReply *reply)
         NextLine();
         return;
     }
+    Stored();
+}
+
+void TImageDLThrx::Stored()
+{
     const PictureRules::TTypeCheck check = PictureRules::VerifyFileFormatOrDeleteBadDownload(m_target, m_ext);
     if (!check.isPicture) {
         ++m_result.failed;

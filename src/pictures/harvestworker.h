@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,9 @@ struct THarvestJob
     QString targetFolder; // where pictures are stored, ending in "/"
     bool harvest = false;
     int discardKB = 0; // files under discardKB x 1024 bytes are deleted; 0 keeps all
+    // The web engine's disk cache of the user's profile (empty: none): a picture it holds is
+    // copied from there, read-only, before any download.
+    QString cachePath;
 };
 
 // What a run did.
@@ -28,6 +32,7 @@ struct THarvestResult
     int saved = 0; // pictures stored, counted before the size test
     int discarded = 0; // stored pictures deleted for their size
     int failed = 0; // addresses that gave no picture (download failed or not a picture)
+    int fromCache = 0; // pictures copied from the web cache rather than downloaded
     QStringList paths; // the stored files in the order stored
 };
 Q_DECLARE_METATYPE(THarvestResult)
@@ -55,6 +60,10 @@ private:
     void NextLine();
     void StartDownload(const QString &address);
     void DownloadDone(QNetworkReply *reply);
+    // The file at m_target was written: its type check, the count and the size test.
+    void Stored();
+    // Copies the cached body of `address` to m_target; false when the cache has none.
+    bool CopyFromCache(const QString &address);
     void Finish();
 
     THarvestJob m_job;
@@ -67,4 +76,6 @@ private:
     QString m_ext;
     QString m_fullAddress;
     bool m_cut = false;
+    // The cache's entries by address, read once when the run starts.
+    QHash<QString, QString> m_cacheFiles;
 };

@@ -2,12 +2,12 @@
 // hand it pictures.
 #include "picturesmodule.h"
 
+#include "foundation/messagedlg.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
-#include "pictures/ctrlprops.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
+#include "pictures/ctrlprops.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"
@@ -18,9 +18,15 @@
 #include <QScreen>
 #include <QWebEnginePage>
 
-void TPicturesModule::SaveThisPictureAs(const QString &)
+void TPicturesModule::SaveThisPictureAs(const QString &address)
 {
-    CVN_STANDIN("pictures", "SaveThisPictureAs");
+    if (address.trimmed().isEmpty()) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rCouldn't save the picture."),
+                                   TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    if (SavePagePictureAs)
+        SavePagePictureAs(address.trimmed());
 }
 
 void TPicturesModule::ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(TEmbeddedWB *wb,

@@ -332,6 +332,19 @@ int DiscardKB(bool boxChecked, const QString &discardText)
     return ok ? kb : 3;
 }
 
+QString ClickCaptureTarget(bool linkedFirst, const QString &linkedAddress, const QString &imageSrc)
+{
+    const QString link = linkedAddress.trimmed();
+    if (linkedFirst && !link.isEmpty()) {
+        const QString U = link.toUpper();
+        static const char *const endings[] = { ".JPG", ".JPE", ".JPEG", ".GIF", ".PNG", ".BMP" };
+        if (std::any_of(std::begin(endings), std::end(endings),
+                        [&](const char *e) { return U.endsWith(QLatin1String(e)); }))
+            return link;
+    }
+    return imageSrc.trimmed();
+}
+
 bool PreviewTakes(const QString &fileName)
 {
     const QString U = fileName.toUpper();

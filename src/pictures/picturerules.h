@@ -80,6 +80,11 @@ QString HarvestSummary(int saved, int discarded, const QString &harvestFolder, i
 // number), else 0.
 int DiscardKB(bool boxChecked, const QString &discardText);
 
+// What a click on a page picture captures: with `linkedFirst`, the address the picture links to
+// when it ends in a picture extension (any letter case), else the picture itself; empty when
+// there is neither.
+QString ClickCaptureTarget(bool linkedFirst, const QString &linkedAddress, const QString &imageSrc);
+
 // The picture tool's preview takes files of these endings only.
 bool PreviewTakes(const QString &fileName);
 // The preview's kind caption of a format name as QImageReader reports it ("jpeg", "gif" ...).

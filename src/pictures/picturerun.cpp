@@ -19,6 +19,7 @@
 #include "platform/shellfolders.h"
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"
+#include "platform/webprofile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,6 +155,7 @@ void TPicturesModule::ExecuteTheMultiImageDownloadThread(bool bHarvest, const QS
     job.listFolder = picturesFolder();
     job.listName = listName;
     job.harvest = bHarvest;
+    job.cachePath = TWebProfile::instance()->cachePath();
     job.targetFolder = bHarvest ? harvestedFolder() : picturesFolder();
     const bool discarding = bHarvest && PicStore && PicStore->cbDiscardFiles->isChecked();
     job.discardKB =
@@ -248,7 +250,11 @@ void TPicturesModule::UpdateImageStoreFromImageThreadOrCacheGrab(const THarvestR
                 QStringLiteral(" could not be downloaded or were not pictures)");
         SimpleCorvalInfoMessage(summary, TfrmMessageDlg::Variant::MainWindow);
     } else if (loaded) {
-        if (MasterTimer) {
+        if (MasterTimer && MasterTimer->Ticks(&TCountdowns::iImageToWPTicksLeft) > 0) {
+            // The picture was asked for the word processor: the master timer puts it there.
+            MasterTimer->Arm(&TCountdowns::iImageToWPTicksLeft, kCountdownIdle);
+            MasterTimer->Arm(&TCountdowns::iPasteIntoWPTicksLeft, 5);
+        } else if (MasterTimer) {
             MasterTimer->ShowNotifyPanel(true, 8, 5, QStringLiteral("Image saved to the Picture Tool"));
             MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
         }

@@ -7,6 +7,7 @@ class TImage;
 class TImgBtn;
 class TSpinButton;
 class TPageControl;
+class TPanel;
 class TTabSheet;
 
 // The main window's controls the pictures code shows its state in or works through. The window
@@ -25,4 +26,8 @@ struct TPicturesControls
     TImage *imagePicStore = nullptr;
     QLabel *lblEditDiscard = nullptr;
     TSpinButton *spinHarvestDiscard = nullptr;
+    // Click-to-capture's companion box and the notice shown while a capture holds the page's
+    // navigation back; the page takes them in when it is built.
+    QCheckBox *cbSuppressNav4PicDL = nullptr;
+    TPanel *pnlSuppressNav = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/imgbtn.h"
 #include "foundation/mastertimerport.h"
+#include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
@@ -68,33 +70,43 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
     PrefStore.Write(prf::lkprvonof, turnOn);
 }
 
-// --- Handlers of the main window's controls for work not built yet.
-
-void TPicturesModule::CaptureClickedPicture(const QString &, const QString &)
-{
-    CVN_STANDIN("pictures", "CaptureClickedPicture");
-}
-
-void TPicturesModule::cbClick2CapturePicClick(QObject *)
-{
-    CVN_STANDIN("pictures", "cbClick2CapturePicClick");
-}
-
-void TPicturesModule::cbSuppressNav4PicDLClick(QObject *)
-{
-    CVN_STANDIN("pictures", "cbSuppressNav4PicDLClick");
-}
-
 // --- Work the master timer's tick hands to this module.
 
 void TPicturesModule::HideApplyHueButton()
 {
-    CVN_STANDIN("pictures", "HideApplyHueButton");
+    if (TfrmSpecialFX *fx = OpenSpecialFX())
+        fx->btnApplyHue->hide();
 }
 
 void TPicturesModule::btnPasteIntoWPClick()
 {
-    CVN_STANDIN("pictures", "btnPasteIntoWPClick");
+    if (!PicStore || !PicStore->imagePicStore->hasPicture()) {
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rThere is no picture in the Picture Tool to insert."),
+                                TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    const QImage picture = PicStore->imagePicStore->Picture().toImage();
+    if (picture.width() <= kWPPictureMaxWidth) {
+        if (!InsertPictureIntoWP || !InsertPictureIntoWP(picture)) {
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be inserted into the word processor."),
+                                       TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        if (MasterTimer) {
+            MasterTimer->ShowNotifyPanel(true, 15, 5, QStringLiteral("Image copied into CorvalWP (and Picture Tool)"));
+            MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+        }
+        return;
+    }
+    const int answer = MessageDlgCorval(
+        QStringLiteral("Confirm"),
+        QStringLiteral("\rThis image must be resized to 600 pixels wide to fit the word processor.\r\rIf you would "
+                       "like Corval Special FX to automatically resize this image press Yes.  (the original image in "
+                       "your pictures folder will not be affected)\r"),
+        kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    if (answer == kResultNo)
+        return;
+    RunSpecialFX(picture, TFxOpener::PictureTool, nullptr, true);
 }
 
 // ---- operations the shared controls reach through the main window ------------------------------
@@ -109,14 +121,16 @@ bool TPicturesModule::PictureCaptureOnHover() const
 
 // --- The special-effects editor's eyedropper.
 
-void TPicturesModule::ShowSpecialFXDropperSample(const QColor &)
+void TPicturesModule::ShowSpecialFXDropperSample(const QColor &color)
 {
-    CVN_STANDIN("pictures", "ShowSpecialFXDropperSample");
+    if (TfrmSpecialFX *fx = OpenSpecialFX())
+        fx->ShowDropperSample(color);
 }
 
-void TPicturesModule::UpdateColorFromDropperAndEnableButton(const QColor &)
+void TPicturesModule::UpdateColorFromDropperAndEnableButton(const QColor &color)
 {
-    CVN_STANDIN("pictures", "UpdateColorFromDropperAndEnableButton");
+    if (TfrmSpecialFX *fx = OpenSpecialFX())
+        fx->UpdateColorFromDropperAndEnableButton(color);
 }
 
 void TPicturesModule::OpenSpecialEffectsEditor()
@@ -133,7 +147,7 @@ bool TPicturesModule::EditPagePictureInSpecialFX(const QImage &picture, QImage *
     return RunSpecialFX(picture, TFxOpener::PagePicture, edited) == kFxResultBackToPage;
 }
 
-int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result)
+int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result, bool pasteToWPOnOpen)
 {
     QWidget *owner = &Window.Window();
     // Click-to-capture is off while the editor is open, and the program is marked modal.
@@ -150,6 +164,10 @@ int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImag
     context.pictureSaveDir = PrefStore.Read(prf::usrchspsaf).trimmed();
     if (context.pictureSaveDir.isEmpty())
         context.pictureSaveDir = ShellFolders::pictures();
+    if (InsertPictureIntoWP)
+        context.insertIntoWordProcessor = InsertPictureIntoWP;
+    context.showWordProcessor = ShowWordProcessor;
+    context.pasteToWPOnOpen = pasteToWPOnOpen;
     const int answer = ExecuteSpecialFX(picture, context, owner, result);
     bOwnDialogShowing = false;
     GuardedStep([this] { Window.WriteSupplementalModelessFlag(true); });

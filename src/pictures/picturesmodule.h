@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -132,10 +133,17 @@ public:
     // Waits for every running worker to end (the window closes).
     void StopPictureRuns();
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void cbClick2CapturePicClick(QObject *Sender); // click a picture to capture it
-    void cbSuppressNav4PicDLClick(QObject *Sender); // no navigation while pictures are captured
+    // --- Click-to-capture (picturecapture.cpp).
+    bool bClick2CaptureOn = true; // [prf] UpCl2C
+    bool bSuppressNav4PicDL = true; // [prf] SupNvNPC
+    // The picture last taken by a click and when (monotonic ms): the same picture clicked again
+    // right away is not taken twice.
+    QString sLastCapturedImageSrc;
+    qint64 dwLastCaptureTick = 0;
+    // Either box of the switch changed: the target choice and the companion box show only while
+    // click-to-capture is on, and both settings are stored (not while the program starts up).
+    void cbClick2CapturePicClick(QObject *Sender);
+    void cbSuppressNav4PicDLClick(QObject *Sender);
     // Click-to-capture: a click on a picture of the page (`imageSrc`, linking to `linkedAddress`
     // or to nothing) while the picture tool shows with click-to-capture ticked stores the
     // picture, or the picture it links to, in the user's pictures.
@@ -145,8 +153,14 @@ public:
     // Puts the pictures the user locked for the active page's address into the page.
     void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem(TEmbeddedWB *wb);
-    // The picture store's paste into the word processor.
+    // The picture store's paste into the word processor: a picture up to 600 pixels wide goes in
+    // at once; a wider one, after the user agrees, through the effects editor, which reduces it.
     void btnPasteIntoWPClick();
+    // Puts a picture at the caret of the word processor's document, setting the word processor
+    // up first when needed; false when it could not. Handed in by the window.
+    std::function<bool(const QImage &picture)> InsertPictureIntoWP;
+    // Shows the word processor's page with its document focused. Handed in by the window.
+    std::function<void()> ShowWordProcessor;
     // The picture of the tab the mouse rests on: in the enlarged-thumbnail form when larger
     // floating previews are chosen or the control panel is at its smallest, else docked in the
     // control panel.
@@ -223,6 +237,9 @@ public:
     int ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPictureProperties &picture, const QPoint &cursor);
     // The picture at `address` saved to a file the user names, or to the picture tool.
     void SaveThisPictureAs(const QString &address);
+    // The page menu's Save Picture As on the picture at `address` of the page the menu was
+    // opened on; handed in by the window.
+    std::function<void(const QString &address)> SavePagePictureAs;
     void StorethisimagetoYourPictures1Click(const QString &address);
     // The quick effects and the special-effects editor of the page menu (`item` the menu item's
     // name) on the picture at `address` (picturefx.cpp).
@@ -245,7 +262,7 @@ public:
 private:
     // The special-effects editor shown modally, with click-to-capture off and the program marked
     // modal meanwhile; its modal result.
-    int RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result);
+    int RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result, bool pasteToWPOnOpen = false);
     void BuildPictureToolPage();
     // Writes a run's one-address-a-line list file into the picture store folder and returns its
     // name (without folder); empty when it could not be written.
@@ -256,4 +273,5 @@ private:
     std::unique_ptr<QObject> m_runContext;
     QNetworkAccessManager *m_fxNet = nullptr; // fetches a page picture for a quick effect
     int m_fxRuns = 0; // tells apart the addresses of successive edits of one copy
+    int m_captureClicks = 0; // tells apart successive captures ending the navigation hold
 };

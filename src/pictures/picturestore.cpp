@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -306,6 +307,49 @@ void TPicturesModule::BuildPictureToolPage()
                    QStringLiteral("Download all of current page's image links to 'My "
                                   "Corval Pictures\\Harvested' folder"));
     row({ p->btnAllPagePicstoPicstore, p->btnAllPagePicLinkstoPicstore });
+    // Click-to-capture: the window's switch and its companion box come onto the page with the
+    // choice of what a click takes; the notice of a held-back navigation stands in the switch's
+    // place while it shows.
+    p->lblSpecifyCapTarget = new QLabel(QStringLiteral("Specify click-to-capture target:"), preview);
+    p->lblSpecifyCapTarget->setObjectName(QStringLiteral("lblSpecifyCapTarget"));
+    p->radioPicOnCurrentPage = new QRadioButton(QStringLiteral("Capture actual picture on current page only"), preview);
+    p->radioPicOnCurrentPage->setObjectName(QStringLiteral("radioPicOnCurrentPage"));
+    p->radioHyperlinkedPic = new QRadioButton(QStringLiteral("Attempt to capture hyperlinked picture first"), preview);
+    p->radioHyperlinkedPic->setObjectName(QStringLiteral("radioHyperlinkedPic"));
+    p->radioHyperlinkedPic->setChecked(true);
+    auto takeIn = [preview](QWidget *w) -> QWidget * {
+        if (w) {
+            w->setParent(preview);
+            w->setMinimumHeight(w->height());
+        }
+        return w;
+    };
+    QWidget *captureBox = takeIn(Controls.cbClick2CapturePic);
+    QWidget *notice = takeIn(Controls.pnlSuppressNav);
+    QWidget *suppressBox = takeIn(Controls.cbSuppressNav4PicDL);
+    if (notice)
+        notice->setMinimumWidth(300);
+    for (const std::initializer_list<QWidget *> &line : { std::initializer_list<QWidget *> { captureBox, notice },
+                                                          std::initializer_list<QWidget *> { p->lblSpecifyCapTarget },
+                                                          std::initializer_list<QWidget *> { p->radioPicOnCurrentPage },
+                                                          std::initializer_list<QWidget *> { p->radioHyperlinkedPic },
+                                                          std::initializer_list<QWidget *> { suppressBox } }) {
+        auto *l = new QHBoxLayout;
+        l->setSpacing(3);
+        for (QWidget *w : line)
+            if (w)
+                l->addWidget(w);
+        l->addStretch(1);
+        pv->addLayout(l);
+    }
+    if (captureBox)
+        captureBox->show();
+    const bool captureOn = Controls.cbClick2CapturePic && Controls.cbClick2CapturePic->isChecked();
+    for (QWidget *w :
+         { static_cast<QWidget *>(p->lblSpecifyCapTarget), static_cast<QWidget *>(p->radioPicOnCurrentPage),
+           static_cast<QWidget *>(p->radioHyperlinkedPic), suppressBox })
+        if (w)
+            w->setVisible(captureOn);
     p->splitterPictStore->setSizes({ 600, 360 });
 
     QObject::connect(p->btnSpecialFX, &QPushButton::clicked, page, [this] { OpenSpecialEffectsEditor(); });

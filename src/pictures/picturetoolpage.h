@@ -54,6 +54,10 @@ struct TPictureToolPage
     QCheckBox *cbDiscardFiles = nullptr;
     QPushButton *btnAllPagePicstoPicstore = nullptr;
     QPushButton *btnAllPagePicLinkstoPicstore = nullptr;
+    // Click-to-capture: the window's two boxes are taken into the page beside the target choice.
+    QLabel *lblSpecifyCapTarget = nullptr;
+    QRadioButton *radioPicOnCurrentPage = nullptr;
+    QRadioButton *radioHyperlinkedPic = nullptr;
 
     // The folder the list shows, and the folders visited before and after it.
     QString currentFolder;

@@ -1,6 +1,7 @@
 #include "sanecapture.h"
 
 #include "foundation/messagedlg.h"
+#include "pictures/camerasource.h"
 #include "platform/modalseam.h"
 
 #include <QApplication>
@@ -220,7 +221,11 @@ void TfrmTwainCapture::btnSelectTwainSourceClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const QList<SaneSource::TDevice> devices = SaneSource::Devices(&error);
+    // Scanners first, then the cameras (their names are the cameras' ids).
+    QList<SaneSource::TDevice> devices = SaneSource::Devices(&error);
+    const qsizetype scanners = devices.size();
+    for (const CameraSource::TCamera &camera : CameraSource::Cameras())
+        devices << SaneSource::TDevice { QString::fromUtf8(camera.id), camera.label };
     QApplication::restoreOverrideCursor();
     if (devices.isEmpty()) {
         SimpleCorvalWarningMessage(QStringLiteral("Can't find any capture sources"),
@@ -250,7 +255,8 @@ void TfrmTwainCapture::btnSelectTwainSourceClick()
         chosen = answer.index;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QImage picture = SaneSource::Acquire(devices.at(chosen).name, &error);
+    const QImage picture = chosen < scanners ? SaneSource::Acquire(devices.at(chosen).name, &error)
+                                             : CameraSource::Acquire(devices.at(chosen).name.toUtf8(), &error);
     QApplication::restoreOverrideCursor();
     if (picture.isNull()) {
         SimpleCorvalWarningMessage(QStringLiteral("\r\rNo picture came from ") + devices.at(chosen).label +

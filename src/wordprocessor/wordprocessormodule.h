@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QImage;
 class QComboBox;
 class QFontComboBox;
 class QTextCharFormat;
@@ -179,6 +180,9 @@ public:
     void InsertList(int style);
     void InsertTableClick();
     void InsertPictureClick();
+    // Puts `picture` at the caret of the document (kept in the document under a name of its own),
+    // setting the word processor up first when needed; false when there is no picture or editor.
+    bool InsertPictureAtCaret(const QImage &picture);
     void ChooseColour(bool background);
     void FindText(bool again);
     void PrintDocument();

@@ -390,16 +390,28 @@ void TWordProcessorModule::InsertPictureClick()
         SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be loaded:\r") + path, kMainBox);
         return;
     }
-    // The picture is kept in the document itself, under a name of its own.
-    const QString name = QStringLiteral("wpimage:%1").arg(QDateTime::currentMSecsSinceEpoch());
-    RichViewEdit1->document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    InsertPictureAtCaret(image);
+    RichViewEdit1->setFocus();
+}
+
+bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)
+{
+    if (picture.isNull() || !RichViewEdit1)
+        return false;
+    if (!bWPInitialized)
+        DoCorvalWPInitialization();
+    // The picture is kept in the document itself, under a name of its own (two pictures inserted
+    // in the same millisecond get names of their own too).
+    static int inserted = 0;
+    const QString name = QStringLiteral("wpimage:%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++inserted);
+    RichViewEdit1->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
     QTextImageFormat f;
     f.setName(name);
-    f.setWidth(image.width());
-    f.setHeight(image.height());
+    f.setWidth(picture.width());
+    f.setHeight(picture.height());
     f.setVerticalAlignment(QTextCharFormat::AlignBaseline);
     RichViewEdit1->textCursor().insertImage(f);
-    RichViewEdit1->setFocus();
+    return true;
 }
 
 void TWordProcessorModule::ChooseColour(bool background)

@@ -1,7 +1,7 @@
 // The special-effects editor's window driven as a person drives it: clicks on the effects list,
 // the buttons and the picture, with its dialogs scripted.
-#include "effects/fxpixels.h"
 #include "effects/fxeditor.h"
+#include "effects/fxpixels.h"
 #include "foundation/messagedlg.h"
 #include "platform/modalseam.h"
 #include "support/testenv.h"
@@ -61,6 +61,12 @@ protected:
         TSpecialFXContext context;
         context.opener = opener;
         context.pictureSaveDir = folder.path();
+        open(picture, context);
+    }
+    void open(const QImage &picture, TSpecialFXContext context)
+    {
+        if (context.pictureSaveDir.isEmpty())
+            context.pictureSaveDir = folder.path();
         form = std::make_unique<TfrmSpecialFX>(picture, context);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -546,4 +552,78 @@ TEST_F(SpecialFXForm, PaintBrushStrokesInTheSwatchColourByBrushType)
     form->comboPenType->setCurrentIndex(2);
     stroke(QPoint(10, 20), QPoint(50, 20));
     EXPECT_EQ(form->MainPicture().pixel(30, 20), qRgb(0, 0, 0));
+}
+
+// The word processor takes pictures up to 600 pixels wide: a wider one is reduced to exactly 600
+// with its proportions, as one change Undo takes back.
+TEST_F(SpecialFXForm, InsertIntoTheWordProcessorReducesAWidePictureTo600)
+{
+    struct Case
+    {
+        QSize picture, inserted;
+    } sizes[] = {
+        { { 1000, 500 }, { 600, 300 } },
+        { { 1234, 617 }, { 600, 300 } }, // never wider than 600
+        { { 600, 900 }, { 600, 900 } },
+        { { 5000, 1 }, { 600, 1 } },
+    };
+    for (const Case &c : sizes)
+        EXPECT_EQ(TfrmSpecialFX::WordProcessorSize(c.picture), c.inserted) << c.picture.width();
+
+    QList<QImage> inserted;
+    TSpecialFXContext context;
+    context.insertIntoWordProcessor = [&](const QImage &picture) {
+        inserted << picture;
+        return true;
+    };
+    open(plain(1000, 500, qRgb(200, 30, 30)), context);
+    ASSERT_TRUE(form->btnPasteToCorvalWP->isVisible());
+    ModalSeam::pushAnswer(answer(kResultNo)); // stay in the editor
+    click(form->btnPasteToCorvalWP);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.first().size(), QSize(600, 300));
+    EXPECT_EQ(inserted.first().pixel(300, 150), qRgb(200, 30, 30));
+    ASSERT_FALSE(ModalSeam::shown().isEmpty());
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("reduced to 600 pixels wide")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->MainPicture().size(), QSize(600, 300));
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture().size(), QSize(1000, 500));
+
+    // Yes closes the editor; a picture that fits goes in as it is, with no word of reducing.
+    form.reset();
+    open(plain(300, 200, qRgb(0, 90, 0)), context);
+    ModalSeam::pushAnswer(answer(kResultYes));
+    click(form->btnPasteToCorvalWP);
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted.last().size(), QSize(300, 200));
+    EXPECT_FALSE(ModalSeam::shown().last().text.contains(QStringLiteral("reduced")));
+    EXPECT_EQ(form->result(), 2);
+    EXPECT_FALSE(form->isVisible());
+
+    // Without a word processor the editor offers no insert.
+    form.reset();
+    open(plain(30, 20, qRgb(0, 0, 0)));
+    EXPECT_FALSE(form->btnPasteToCorvalWP->isVisible());
+}
+
+// The eyedropper takes the colour under the press that ends it, wherever it is, into the swatch.
+TEST_F(SpecialFXForm, EyedropperTakesTheColourUnderThePress)
+{
+    open(plain(200, 150, qRgb(10, 200, 60)));
+    form->activateWindow();
+    QWidget *view = form->ScrollBox1->widget();
+    ASSERT_TRUE(form->btnEyedropColor->isEnabled());
+    click(form->btnEyedropColor);
+    EXPECT_TRUE(form->EyedropperArmed());
+    EXPECT_FALSE(form->btnEyedropColor->isEnabled());
+    // The press goes to the editor, which holds the mouse while the pick runs.
+    const QPoint onPicture = form->mapFromGlobal(view->mapToGlobal(QPoint(50, 40)));
+    QTest::mousePress(form.get(), Qt::LeftButton, {}, onPicture);
+    QTest::mouseRelease(form.get(), Qt::LeftButton, {}, onPicture);
+    EXPECT_FALSE(form->EyedropperArmed());
+    EXPECT_TRUE(form->btnEyedropColor->isEnabled());
+    EXPECT_EQ(form->colourSwatch, QColor(10, 200, 60));
+    // The picture itself is untouched by the pick.
+    EXPECT_EQ(form->MainPicture().pixel(50, 40), qRgb(10, 200, 60));
 }

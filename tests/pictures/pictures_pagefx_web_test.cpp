@@ -2,16 +2,16 @@
 // window: Rotate Right writes the edited JPEG copy and shows it turned, the lock item keeps it
 // for the page's address so it comes back on reload, and unlock gives the page its own picture;
 // the effects editor hands its picture back to the page the same way.
-#include "support/browserpagefixture.h"
+#include "picturepagetest.h"
 
 #include "effects/fxeditor.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
+#include "pictures/ctrlprops.h"
 #include "pictures/pagepictures.h"
 #include "platform/modalseam.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -21,35 +21,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray pngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
-
-class PagePictureWebTest : public BrowserPageTest
+class PagePictureWebTest : public PicturePageTest
 {
 protected:
     void SetUp() override
     {
-        BrowserPageTest::SetUp();
-        // The user's picture store and temporary folders in the test's home.
-        sMyPicturesDir = tree->path(QStringLiteral("pictures/"));
-        sUserTempDir = tree->path(QStringLiteral("appdata/tester/kvdat/temp/"));
-        QDir().mkpath(sUserTempDir);
-        TestHttpServer::Response picture;
-        picture.contentType = "image/png";
-        picture.body = pngBytes(60, 30);
-        server.route("/img/cat.png", picture);
+        PicturePageTest::SetUp();
+        servePicture("/img/cat.png", "image/png", pictureBytes("PNG", 60, 30));
         server.page("/pet.html",
                     "<html><head><title>Pet</title></head><body style='margin:0'>"
                     "<img id='p' src='/img/cat.png' width='60' height='30'></body></html>");
@@ -61,7 +39,6 @@ protected:
         });
     }
 
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
     QMenu *menu() const { return browser->popCtx; }
     QAction *item(const char *name) const { return menu()->findChild<QAction *>(QLatin1String(name)); }
     bool rightClickPicture()
@@ -102,20 +79,12 @@ protected:
         waitFor([&] { return done; });
         return result;
     }
-    bool load()
-    {
-        const QString address = url(QStringLiteral("/pet.html"));
-        return browser->Navigation->Go(wb, address) &&
-            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
-    }
 };
 
 TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
 {
-    openWindow();
-    browser->activateWindow();
-    QApplication::setActiveWindow(browser);
-    ASSERT_TRUE(load());
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
     if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
@@ -149,7 +118,7 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
     EXPECT_FALSE(QFileInfo::exists(edited));
 
     // The page loaded again shows the locked copy.
-    ASSERT_TRUE(load());
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] {
         return picture().startsWith(QStringLiteral("cvnpicture:")) &&
             picture().endsWith(QStringLiteral(" 30 60 30 60"));
@@ -160,7 +129,7 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
     EXPECT_EQ(item("LockMyModifiedImageonthisPage1")->text(), QStringLiteral(" Unlock this Edited Picture"));
     choose("LockMyModifiedImageonthisPage1");
     ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(folder); }));
-    ASSERT_TRUE(load());
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] {
         return picture() == url(QStringLiteral("/img/cat.png")) + QStringLiteral(" 60 30 60 30");
     })) << picture().toStdString();
@@ -170,10 +139,8 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
 // back to the page is written as the picture's edited JPEG copy, and the page shows it.
 TEST_F(PagePictureWebTest, TheEffectsEditorHandsItsPictureBackToThePage)
 {
-    openWindow();
-    browser->activateWindow();
-    QApplication::setActiveWindow(browser);
-    ASSERT_TRUE(load());
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
     ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
     if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
@@ -207,4 +174,37 @@ TEST_F(PagePictureWebTest, TheEffectsEditorHandsItsPictureBackToThePage)
         return picture().startsWith(QStringLiteral("cvnpicture:")) &&
             picture().endsWith(QStringLiteral(" 60 30 60 30"));
     })) << picture().toStdString();
+}
+
+// The picture properties' "Save Picture As..." saves the page's picture under the name the user
+// gives, as the page menu's own Save Picture As does.
+TEST_F(PagePictureWebTest, PropertiesSaveAsWritesThePicture)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
+    ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    const QString target = tree->path(QStringLiteral("saved/cat-copy.png"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    bool propertiesShown = false;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer answer;
+        answer.result = kResultOK;
+        if (request.kind == QLatin1String("pictureProperties")) {
+            propertiesShown = request.text == url(QStringLiteral("/img/cat.png"));
+            answer.result = TfrmCtrlProps::ResultSaveAs;
+        } else if (request.kind == QLatin1String("saveFile")) {
+            answer.result = 1;
+            answer.text = target;
+        }
+        return answer;
+    });
+    ASSERT_TRUE(rightClickPicture());
+    choose("Properties1");
+    ASSERT_TRUE(waitFor([&] { return propertiesShown; }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(target).size() > 0; }, 15000));
+    QImageReader written(target);
+    EXPECT_EQ(written.format(), QByteArray("png"));
+    EXPECT_EQ(written.size(), QSize(60, 30));
 }

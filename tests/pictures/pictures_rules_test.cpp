@@ -227,6 +227,28 @@ TEST(PictureRules, StampsAndTexts)
     EXPECT_TRUE(PreviewTakes(QStringLiteral("photo.TIFF")));
 }
 
+TEST(PictureRules, ClickCaptureTakesTheLinkedPictureOnlyWhenAskedAndItIsOne)
+{
+    const QString img = QStringLiteral("http://h.com/thumb.png");
+    struct Case
+    {
+        bool linkedFirst;
+        const char *link;
+        const char *want;
+    } cases[] = {
+        { true, "http://h.com/big.jpg", "http://h.com/big.jpg" },
+        { true, " http://h.com/BIG.JPEG ", "http://h.com/BIG.JPEG" }, // any letter case, trimmed
+        { true, "http://h.com/scan.Bmp", "http://h.com/scan.Bmp" },
+        { true, "http://h.com/big.jpg?s=2", "http://h.com/thumb.png" }, // not at the end
+        { true, "http://h.com/gallery.html", "http://h.com/thumb.png" },
+        { true, "", "http://h.com/thumb.png" },
+        { false, "http://h.com/big.jpg", "http://h.com/thumb.png" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClickCaptureTarget(c.linkedFirst, QString::fromLatin1(c.link), img), QLatin1String(c.want)) << c.link;
+    EXPECT_TRUE(ClickCaptureTarget(true, QString(), QString()).isEmpty());
+}
+
 // ---- edited and locked copies of page pictures ------------------------------------------------
 
 TEST(PagePictureRules, PictureNamesAndEditedCopies)

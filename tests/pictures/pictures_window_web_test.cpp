@@ -1,17 +1,21 @@
 // The Picture Tool in a real window over pages of a loopback server: Alt+P opens and closes the
 // page, its harvest button stores a page's pictures under their own types and drops the small
 // ones, a second harvest never overwrites the first, and a single picture lands in the preview.
-#include "support/browserpagefixture.h"
+#include "picturepagetest.h"
 
+#include "effects/fxeditor.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/countdown.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
+#include "pictures/camerasource.h"
 #include "pictures/picturesmodule.h"
 #include "pictures/picturetoolpage.h"
 #include "pictures/sanecapture.h"
 #include "pictures/screencapture.h"
 #include "platform/modalseam.h"
+#include "wordprocessor/wordprocessormodule.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,6 +30,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -54,21 +60,14 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-class PictureToolWebTest : public BrowserPageTest
+class PictureToolWebTest : public PicturePageTest
 {
 protected:
     void SetUp() override
     {
-        BrowserPageTest::SetUp();
-        // The user's picture store and temporary folders in the test's home.
-        sMyPicturesDir = tree->path(QStringLiteral("pictures/"));
-        sUserTempDir = tree->path(QStringLiteral("appdata/tester/kvdat/temp/"));
-        QDir().mkpath(sUserTempDir);
+        PicturePageTest::SetUp();
         auto picture = [&](const QByteArray &path, const QByteArray &type, const QByteArray &bytes) {
-            TestHttpServer::Response r;
-            r.contentType = type;
-            r.body = bytes;
-            server.route(path, r);
+            servePicture(path, type, bytes);
         };
         picture("/img/big.jpg", "image/jpeg", noisePicture("JPEG", 160));
         picture("/img/wide.png", "image/png", noisePicture("PNG", 80));
@@ -90,18 +89,7 @@ protected:
         });
     }
 
-    void open()
-    {
-        openWindow();
-        browser->activateWindow();
-        QApplication::setActiveWindow(browser);
-    }
-    bool loadPage(const QString &path)
-    {
-        return browser->Navigation->Go(wb, url(path)) &&
-            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url(path); });
-    }
-    void altP() { QTest::keyClick(wb->focusProxy() ? wb->focusProxy() : wb, Qt::Key_P, Qt::AltModifier); }
+    void altP() { QTest::keyClick(surface(), Qt::Key_P, Qt::AltModifier); }
     bool toolsShowPictures() const
     {
         return browser->Panels.pcPowerTools->isVisible() && browser->Panels.pcPowerTools->height() > 1 &&
@@ -296,6 +284,86 @@ TEST_F(PictureToolWebTest, CaptureFromAScannerKeepsItsPageInTheCapturedFolder)
     EXPECT_EQ(QImage(captured + files.first()).size(), scanned);
     EXPECT_EQ(page->imagePicStore->Picture().size(), scanned);
     EXPECT_EQ(page->currentFolder, QDir::cleanPath(captured));
+}
+
+// With no scanner and no camera the capture window says so, stays open and keeps nothing.
+TEST_F(PictureToolWebTest, CaptureFromWithoutAnySourceSaysSo)
+{
+    if (!CameraSource::Cameras().isEmpty())
+        GTEST_SKIP() << "this machine has a camera";
+    const QString config = tree->path(QStringLiteral("sane/"));
+    WriteTestFile(config + QStringLiteral("dll.conf"), "\n");
+    qputenv("SANE_CONFIG_DIR", QFile::encodeName(config));
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pics")));
+    altP();
+    ASSERT_TRUE(waitFor([&] { return toolsShowPictures(); }));
+    bool stillOpen = false;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer answer;
+        answer.result = kResultOK;
+        if (request.kind == QLatin1String("twainCapture") && browser->Pictures->frmTwainCapture) {
+            TfrmTwainCapture *window = browser->Pictures->frmTwainCapture;
+            window->btnSelectTwainSource->click();
+            stillOpen = !window->bAcquired;
+            window->btnSave->click(); // Save with nothing acquired
+            answer.result = QDialog::Accepted;
+        }
+        return answer;
+    });
+    browser->Pictures->PicStore->btnCaptureFromTwain->click();
+    EXPECT_TRUE(shownContaining(QStringLiteral("Can't find any capture sources")));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(QFileInfo::exists(sMyPicturesDir + QStringLiteral("Corval Captured")));
+}
+
+// "Insert into WP" puts the preview at the word processor's caret; a picture wider than 600
+// pixels goes through the effects editor, which reduces it; a page picture asked for the word
+// processor arrives there through the master timer.
+TEST_F(PictureToolWebTest, InsertIntoWPPutsThePreviewIntoTheDocument)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pics")));
+    QTextEdit *document = browser->WordProcessor->RichViewEdit1;
+    ASSERT_NE(document, nullptr);
+    auto pictureWidths = [&] {
+        QList<int> widths;
+        for (QTextBlock b = document->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    widths << int(it.fragment().charFormat().toImageFormat().width());
+        return widths;
+    };
+    ModalSeam::setResponder([](const ModalRequest &) {
+        ModalAnswer answer;
+        answer.result = kResultYes;
+        return answer;
+    });
+    browser->Pictures->StorethisimagetoYourPictures1Click(url(QStringLiteral("/img/big.jpg")));
+    ASSERT_TRUE(waitFor(
+        [&] { return browser->Pictures->PicStore && browser->Pictures->PicStore->imagePicStore->hasPicture(); }));
+    TPictureToolPage *page = browser->Pictures->PicStore;
+    page->btnPasteIntoWP->click();
+    EXPECT_EQ(pictureWidths(), QList<int> { 160 });
+    EXPECT_EQ(browser->MasterTimer->pnlNotify()->Caption(),
+              QStringLiteral("Image copied into CorvalWP (and Picture Tool)"));
+
+    // Wider than the word processor: the question, then the editor inserts it reduced and closes.
+    QImage wide(900, 300, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    page->imagePicStore->setPicture(QPixmap::fromImage(wide));
+    page->btnPasteIntoWP->click();
+    EXPECT_TRUE(shownContaining(QStringLiteral("must be resized to 600 pixels wide")));
+    EXPECT_TRUE(shownContaining(QStringLiteral("Close Special FX and go there now?")));
+    EXPECT_EQ(OpenSpecialFX(), nullptr);
+    EXPECT_EQ(pictureWidths(), (QList<int> { 160, 600 }));
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->WordProcessor->tsCorvalWP);
+
+    // The page menu's insert: the stored picture goes on to the word processor.
+    browser->MasterTimer->Arm(&TCountdowns::iImageToWPTicksLeft, 850);
+    browser->Pictures->StorethisimagetoYourPictures1Click(url(QStringLiteral("/img/wide.png")));
+    EXPECT_TRUE(waitFor([&] { return pictureWidths().size() == 3; }, 20000));
+    EXPECT_EQ(pictureWidths().value(2), 80);
 }
 
 // A measurement, run by hand (--gtest_also_run_disabled_tests): a page of 200 loopback pictures
