@@ -183,8 +183,19 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection, MasterTimer,
-                                                       Groups, TabStrip.bTrustedModeOffered,
-                                                       TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered);
+                                                       Groups, Favourites, Dictionary, News,
+                                                       TabStrip.bTrustedModeOffered, TabStrip.bCautiousModeOffered,
+                                                       TabStrip.bJungleModeOffered);
+    // A mini browser window's page menu is the main window's, shown for the window's page.
+    MiniBrowser->PageContextMenu = [this](TEmbeddedWB *wb, quint32 dwID, const QPoint &ppt,
+                                          const TContextMenuInfo &info, const TPageMenuOwner &owner) -> HRESULT {
+        TNavigationModule::TCtxMenuState::TOwner menuOwner;
+        menuOwner.canGoBack = owner.canGoBack;
+        menuOwner.canGoForward = owner.canGoForward;
+        menuOwner.secure = owner.secure;
+        menuOwner.command = owner.command;
+        return Navigation->ShowPageContextMenuForWindow(wb, dwID, ppt, info, menuOwner);
+    };
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
     WordProcessor =
         std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary, Layout, MasterTimer);

@@ -5,10 +5,12 @@
 #include "browsepoprules.h"
 #include "minibrowsermodule.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/controlhost.h"
 #include "foundation/filehelpers.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefstore.h"
 #include "foundation/standin.h"
@@ -26,6 +28,7 @@
 #include "platform/webbrowser.h"
 #include "protection/popupsettings.h"
 #include "protection/protectionmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -277,4 +281,61 @@ void TfrmBrowsePop::Opendocumentincurrenttab1Click()
         WB->Navigate(open.address);
     }
     GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}
+
+// ---- sound, favourites, Word Tool ------------------------------------------------------------------
+
+void TfrmBrowsePop::btnMuteWavClick()
+{
+    const bool mute = !WB->AudioMuted();
+    WB->SetAudioMuted(mute);
+    ShowMutedSpeakerIfTrue(mute);
+}
+
+void TfrmBrowsePop::ShowMutedSpeakerIfTrue(bool muted)
+{
+    btnMuteWav->setText(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    btnMuteWav->setToolTip(muted ? QStringLiteral("Unmute system 'Wave out' volume")
+                                 : QStringLiteral("Mute system 'Wave out' volume"));
+}
+
+void TfrmBrowsePop::btnFavsClick()
+{
+    TFavouritesModule *favourites = Module.Favourites.get();
+    if (!favourites)
+        return;
+    QString page;
+    QString title;
+    GuardedStep([&] {
+        page = WB->LocationURL();
+        title = WB->LocationName();
+    });
+    QPointer<TfrmBrowsePop> self(this);
+    favourites->PopupFavoritesMenuForPage(page, title, menuPlace(btnFavs), [self](const QString &url) {
+        if (self)
+            self->FavoritesMenu1URLSelected(url);
+    });
+}
+
+void TfrmBrowsePop::FavoritesMenu1URLSelected(const QString &url)
+{
+    const QString trimmed = url.trimmed();
+    if (!trimmed.isEmpty())
+        WB->Navigate(trimmed);
+}
+
+void TfrmBrowsePop::btnWordExplorer1Click()
+{
+    if (bStartingUp)
+        return;
+    TDictionaryModule *dictionary = Module.Dictionary.get();
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (!dictionary || !timer)
+        return;
+    // The Word Tool reads the selection of this window's page; no click is replayed afterwards.
+    timer->state.iMenuFromBrowsePop = true;
+    Module.pGlobalPopWB = WB;
+    Module.iActivePopTrustLevel = iTrustLevel;
+    timer->state.ptDblClickPT = QPoint(0, 0);
+    GuardedStep([&] { dictionary->GetSelectedWordDefinition(true); });
 }
