@@ -12,6 +12,7 @@
 #include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/windowhost.h"
@@ -376,12 +377,9 @@ void TfrmBrowsePop::BindEvents()
         if (d.topLevel)
             WBNavigateComplete2(url);
     };
-    WB->OnDocumentComplete = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &) {
-        // The window comes to the front once its page is there, when the user asked for that.
-        if (d.topLevel && !bClosing && cbxShowWhenReady->isChecked() && isVisible()) {
-            raise();
-            activateWindow();
-        }
+    WB->OnDocumentComplete = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url) {
+        if (d.topLevel)
+            WBDocumentComplete(url);
     };
     WB->OnBeforeNavigate2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &,
                                    const QString &, const QByteArray &, const QString &,
@@ -812,6 +810,7 @@ void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &C
     }
     // The page's state starts afresh.
     iScriptErrorCount = 0;
+    bShowAdsOnce = false;
     iFeedState = v.feedState;
     if (!v.feedUrl.isEmpty() && !OfferFeedBeforeNavigation(v.feedUrl)) {
         Cancel = true;
@@ -831,6 +830,71 @@ void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &C
     BlackNormalTheStatusBarText();
     StatusBar1Panel1->clear();
     bNavigationSeen = true;
+}
+
+void TfrmBrowsePop::WBDocumentComplete(const QString &url)
+{
+    if (bClosing)
+        return;
+    iScriptErrorCount = 0;
+    QString location = url.trimmed();
+    GuardedStep([&] { location = WB->LocationURL().trimmed(); });
+    const QString s = ReplaceLonghandHexCharsWithCommonOnes(url).trimmed();
+    QString title;
+    GuardedStep([&] { title = WB->LocationName(); });
+    // The caption: the page's scheme and site, its title and the user.
+    GuardedStep([&] {
+        const QString cleaned = GoCleanUpNaughtyCharactersInTheCaptionString(title, QApplication::font().family());
+        const qsizetype slashes = s.indexOf(QLatin1String("//"));
+        const QString caption = (slashes >= 0 ? s.left(slashes) : QString()) + QLatin1String("//") +
+            ReturnDomainFromURL(s) + QLatin1String(" - ") + cleaned + CaptionTail();
+        if (windowTitle() != caption)
+            setWindowTitle(caption);
+    });
+    editURL->setText(location);
+    editURL->setCursorPosition(0);
+    ProgressBar1->setMaximum(kProgressFull);
+    ProgressBar1->setValue(kProgressFull);
+    btnPrint->setEnabled(true);
+    btnZoomIn->setEnabled(BrowsePopRules::ZoomInEnabled(iZoomPct));
+    btnZoomOut->setEnabled(BrowsePopRules::ZoomOutEnabled(iZoomPct));
+    const bool errorPage = BrowsePopRules::IsErrorPage(location, title);
+
+    // A Jungle-safe page keeps no unload, error or scroll handlers.
+    if (iTrustLevel < 3 && iZoneTrustLevel < 3)
+        GuardedStep([&] { WB->NeutralizePageHandlers(); });
+    // The window comes forward when the user asked for that; otherwise its taskbar entry
+    // flashes once.
+    if (isVisible() && !isActiveWindow()) {
+        if (cbxShowWhenReady->isChecked()) {
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+        } else {
+            QApplication::alert(this, 1000);
+        }
+    }
+    if (iZoomPct != 100)
+        ChangePageZoomIfNeeded(iZoomPct, false);
+    if (errorPage)
+        return;
+
+    // The ad and Flash passes over the page.
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    TProtectionModule &protection = Module.Protection;
+    bool whitelisted = false;
+    GuardedStep([&] {
+        whitelisted = protection.bAdblockWhitelistInUse && protection.IsDomainOrURLOnAdblockWhitelistFunc(location);
+    });
+    const QList<int> passes =
+        BrowsePopRules::FinalAdPasses(timer ? timer->state.bShowAds : true, PageSecure(), bShowAdsOnce, whitelisted,
+                                      location.isEmpty() || location == QLatin1String("about:blank"),
+                                      BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    for (int mode : passes)
+        GuardedStep([&] {
+            protection.LoopThruThisDocsFramesForSpecialAdAndOrFlashService(WB, false, false, false, mode, 0, location);
+        });
 }
 
 void TfrmBrowsePop::closeSoon()

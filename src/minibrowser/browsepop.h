@@ -83,6 +83,7 @@ public:
     QString sNavDomain; // the domain of the page loading, upper case, without "WWW." and port
     QString sZoneCheckedURL; // the address whose zone was looked up last
     int iFeedState = 0; // 1: the page's address ends in an XML or RSS extension
+    bool bShowAdsOnce = false; // the page's ads are shown this once
     bool bFullScreen = false; // the page took the whole screen
     qint64 dwLastPopupNoticeTick = 0;
     int iNext1Tag = 0; // btnNext1's Tag: 1 while this window armed "allow 1 set of popups"
@@ -143,6 +144,8 @@ public:
     void Opendocumentincurrenttab1Click();
     // The popup zapper's menu: all popups on or off, one set allowed, the popup levels.
     void btnPopZapperClick();
+    // The zapper menu's submenu of this page's permanent popup rules (by its URL or domain).
+    void AddPagePopupRulesMenu(QMenu &menu);
     void AdjustButtonVisibilityBasedOnWidthOfPopup();
     void IncrementAndShowPopupNotification(int iKind);
     void BlackNormalTheStatusBarText();
@@ -188,6 +191,7 @@ private:
     void WBCommandStateChange(int command, bool enable);
     void WBSetSecureLockIcon(int state);
     void WBNavigateComplete2(const QString &url);
+    void WBDocumentComplete(const QString &url);
     void WBScriptError(const QString &message, bool &ContinueScript, bool &ShowDialog);
     void WBFullScreen(bool FullScreen, bool &Accept);
     qint32 WBShowContextMenu(quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);

@@ -414,6 +414,41 @@ TScriptErrorVerdict ScriptErrorVerdict(int count, const QString &message, bool s
     return v;
 }
 
+bool IsErrorPage(const QString &address, const QString &title)
+{
+    if (address.toUpper().contains(QLatin1String("RES://")))
+        return true;
+    static const char *const markers[] = { " 401 ",
+                                           " 402 ",
+                                           " 403 ",
+                                           " 404 ",
+                                           " 405 ",
+                                           " 406 ",
+                                           " 407 ",
+                                           " 500 ",
+                                           " 502 ",
+                                           " 503 ",
+                                           "SERVER ERROR",
+                                           "BAD GATEWAY",
+                                           "SERVICE UNAVAILABLE",
+                                           "NOT FOUND",
+                                           "UNAUTHORIZED",
+                                           "PROXY AUTHENTICATION",
+                                           "BAD REQUEST" };
+    const QString up = title.toUpper();
+    return std::any_of(std::begin(markers), std::end(markers),
+                       [&up](const char *m) { return up.contains(QLatin1String(m)); });
+}
+
+QList<int> FinalAdPasses(bool showAds, bool secure, bool showAdsOnce, bool whitelisted, bool blankPage, int trustLevel)
+{
+    if (showAds || secure || showAdsOnce || whitelisted || blankPage)
+        return {};
+    if (trustLevel == 1)
+        return { 4 };
+    return { 1, 6, 2, 3, 4 };
+}
+
 bool FullScreenAllowed(bool closing, int trustLevel, int zoneTrustLevel)
 {
     return !closing && (trustLevel > 1 || zoneTrustLevel >= 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -198,6 +199,14 @@ struct TScriptErrorVerdict
     bool showMarker = false;
 };
 TScriptErrorVerdict ScriptErrorVerdict(int count, const QString &message, bool secure, bool closing, int popLevel);
+
+// A completed page that is an error page: a resource page of the engine ("RES://" in its
+// address) or a title naming an HTTP error.
+bool IsErrorPage(const QString &address, const QString &title);
+// The ad and Flash passes over a completed page, in their order: none while the ads show (the
+// blocker is off, the page is secure or its ads are shown once), on a whitelisted page or the
+// blank page; a Jungle-safe page gets only the last one.
+QList<int> FinalAdPasses(bool showAds, bool secure, bool showAdsOnce, bool whitelisted, bool blankPage, int trustLevel);
 
 // Whether a page may take the whole screen: never while the window closes, and never from a
 // Jungle-safe window in a zone below Cautious.

@@ -7,6 +7,7 @@
 
 #include "favourites/favouritesmodule.h"
 #include "foundation/mastertimerport.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
@@ -655,4 +656,44 @@ TEST_F(BrowsePopWebTest, PageEventsOfTheWindowBlockedHostErrorsAndFullScreen)
         return QUrl::fromPercentEncoding(pop->WB->LocationURL().toUtf8())
             .startsWith(QStringLiteral("about:Corvalon prevented the malicious website"));
     })) << qPrintable(pop->WB->LocationURL());
+}
+
+TEST_F(BrowsePopWebTest, ZapperSubmenuFilesPopupRulesForTheWindowsPage)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+    const auto rulesMenu = [&](QMenu &menu) {
+        pop->AddPagePopupRulesMenu(menu);
+        return menu.findChild<QMenu *>(QStringLiteral("PermanentPagePopupSettings"));
+    };
+    QMenu first;
+    QMenu *rules = rulesMenu(first);
+    ASSERT_TRUE(rules);
+    QAction *urlBlock = rules->findChild<QAction *>(QStringLiteral("ThisURLPermBlock"));
+    QAction *domainAllow = rules->findChild<QAction *>(QStringLiteral("ThisDomainPermAllow"));
+    ASSERT_TRUE(urlBlock && domainAllow);
+    EXPECT_EQ(urlBlock->text(), QStringLiteral("Block all popups for this URL   [") + popped + QStringLiteral("]"));
+    EXPECT_FALSE(urlBlock->isChecked());
+    // The rules are the window's page's, written to the program's lists.
+    urlBlock->trigger();
+    domainAllow->trigger();
+    EXPECT_EQ(browser->Protection->GetURLPopupsPERMAListStatusFunc(popped), 2);
+    QFile urls(QDir(sUserKvdatDir).filePath(QStringLiteral("PrmPpUrl.dt")));
+    ASSERT_TRUE(urls.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(urls.readAll()).contains(QStringLiteral("[popups blocked]  ") + popped));
+    QFile domains(QDir(sUserKvdatDir).filePath(QStringLiteral("PrmPpDom.dt")));
+    ASSERT_TRUE(domains.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(domains.readAll()).contains(QStringLiteral("[popups allowed]  127.0.0.1")));
+    // Opened again, the menu shows the URL rule; the URL rule decides, so the domain items keep
+    // no mark.
+    QMenu second;
+    rules = rulesMenu(second);
+    EXPECT_TRUE(rules->findChild<QAction *>(QStringLiteral("ThisURLPermBlock"))->isChecked());
+    EXPECT_FALSE(rules->findChild<QAction *>(QStringLiteral("ThisDomainPermAllow"))->isChecked());
+    // A blank window has no page rules to offer.
+    pop->WB->Navigate(QStringLiteral("about:blank"));
+    ASSERT_TRUE(waitFor([&] { return pop->WB->LocationURL() == QLatin1String("about:blank"); }));
+    QMenu third;
+    EXPECT_FALSE(rulesMenu(third));
 }

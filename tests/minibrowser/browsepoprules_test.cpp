@@ -422,3 +422,30 @@ TEST(BrowsePopRulesTest, ScriptErrorsStopThePagesScriptsAfterTooMany)
     EXPECT_TRUE(FullScreenAllowed(false, 3, 1));
     EXPECT_FALSE(FullScreenAllowed(true, 5, 5));
 }
+
+TEST(BrowsePopRulesTest, CompletedPagesErrorPagesAndTheirAdPasses)
+{
+    const struct
+    {
+        const char *address, *title;
+        bool error;
+    } pages[] = {
+        { "http://a.org/x", "Error 404 - gone", true },
+        { "http://a.org/x", "Page Not Found", true },
+        { "http://a.org/x", "bad gateway", true },
+        { "res://ieframe.dll/x", "Anything", true },
+        { "http://a.org/x", "Top 4040 tips", false },
+        { "http://a.org/x", "404", false }, // the number alone, without the blanks round it
+        { "http://a.org/x", "Cannot find server", false },
+    };
+    for (const auto &p : pages)
+        EXPECT_EQ(IsErrorPage(QString::fromLatin1(p.address), QString::fromLatin1(p.title)), p.error) << p.title;
+    EXPECT_EQ(FinalAdPasses(false, false, false, false, false, 3), (QList<int> { 1, 6, 2, 3, 4 }));
+    EXPECT_EQ(FinalAdPasses(false, false, false, false, false, 5), (QList<int> { 1, 6, 2, 3, 4 }));
+    EXPECT_EQ(FinalAdPasses(false, false, false, false, false, 1), QList<int> { 4 });
+    for (int blocked = 0; blocked < 5; ++blocked) {
+        bool f[5] = {};
+        f[blocked] = true;
+        EXPECT_TRUE(FinalAdPasses(f[0], f[1], f[2], f[3], f[4], 3).isEmpty()) << blocked;
+    }
+}
