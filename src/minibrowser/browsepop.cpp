@@ -621,6 +621,7 @@ void TfrmBrowsePop::WBClientToHostWindow(int &CX, int &CY)
 
 void TfrmBrowsePop::WBVisible(bool visible)
 {
+    GuardedStep([&] { WatchPageDoubleClicks(); });
     GuardedStep([&] {
         timerUpperLeftCheck->start();
         setVisible(visible);
@@ -758,6 +759,7 @@ void TfrmBrowsePop::WBSetSecureLockIcon(int state)
 
 void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &Cancel)
 {
+    ++m_dblClickSerial; // a navigation drops a double click waiting for its menu
     TMasterTimerPort *timer = Module.MasterTimer.get();
     BrowsePopRules::TNavInput in;
     in.url = url;
@@ -836,6 +838,7 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
 {
     if (bClosing)
         return;
+    WatchPageDoubleClicks();
     iScriptErrorCount = 0;
     QString location = url.trimmed();
     GuardedStep([&] { location = WB->LocationURL().trimmed(); });
@@ -1015,6 +1018,7 @@ void TfrmBrowsePop::WBNewWindow3(TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwF
 
 void TfrmBrowsePop::WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel)
 {
+    ++m_dblClickSerial; // a new window drops a double click waiting for its menu
     const auto block = [&] {
         Cancel = true;
         ppDisp = nullptr;

@@ -136,6 +136,10 @@ public:
     // The page menu's items that concern this window's page (the history, filing it into
     // QuickGroups, the favourites); FALSE for the items the main window runs.
     bool RunPageMenuCommand(const QString &item, const QString &link);
+    // A double click in the page: once the double-click time is over, the picture menu or the
+    // word menu shows for what was double-clicked.
+    void PageDoubleClicked(const QPoint &global);
+    void TestThenInvokeDoubleClickMenuIfApplicable();
     // Files `link` (the page itself when empty) into the holding tank QuickGroup.
     void btnAddToHoldingTankClick(const QString &link);
     // A new QuickGroup, named by the user, whose first page is this window's page.
@@ -155,6 +159,7 @@ public:
     bool PageSecure() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -204,6 +209,12 @@ private:
     TMiniBrowserModule &Module;
     std::unique_ptr<TSecurityManager> SecuritymanagerGenericForPopup;
     bool m_secure = false;
+    // The page's input surface, watched for double clicks; the double click waiting for its menu
+    // (a navigation or new window in between drops it).
+    QPointer<QWidget> m_dblClickWatched;
+    QPoint m_dblClickPoint;
+    quint64 m_dblClickSerial = 0;
+    void WatchPageDoubleClicks();
     bool m_panelBeforeFullScreen = true; // the panel showed when the page took the screen
     QString m_openDialogFolder; // where the open dialog starts
     bool m_endWaitingWhenGone = false; // the last window of a main window that waits hidden

@@ -18,8 +18,12 @@
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -176,4 +180,76 @@ void TfrmBrowsePop::CreateanewQuickGroupUsingThisWB()
     });
     BlackNormalTheStatusBarText();
     StatusBar1Panel1->setText(QStringLiteral(" Saved new QuickGroup:  ") + name);
+}
+
+// ---- the double-click menus ------------------------------------------------------------------
+
+void TfrmBrowsePop::WatchPageDoubleClicks()
+{
+    QWidget *surface = WB->focusProxy();
+    if (!surface || surface == m_dblClickWatched)
+        return;
+    surface->installEventFilter(this);
+    m_dblClickWatched = surface;
+}
+
+bool TfrmBrowsePop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dblClickWatched && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            PageDoubleClicked(mouse->globalPosition().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmBrowsePop::PageDoubleClicked(const QPoint &global)
+{
+    if (bClosing)
+        return;
+    m_dblClickPoint = global;
+    const quint64 serial = ++m_dblClickSerial;
+    QPointer<TfrmBrowsePop> self(this);
+    QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [self, serial] {
+        if (self && self->m_dblClickSerial == serial)
+            GuardedStep([&] { self->TestThenInvokeDoubleClickMenuIfApplicable(); });
+    });
+}
+
+void TfrmBrowsePop::TestThenInvokeDoubleClickMenuIfApplicable()
+{
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (bClosing || !timer || !Module.PopupDoubleClickMenu || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    // Only a double click in the page itself, not on the control panel.
+    const QPoint local = mapFromGlobal(m_dblClickPoint);
+    if (local.x() < 1 || local.x() >= width() || local.y() < 1 || local.y() >= height() - panelHeight())
+        return;
+    // What lies under the double click, as the page last reported it.
+    const TPointerInfo under = WB->ElementUnderPointer();
+    const bool near = under.valid && (under.pos - WB->mapFromGlobal(m_dblClickPoint)).manhattanLength() <= 3;
+    const QString tag = near ? under.tag : QString();
+    if (QStringLiteral("xOBJECTxBUTTONxSELECTxOPTIONx").contains(QLatin1Char('x') + tag + QLatin1Char('x')) &&
+        !tag.isEmpty())
+        return;
+    const QString imageSrc = near ? under.imageSrc : QString();
+    const bool picture = tag == QLatin1String("IMG") || imageSrc.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
+    if (picture && !timer->state.bImageDblClickMenuOn)
+        return;
+    if (!picture) {
+        if (!timer->state.bWordDblClickMenuOn)
+            return;
+        // The word the double click selected, as the engine reports it: the clipboard is never
+        // used to read it, so the user's clipboard stays as it was.
+        if (WB->SelectedText().trimmed().size() < 2)
+            return;
+    }
+    // The main window's items work on this window's page.
+    timer->state.iMenuFromBrowsePop = true;
+    Module.pGlobalPopWB = WB;
+    Module.iActivePopTrustLevel = iTrustLevel;
+    Module.iBrowsePopTrustLevel = iTrustLevel;
+    // Closing the word menu gives the page one click at the double click's point.
+    timer->state.ptDblClickPT = picture ? QPoint(0, 0) : m_dblClickPoint;
+    Module.PopupDoubleClickMenu(picture, imageSrc, m_dblClickPoint + QPoint(0, 4));
 }

@@ -87,6 +87,11 @@ public:
                           const TPageMenuOwner &owner)>
         PageContextMenu;
 
+    // The main window's double-click menus for a mini browser window's page, set by the main
+    // window: the picture menu (for the picture at `imageSrc`) or the word menu, at screen point
+    // `at`; the items that need the main window show only while it is visible.
+    std::function<void(bool picture, const QString &imageSrc, const QPoint &at)> PopupDoubleClickMenu;
+
     // The open mini browser windows, oldest first.
     QList<TfrmBrowsePop *> BrowsePops() const;
     // A window that goes.

@@ -697,3 +697,31 @@ TEST_F(BrowsePopWebTest, ZapperSubmenuFilesPopupRulesForTheWindowsPage)
     QMenu third;
     EXPECT_FALSE(rulesMenu(third));
 }
+
+TEST_F(BrowsePopWebTest, DoubleClickOnAWordShowsTheWordMenuForTheWindowsPage)
+{
+    server.page("/popped", titled("Popped", "<p style=\"font-size:40px;margin:0\">encyclopedia</p>"));
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    browser->MasterTimer->state.bWordDblClickMenuOn = true;
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QWidget *surface = pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB;
+    const QPoint word(60, 25);
+    QTest::mouseMove(surface, word);
+    const auto menuShown = [&] {
+        for (const ModalRequest &r : ModalSeam::shown())
+            if (r.kind == QLatin1String("menu") && r.options.contains(QStringLiteral(" Define Word")))
+                return true;
+        return false;
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, word);
+        shown = waitFor(menuShown, 6000);
+    }
+    ASSERT_TRUE(shown) << "no word menu";
+    // The menu served the window's page: its word is the one the double click selected.
+    EXPECT_EQ(pop->WB->SelectedText().trimmed(), QStringLiteral("encyclopedia"));
+    EXPECT_EQ(browser->MiniBrowser->pGlobalPopWB, pop->WB);
+}
