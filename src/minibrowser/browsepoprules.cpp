@@ -4,6 +4,7 @@
 #include "navigation/navdecisions.h"
 
 #include <QList>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -348,7 +349,8 @@ bool ClosesItsWindow(const QString &up)
 TNavVerdict DecideBeforeNavigate(const TNavInput &in)
 {
     TNavVerdict v;
-    if (NavDecisions::IsBlockedHost(ReturnDomainFromURL(in.url))) {
+    // The host as a URL parser reads it: the window's own notice about the host is no visit.
+    if (NavDecisions::IsBlockedHost(QUrl(in.url.trimmed()).host())) {
         v.step = TNavStep::BlockHost;
         return v;
     }

@@ -318,6 +318,8 @@ TEST(BrowsePopRulesTest, BeforeNavigationTakesTheFirstRuleThatApplies)
         { "http://crashsafari.com/", true, false, S::BlockHost },
         { "http://www.crashsafari.com/x", false, true, S::BlockHost },
         { "http://notcrashsafari.com/", true, false, S::Proceed },
+        { "about:Corvalon prevented the malicious website \"crashsafari.com\" from crashing your browsing session.",
+          true, false, S::Proceed },
         { "http://a.org/", true, true, S::Ignore },
         // The page's own address with an empty anchor.
         { "http://www.example.org/a.html#", true, false, S::SameAnchor },
