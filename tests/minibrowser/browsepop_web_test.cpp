@@ -623,14 +623,14 @@ TEST_F(BrowsePopWebTest, PageEventsOfTheWindowBlockedHostErrorsAndFullScreen)
     server.page("/events",
                 titled("Events",
                        "<button id=\"b\" onclick=\"document.documentElement.requestFullscreen()\" "
-                       "style=\"width:400px;height:200px\">full</button>"
-                       "<script>setTimeout(function () { undefinedFunction(); }, 200);</script>"));
+                       "style=\"width:400px;height:200px\">full</button>"));
     server.page("/opener", titled("Source", opener("window.open('/events', '', 'width=400,height=300')")));
     ASSERT_TRUE(loadSource(QStringLiteral("/opener")));
     clickAt(sourceWB(), QPoint(40, 40));
     TfrmBrowsePop *pop = waitForPop(QStringLiteral("/events"));
     ASSERT_TRUE(pop);
     // A script error of the page is marked in the status bar; no box shows.
+    pop->WB->page()->runJavaScript(QStringLiteral("setTimeout(function () { undefinedFunction(); }, 0)"));
     EXPECT_TRUE(waitFor([&] { return pop->StatusBar1Panel1->text() == QStringLiteral(" [error on page]"); }));
     EXPECT_EQ(pop->iScriptErrorCount, 1);
     // A Cautious page may take the screen; the panel goes and comes back when it leaves.
