@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 #include <algorithm>
 
@@ -1394,7 +1395,10 @@ void TfrmBrowsePop::HandleCopyDataString(const QString &text)
         } else if (code == QLatin1String("Al1")) {
             btnNext1Click(btnNext1);
         } else if (code == QLatin1String("Stp")) {
-            if (WB->ReadyState() < READYSTATE_COMPLETE)
+            // Esc takes a page out of full screen first.
+            if (bFullScreen)
+                WB->triggerPageAction(QWebEnginePage::ExitFullScreen);
+            else if (WB->ReadyState() < READYSTATE_COMPLETE)
                 btnStopClick();
             else
                 WB->Stop();

@@ -214,6 +214,7 @@ private:
     QPointer<QWidget> m_dblClickWatched;
     QPoint m_dblClickPoint;
     quint64 m_dblClickSerial = 0;
+    bool m_leftButtonDown = false;
     void WatchPageDoubleClicks();
     bool m_panelBeforeFullScreen = true; // the panel showed when the page took the screen
     QString m_openDialogFolder; // where the open dialog starts

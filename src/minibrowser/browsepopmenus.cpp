@@ -195,10 +195,18 @@ void TfrmBrowsePop::WatchPageDoubleClicks()
 
 bool TfrmBrowsePop::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_dblClickWatched && event->type() == QEvent::MouseButtonDblClick) {
+    const QEvent::Type type = event->type();
+    if (watched == m_dblClickWatched &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
-            PageDoubleClicked(mouse->globalPosition().toPoint());
+        if (mouse->button() == Qt::LeftButton) {
+            // Whether the page's left button is held, as the page's own input tells it.
+            if (type != QEvent::MouseButtonDblClick)
+                m_leftButtonDown = type == QEvent::MouseButtonPress;
+            if (type == QEvent::MouseButtonDblClick)
+                PageDoubleClicked(mouse->globalPosition().toPoint());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -219,7 +227,8 @@ void TfrmBrowsePop::PageDoubleClicked(const QPoint &global)
 void TfrmBrowsePop::TestThenInvokeDoubleClickMenuIfApplicable()
 {
     TMasterTimerPort *timer = Module.MasterTimer.get();
-    if (bClosing || !timer || !Module.PopupDoubleClickMenu || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+    // Nothing while the button is held again (a drag after the double click).
+    if (bClosing || !timer || !Module.PopupDoubleClickMenu || m_leftButtonDown)
         return;
     // Only a double click in the page itself, not on the control panel.
     const QPoint local = mapFromGlobal(m_dblClickPoint);

@@ -195,6 +195,8 @@ TWebPage *TEmbeddedWB::ensurePage()
     // Site icons are the program's own business (it fetches and caches them itself): the
     // engine does not ask the site for them a second time.
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // A page's full-screen request reaches OnFullScreen, which refuses it unless bound.
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     s->setFontSize(QWebEngineSettings::DefaultFontSize, kTextSizes[m_textSize]);
     s->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedTextSizes[m_textSize]);
     m_page->setZoomFactor(m_zoom);

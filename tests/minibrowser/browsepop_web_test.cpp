@@ -639,7 +639,8 @@ TEST_F(BrowsePopWebTest, PageEventsOfTheWindowBlockedHostErrorsAndFullScreen)
     ASSERT_TRUE(waitFor([&] { return pop->bFullScreen; })) << "the full-screen request was refused";
     EXPECT_TRUE(pop->isFullScreen());
     EXPECT_TRUE(pop->pnlControls->isHidden());
-    pop->WB->page()->runJavaScript(QStringLiteral("document.exitFullscreen()"));
+    // Esc takes the page out of full screen.
+    QTest::keyClick(pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !pop->bFullScreen; }));
     EXPECT_FALSE(pop->isFullScreen());
     EXPECT_FALSE(pop->pnlControls->isHidden());
