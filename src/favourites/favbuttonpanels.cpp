@@ -761,7 +761,12 @@ void TFavouritesModule::RebuildFavoritesMenu()
     popupFavorites->clear();
     QAction *add = popupFavorites->addAction(QStringLiteral("Add to IE Favorites"));
     add->setObjectName(QStringLiteral("AddtoIEFavorites1"));
-    QObject::connect(add, &QAction::triggered, popupFavorites, [this] { AddthistabtoyourIEFavorites1Click(nullptr); });
+    QObject::connect(add, &QAction::triggered, popupFavorites, [this] {
+        if (m_menuPage)
+            AddPageToFavorites(m_menuPage->page, m_menuPage->title);
+        else
+            AddthistabtoyourIEFavorites1Click(nullptr);
+    });
     QAction *organize = popupFavorites->addAction(QStringLiteral("Organize IE Favorites"));
     organize->setObjectName(QStringLiteral("OrganizeIEFavorites1"));
     QObject::connect(organize, &QAction::triggered, popupFavorites, [this] {
@@ -820,8 +825,39 @@ void TFavouritesModule::PopupFavoritesMenu1()
     btnFavsClick(nullptr);
 }
 
+void TFavouritesModule::PopupFavoritesMenuForPage(const QString &page, const QString &title, const QPoint &at,
+                                                  const std::function<void(const QString &)> &open)
+{
+    if (Run.bStartingUp)
+        return;
+    GuardedStep([&] {
+        if (!bFavoritesMenuCreated) {
+            RebuildFavoritesMenu();
+            bFavoritesMenuCreated = true;
+        }
+        const QString url = page.trimmed();
+        popupFavorites->actions().constFirst()->setVisible(!url.isEmpty() && url != QLatin1String("about:blank"));
+        m_menuPage = TFavoritesMenuPage { url, title, open };
+        // The page's choice is made by the time the menu has closed; the tabs' menu is back after.
+        struct TReset
+        {
+            std::optional<TFavoritesMenuPage> &target;
+            ~TReset() { target.reset(); }
+        } reset { m_menuPage };
+        Window.WriteSupplementalModelessFlag(false);
+        PopupMenuThroughSeam(popupFavorites, at);
+        Window.WriteSupplementalModelessFlag(true);
+    });
+}
+
 void TFavouritesModule::FavoritesMenu1URLSelected(const QString &url)
 {
+    if (m_menuPage && m_menuPage->open) {
+        const QString chosen = url.trimmed();
+        if (!chosen.isEmpty())
+            m_menuPage->open(chosen);
+        return;
+    }
     const QString trimmed = url.trimmed();
     if (trimmed.isEmpty() || !Navigation)
         return;
@@ -834,11 +870,19 @@ void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
 {
     if (Run.bStartingUp || !Slots.pGlobalActiveTabsWB || !Slots.pGlobalActiveTP)
         return;
+    TTabPanel *tab = Slots.pGlobalActiveTP;
+    const QString url = tab->Tab().sURL.trimmed();
+    AddPageToFavorites(url, tab->TitleLabel ? tab->TitleLabel->Caption().trimmed() : url);
+}
+
+void TFavouritesModule::AddPageToFavorites(const QString &page, const QString &title)
+{
+    if (Run.bStartingUp)
+        return;
     GuardedStep([&] {
         if (FloatingPanels)
             FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-        TTabPanel *tab = Slots.pGlobalActiveTP;
-        const QString url = tab->Tab().sURL.trimmed();
+        const QString url = page.trimmed();
         if (url.isEmpty() || url == QLatin1String("about:blank"))
             return;
         const QString folder = FavoritesFolder();
@@ -847,7 +891,7 @@ void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
         TfrmCorvalInput input(&Window.Window());
         input.setWindowTitle(QStringLiteral("Corvalon - Add to Favorites"));
         input.Label1->setText(QStringLiteral("Name of the favorite:"));
-        input.Edit1->setText(tab->TitleLabel ? tab->TitleLabel->Caption().trimmed() : url);
+        input.Edit1->setText(title.trimmed().isEmpty() ? url : title.trimmed());
         Window.WriteSupplementalModelessFlag(false);
         const int answer = input.ShowModal();
         Window.WriteSupplementalModelessFlag(true);

@@ -14,7 +14,10 @@
 #include <QMenu>
 #include <QObject>
 #include <QString>
+
 #include <Qt>
+#include <functional>
+#include <optional>
 
 #include "addressbar.h"
 #include "favourites/favouritesport.h"
@@ -335,8 +338,23 @@ public:
     QString FavoritesFolder() const;
     void FavoritesMenu1URLSelected(const QString &url);
     QPointer<QMenu> popupFavorites;
+    // The favourites menu for a page outside the tabs (a mini browser window's), at `at`: its
+    // first item files `page` (named `title` unless the user renames it), a chosen favourite
+    // goes to `open`.
+    void PopupFavoritesMenuForPage(const QString &page, const QString &title, const QPoint &at,
+                                   const std::function<void(const QString &)> &open);
+    // Files `url` as a favourite in the favourites folder, asking for its name (`title` first).
+    void AddPageToFavorites(const QString &url, const QString &title);
     void RebuildFavoritesMenu();
     bool bFavoritesMenuCreated = false;
+    // While the menu serves a page outside the tabs: that page and where its choice goes.
+    struct TFavoritesMenuPage
+    {
+        QString page;
+        QString title;
+        std::function<void(const QString &)> open;
+    };
+    std::optional<TFavoritesMenuPage> m_menuPage;
 
     // --- The address command the keyboard shortcuts run (addressbarhandlers.cpp).
     // Carries out the user's one-character shortcut `c` (Shift+Ctrl+c, or a QuickGroup key from

@@ -184,8 +184,43 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection, MasterTimer,
-                                                       Groups, TabStrip.bTrustedModeOffered,
-                                                       TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered);
+                                                       Groups, Favourites, Dictionary, News,
+                                                       TabStrip.bTrustedModeOffered, TabStrip.bCautiousModeOffered,
+                                                       TabStrip.bJungleModeOffered);
+    // A mini browser window's page menu is the main window's, shown for the window's page.
+    MiniBrowser->PageContextMenu = [this](TEmbeddedWB *wb, quint32 dwID, const QPoint &ppt,
+                                          const TContextMenuInfo &info, const TPageMenuOwner &owner) -> HRESULT {
+        TNavigationModule::TCtxMenuState::TOwner menuOwner;
+        menuOwner.canGoBack = owner.canGoBack;
+        menuOwner.canGoForward = owner.canGoForward;
+        menuOwner.secure = owner.secure;
+        menuOwner.command = owner.command;
+        return Navigation->ShowPageContextMenuForWindow(wb, dwID, ppt, info, menuOwner);
+    };
+    MiniBrowser->PopupDoubleClickMenu = [this](bool picture, const QString &imageSrc, const QPoint &at) {
+        QMenu *menu = picture ? popupImageDblClickMenu : popupDictionaryThesaurus;
+        if (!menu)
+            return;
+        const QStringList needMain = picture ? QStringList { QStringLiteral("CopythisimageintoCorvalWP1"),
+                                                             QStringLiteral("Viewthisimageinanewtab1") }
+                                             : QStringList { QStringLiteral("Websearchinnewtab1"),
+                                                             QStringLiteral("Webpicturesearch1"),
+                                                             QStringLiteral("OnlineDictionary1"),
+                                                             QStringLiteral("Webencyclopedialookupinnewtab1") };
+        for (const QString &name : needMain)
+            if (QAction *a = menu->findChild<QAction *>(name))
+                a->setVisible(isVisible());
+        if (QAction *spell = menu->findChild<QAction *>(QStringLiteral("Spellling1")))
+            spell->setVisible(true);
+        UnderMouse.sImgSrcUnderMouse = imageSrc;
+        WriteSupplementalModelessFlag(false);
+        PopupMenuThroughSeam(menu, at);
+        WriteSupplementalModelessFlag(true);
+        // The main window's own double clicks find every item again.
+        for (const QString &name : needMain)
+            if (QAction *a = menu->findChild<QAction *>(name))
+                a->setVisible(true);
+    };
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
     WordProcessor =
         std::make_unique<TWordProcessorModule>(*this, Slots, Prf, PrefStore, *Dictionary, Layout, MasterTimer);

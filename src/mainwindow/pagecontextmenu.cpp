@@ -87,6 +87,9 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
     TEmbeddedWB *wb = menuBrowser(nav);
     const QString link = nav.sLinkUnderMouse;
     try {
+        // A window of its own that raised the menu runs the items of its page itself.
+        if (nav.Ctx.owner && nav.Ctx.owner->command && nav.Ctx.owner->command(item, link))
+            return;
         if (is("Openaboutclickshere1")) {
             TabSlots->NavToClicksPageInNewOrCurrentTab(false);
         } else if (is("Allow1setofpopupsonnextclick1")) {

@@ -3,6 +3,7 @@
 #include "browsepoprules.h"
 #include "minibrowsermodule.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
@@ -10,13 +11,14 @@
 #include "foundation/prefkeys.h"
 #include "foundation/prefstore.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navdecisions.h"
 #include "navigation/navigationport.h"
+#include "news/newsport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
@@ -38,6 +40,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 #include <algorithm>
 
@@ -276,16 +279,13 @@ void TfrmBrowsePop::FormCreate()
     connect(btnPopZapper, &QToolButton::clicked, this, [this] { btnPopZapperClick(); });
     connect(btnAddToExistingQG, &QToolButton::clicked, this, [this] { btnAddToExistingQGClick(); });
     GuardedStep([&] { cbxShowWhenReady->setChecked(Module.PrefStore.Read(prf::BrgPpsFrntDn)); });
-    // The commands of the parts of the window not built yet.
-    connect(btnMuteWav, &QToolButton::clicked, this, [] { CVN_STANDIN("mini browser", "btnMuteWavClick"); });
-    connect(btnFavs, &QToolButton::clicked, this, [] { CVN_STANDIN("mini browser", "btnFavsClick"); });
-    connect(btnWordExplorer1, &QToolButton::clicked, this,
-            [] { CVN_STANDIN("mini browser", "btnWordExplorer1Click"); });
+    connect(btnMuteWav, &QToolButton::clicked, this, [this] { btnMuteWavClick(); });
+    connect(btnFavs, &QToolButton::clicked, this, [this] { btnFavsClick(); });
+    connect(btnWordExplorer1, &QToolButton::clicked, this, [this] { btnWordExplorer1Click(); });
 
     // Start-up state of the controls.
     btnBack->setEnabled(false);
     btnFwd->setEnabled(false);
-    btnMuteWav->setEnabled(false);
     imageLocked->setVisible(false);
     btnZoomIn->setVisible(false);
     btnZoomOut->setVisible(false);
@@ -378,17 +378,20 @@ void TfrmBrowsePop::BindEvents()
         if (d.topLevel)
             WBNavigateComplete2(url);
     };
-    WB->OnDocumentComplete = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &) {
-        // The window comes to the front once its page is there, when the user asked for that.
-        if (d.topLevel && !bClosing && cbxShowWhenReady->isChecked() && isVisible()) {
-            raise();
-            activateWindow();
-        }
+    WB->OnDocumentComplete = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url) {
+        if (d.topLevel)
+            WBDocumentComplete(url);
     };
     WB->OnBeforeNavigate2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &,
-                                   const QString &, const QByteArray &, const QString &, bool &) {
-        if (d.topLevel)
-            WBBeforeNavigate2(url);
+                                   const QString &, const QByteArray &, const QString &,
+                                   bool &Cancel) { WBBeforeNavigate2(url, d.topLevel, Cancel); };
+    WB->OnScriptError = [this](TEmbeddedWB *, const QString &, const QString &, const QString &, const QString &message,
+                               const QString &, bool &ContinueScript,
+                               bool &ShowDialog) { WBScriptError(message, ContinueScript, ShowDialog); };
+    WB->OnFullScreen = [this](TEmbeddedWB *, bool on, bool &Accept) { WBFullScreen(on, Accept); };
+    WB->OnShowContextMenu = [this](TEmbeddedWB *, quint32 dwID, const QPoint &ppt,
+                                   const TContextMenuInfo &Info) -> HRESULT {
+        return WBShowContextMenu(dwID, ppt, Info);
     };
     WB->OnShowMessage = [this](TEmbeddedWB *, const QString &text, const QString &caption, quint32 type,
                                const QString &, quint32,
@@ -619,6 +622,7 @@ void TfrmBrowsePop::WBClientToHostWindow(int &CX, int &CY)
 
 void TfrmBrowsePop::WBVisible(bool visible)
 {
+    GuardedStep([&] { WatchPageDoubleClicks(); });
     GuardedStep([&] {
         timerUpperLeftCheck->start();
         setVisible(visible);
@@ -754,9 +758,232 @@ void TfrmBrowsePop::WBSetSecureLockIcon(int state)
     }
 }
 
-void TfrmBrowsePop::WBBeforeNavigate2(const QString &)
+void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &Cancel)
 {
+    ++m_dblClickSerial; // a navigation drops a double click waiting for its menu
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    BrowsePopRules::TNavInput in;
+    in.url = url;
+    GuardedStep([&] { in.location = WB->LocationURL(); });
+    in.topLevel = topLevel;
+    in.closing = bClosing;
+    in.openedByUserAction = bOpenedByUserAction;
+    in.secure = PageSecure();
+    in.msSinceCreate = timer ? timer->monotonicMs() - dwCreateTick : 3000;
+    const BrowsePopRules::TNavVerdict v = BrowsePopRules::DecideBeforeNavigate(in);
+    if (v.step == BrowsePopRules::TNavStep::BlockHost) {
+        Cancel = true;
+        WB->Navigate(NavDecisions::BlockedHostMessageAddress());
+        return;
+    }
+    if (v.step == BrowsePopRules::TNavStep::Ignore)
+        return;
+    if (topLevel)
+        sNavDomain = v.navDomain;
+    // A window nobody asked for that goes straight to a harmful site closes at once.
+    if (v.askHarmfulHost) {
+        bool harmful = false;
+        GuardedStep([&] {
+            if (!Module.Protection.ShouldZapPop_PassTRUEifaClick(false, bOpenedWithClick))
+                return;
+            const QStringList hosts = TProtectionPort::ExtractAndReturnNDomainsFromString(v.address, 1, true);
+            harmful = !hosts.isEmpty() && Module.Protection.IsDomainInTheDatabaseOfEvil(hosts.first());
+        });
+        if (harmful) {
+            Cancel = true;
+            IncrementAndShowPopupNotification(1);
+            closeSoon();
+            return;
+        }
+    }
+    switch (v.step) {
+    case BrowsePopRules::TNavStep::Cancel:
+        Cancel = true;
+        return;
+    case BrowsePopRules::TNavStep::CloseWindow:
+        editURL->setText(QStringLiteral(" Status: Cleaning up..."));
+        editURL->repaint();
+        closeSoon();
+        return;
+    case BrowsePopRules::TNavStep::SameAnchor:
+    case BrowsePopRules::TNavStep::FrameDone:
+        return;
+    default:
+        break;
+    }
+    // The page's state starts afresh.
+    iScriptErrorCount = 0;
+    bShowAdsOnce = false;
+    iFeedState = v.feedState;
+    if (!v.feedUrl.isEmpty() && !OfferFeedBeforeNavigation(v.feedUrl)) {
+        Cancel = true;
+        return;
+    }
+    iFeedState = 0;
+    // The zone of the new address, before the page's first request.
+    GuardedStep([&] {
+        if (v.address != sZoneCheckedURL) {
+            sZoneCheckedURL = v.address;
+            const int zone =
+                Module.Protection.ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(false, v.address);
+            iZoneTrustLevel = BrowsePopRules::ZoneLevelForWindow(zone, iTrustLevel);
+        }
+        applyScriptSwitches();
+    });
+    BlackNormalTheStatusBarText();
+    StatusBar1Panel1->clear();
     bNavigationSeen = true;
+}
+
+void TfrmBrowsePop::WBDocumentComplete(const QString &url)
+{
+    if (bClosing)
+        return;
+    WatchPageDoubleClicks();
+    iScriptErrorCount = 0;
+    QString location = url.trimmed();
+    GuardedStep([&] { location = WB->LocationURL().trimmed(); });
+    const QString s = ReplaceLonghandHexCharsWithCommonOnes(url).trimmed();
+    QString title;
+    GuardedStep([&] { title = WB->LocationName(); });
+    // The caption: the page's scheme and site, its title and the user.
+    GuardedStep([&] {
+        const QString cleaned = GoCleanUpNaughtyCharactersInTheCaptionString(title, QApplication::font().family());
+        const qsizetype slashes = s.indexOf(QLatin1String("//"));
+        const QString caption = (slashes >= 0 ? s.left(slashes) : QString()) + QLatin1String("//") +
+            ReturnDomainFromURL(s) + QLatin1String(" - ") + cleaned + CaptionTail();
+        if (windowTitle() != caption)
+            setWindowTitle(caption);
+    });
+    editURL->setText(location);
+    editURL->setCursorPosition(0);
+    ProgressBar1->setMaximum(kProgressFull);
+    ProgressBar1->setValue(kProgressFull);
+    btnPrint->setEnabled(true);
+    btnZoomIn->setEnabled(BrowsePopRules::ZoomInEnabled(iZoomPct));
+    btnZoomOut->setEnabled(BrowsePopRules::ZoomOutEnabled(iZoomPct));
+    const bool errorPage = BrowsePopRules::IsErrorPage(location, title);
+
+    // A Jungle-safe page keeps no unload, error or scroll handlers.
+    if (iTrustLevel < 3 && iZoneTrustLevel < 3)
+        GuardedStep([&] { WB->NeutralizePageHandlers(); });
+    // The window comes forward when the user asked for that; otherwise its taskbar entry
+    // flashes once.
+    if (isVisible() && !isActiveWindow()) {
+        if (cbxShowWhenReady->isChecked()) {
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+        } else {
+            QApplication::alert(this, 1000);
+        }
+    }
+    if (iZoomPct != 100)
+        ChangePageZoomIfNeeded(iZoomPct, false);
+    if (errorPage)
+        return;
+
+    // The ad and Flash passes over the page.
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    TProtectionModule &protection = Module.Protection;
+    bool whitelisted = false;
+    GuardedStep([&] {
+        whitelisted = protection.bAdblockWhitelistInUse && protection.IsDomainOrURLOnAdblockWhitelistFunc(location);
+    });
+    const QList<int> passes =
+        BrowsePopRules::FinalAdPasses(timer ? timer->state.bShowAds : true, PageSecure(), bShowAdsOnce, whitelisted,
+                                      location.isEmpty() || location == QLatin1String("about:blank"),
+                                      BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    for (int mode : passes)
+        GuardedStep([&] {
+            protection.LoopThruThisDocsFramesForSpecialAdAndOrFlashService(WB, false, false, false, mode, 0, location);
+        });
+}
+
+void TfrmBrowsePop::closeSoon()
+{
+    // Closed once the page's event is over.
+    QPointer<TfrmBrowsePop> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->close();
+    });
+}
+
+bool TfrmBrowsePop::OfferFeedBeforeNavigation(const QString &feedUrl)
+{
+    const QString name =
+        ReplaceLonghandHexCharsWithCommonOnes(ReturnDomainFromURL(feedUrl) + QStringLiteral(" newsfeed"));
+    const int answer = MessageDlgCorval(
+        QStringLiteral("Probable RSS Newsfeed"),
+        QStringLiteral("\rDo you wish to add the following URL to the Corval RSS Newsfeed Reader?\r\r\rNewsfeed:  ") +
+            name + QStringLiteral("\r\rNewsfeed URL:  \r") + feedUrl +
+            QStringLiteral("\r\r\r  (Press No to allow normal navigation)\r\r  (Press Cancel to cancel navigation)"),
+        kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
+    if (answer == kResultCancel) {
+        GuardedStep([&] { WB->Stop(); });
+        return false;
+    }
+    if (answer != kResultYes)
+        return true;
+    GuardedStep([&] { WB->Stop(); });
+    GuardedStep([&] {
+        TNewsPort *news = Module.News.get();
+        if (!news)
+            return;
+        QWidget &main = Module.Window.Window();
+        if (main.isVisible()) {
+            main.raise();
+            main.activateWindow();
+        }
+        news->ShowAddRSSFeedForm(false, name, feedUrl);
+    });
+    return false;
+}
+
+void TfrmBrowsePop::WBScriptError(const QString &message, bool &ContinueScript, bool &ShowDialog)
+{
+    // The engine's own error box never shows; a page full of errors loses its scripts.
+    ContinueScript = true;
+    ShowDialog = false;
+    GuardedStep([&] {
+        ++iScriptErrorCount;
+        const BrowsePopRules::TScriptErrorVerdict v = BrowsePopRules::ScriptErrorVerdict(
+            iScriptErrorCount, message, PageSecure(), bClosing, Module.Protection.iIntPopZapLevel);
+        ContinueScript = v.continueScript;
+        if (v.showMarker) {
+            BlackNormalTheStatusBarText();
+            StatusBar1Panel1->setText(QStringLiteral(" [error on page]"));
+        }
+    });
+}
+
+void TfrmBrowsePop::WBFullScreen(bool FullScreen, bool &Accept)
+{
+    Accept = false;
+    if (!FullScreen) {
+        // The page leaves the screen (or the user pressed Esc): the window and its panel come
+        // back as they were.
+        if (!bFullScreen)
+            return;
+        Accept = true;
+        bFullScreen = false;
+        showNormal();
+        pnlControls->setVisible(m_panelBeforeFullScreen);
+        layoutControls();
+        return;
+    }
+    if (!BrowsePopRules::FullScreenAllowed(bClosing, iTrustLevel, iZoneTrustLevel))
+        return;
+    Accept = true;
+    if (!bFullScreen)
+        m_panelBeforeFullScreen = !pnlControls->isHidden();
+    bFullScreen = true;
+    // The panel goes below the screen; the page has all of it.
+    pnlControls->setVisible(false);
+    showFullScreen();
+    layoutControls();
 }
 
 void TfrmBrowsePop::WBNavigateComplete2(const QString &url)
@@ -792,6 +1019,7 @@ void TfrmBrowsePop::WBNewWindow3(TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwF
 
 void TfrmBrowsePop::WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel)
 {
+    ++m_dblClickSerial; // a new window drops a double click waiting for its menu
     const auto block = [&] {
         Cancel = true;
         ppDisp = nullptr;
@@ -1167,7 +1395,10 @@ void TfrmBrowsePop::HandleCopyDataString(const QString &text)
         } else if (code == QLatin1String("Al1")) {
             btnNext1Click(btnNext1);
         } else if (code == QLatin1String("Stp")) {
-            if (WB->ReadyState() < READYSTATE_COMPLETE)
+            // Esc takes a page out of full screen first.
+            if (bFullScreen)
+                WB->triggerPageAction(QWebEnginePage::ExitFullScreen);
+            else if (WB->ReadyState() < READYSTATE_COMPLETE)
                 btnStopClick();
             else
                 WB->Stop();
@@ -1191,7 +1422,8 @@ void TfrmBrowsePop::HandleCopyDataString(const QString &text)
         } else if (code == QLatin1String("ODc")) {
             Opendocumentincurrenttab1Click();
         } else if (code == QLatin1String("Ad2Fav")) {
-            CVN_STANDIN("mini browser", "HandleCopyDataString add to favourites");
+            if (TFavouritesModule *favourites = Module.Favourites.get())
+                favourites->AddPageToFavorites(WB->LocationURL(), WB->LocationName());
         }
     });
 }

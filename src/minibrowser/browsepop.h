@@ -14,6 +14,7 @@ class QProgressBar;
 class QTimer;
 class QToolButton;
 class TEmbeddedWB;
+struct TContextMenuInfo;
 class TMiniBrowserModule;
 class TSecurityManager;
 
@@ -78,6 +79,12 @@ public:
     bool bPanelHiddenByUser = false;
     bool bWidthFitted = false;
     bool bNavigationSeen = false;
+    int iScriptErrorCount = 0; // script errors of the page shown
+    QString sNavDomain; // the domain of the page loading, upper case, without "WWW." and port
+    QString sZoneCheckedURL; // the address whose zone was looked up last
+    int iFeedState = 0; // 1: the page's address ends in an XML or RSS extension
+    bool bShowAdsOnce = false; // the page's ads are shown this once
+    bool bFullScreen = false; // the page took the whole screen
     qint64 dwLastPopupNoticeTick = 0;
     int iNext1Tag = 0; // btnNext1's Tag: 1 while this window armed "allow 1 set of popups"
     int iSecurityModeTag = 3; // btnSetSecurityMode's Tag: the level the button shows
@@ -118,10 +125,31 @@ public:
     // Files the page (at the window's trust level, with `title`) as the first page of `group`.
     bool AddTheWBPageToQuickGroupNamed(const QString &group, const QString &title);
     void btnAddToExistingQGClick();
+    // The page's sound off or on again.
+    void btnMuteWavClick();
+    void ShowMutedSpeakerIfTrue(bool muted);
+    // The favourites menu for this window's page; a chosen favourite opens here.
+    void btnFavsClick();
+    void FavoritesMenu1URLSelected(const QString &url);
+    // The Word Tool with the word selected in this window's page.
+    void btnWordExplorer1Click();
+    // The page menu's items that concern this window's page (the history, filing it into
+    // QuickGroups, the favourites); FALSE for the items the main window runs.
+    bool RunPageMenuCommand(const QString &item, const QString &link);
+    // A double click in the page: once the double-click time is over, the picture menu or the
+    // word menu shows for what was double-clicked.
+    void PageDoubleClicked(const QPoint &global);
+    void TestThenInvokeDoubleClickMenuIfApplicable();
+    // Files `link` (the page itself when empty) into the holding tank QuickGroup.
+    void btnAddToHoldingTankClick(const QString &link);
+    // A new QuickGroup, named by the user, whose first page is this window's page.
+    void CreateanewQuickGroupUsingThisWB();
     // A local file or an address, chosen or typed in the open dialog, in this window.
     void Opendocumentincurrenttab1Click();
     // The popup zapper's menu: all popups on or off, one set allowed, the popup levels.
     void btnPopZapperClick();
+    // The zapper menu's submenu of this page's permanent popup rules (by its URL or domain).
+    void AddPagePopupRulesMenu(QMenu &menu);
     void AdjustButtonVisibilityBasedOnWidthOfPopup();
     void IncrementAndShowPopupNotification(int iKind);
     void BlackNormalTheStatusBarText();
@@ -131,6 +159,7 @@ public:
     bool PageSecure() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -167,12 +196,27 @@ private:
     void WBCommandStateChange(int command, bool enable);
     void WBSetSecureLockIcon(int state);
     void WBNavigateComplete2(const QString &url);
-    void WBBeforeNavigate2(const QString &url);
+    void WBDocumentComplete(const QString &url);
+    void WBScriptError(const QString &message, bool &ContinueScript, bool &ShowDialog);
+    void WBFullScreen(bool FullScreen, bool &Accept);
+    qint32 WBShowContextMenu(quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
+    void WBBeforeNavigate2(const QString &url, bool topLevel, bool &Cancel);
+    // A newsfeed link: offers the feed to the newsfeed reader; FALSE when the navigation ends here.
+    bool OfferFeedBeforeNavigation(const QString &feedUrl);
+    void closeSoon();
     void timerUpperLeftCheckTimer();
 
     TMiniBrowserModule &Module;
     std::unique_ptr<TSecurityManager> SecuritymanagerGenericForPopup;
     bool m_secure = false;
+    // The page's input surface, watched for double clicks; the double click waiting for its menu
+    // (a navigation or new window in between drops it).
+    QPointer<QWidget> m_dblClickWatched;
+    QPoint m_dblClickPoint;
+    quint64 m_dblClickSerial = 0;
+    bool m_leftButtonDown = false;
+    void WatchPageDoubleClicks();
+    bool m_panelBeforeFullScreen = true; // the panel showed when the page took the screen
     QString m_openDialogFolder; // where the open dialog starts
     bool m_endWaitingWhenGone = false; // the last window of a main window that waits hidden
     // The new-window request under decision (between WBNewWindow3 and WBNewWindow2).

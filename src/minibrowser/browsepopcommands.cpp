@@ -5,10 +5,12 @@
 #include "browsepoprules.h"
 #include "minibrowsermodule.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/controlhost.h"
 #include "foundation/filehelpers.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefstore.h"
 #include "foundation/standin.h"
@@ -26,6 +28,7 @@
 #include "platform/webbrowser.h"
 #include "protection/popupsettings.h"
 #include "protection/protectionmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -231,6 +235,8 @@ void TfrmBrowsePop::btnPopZapperClick()
     };
     levelItems(internal, protection.InternalLevelItems, 1, protection.iIntPopZapLevel);
     levelItems(external, protection.ExternalLevelItems, 11, protection.iExtIEPopLevel);
+    menu.addSeparator();
+    AddPagePopupRulesMenu(menu);
     connect(onOff, &QAction::triggered, this, [&protection] {
         // The main window's entry carries the same caption and does the switch.
         protection.popitemPopZaprOnOffClick(nullptr);
@@ -240,6 +246,90 @@ void TfrmBrowsePop::btnPopZapperClick()
     PopupMenuThroughSeam(&menu, menuPlace(btnPopZapper));
     GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
     btnPopZapper->setToolTip(protection.ConstructThePopupZapperHintFunc());
+}
+
+void TfrmBrowsePop::AddPagePopupRulesMenu(QMenu &menu)
+{
+    TProtectionModule &protection = Module.Protection;
+    QString address;
+    bool readable = true;
+    try {
+        address = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
+    } catch (...) {
+        readable = false;
+    }
+    // No page, no rules for it: the submenu is left out.
+    if (!readable || address.isEmpty() || address == QLatin1String("about:blank"))
+        return;
+    QMenu *rules = menu.addMenu(QStringLiteral("Allow or block popups for this URL or domain"));
+    rules->setObjectName(QStringLiteral("PermanentPagePopupSettings"));
+    QAction *urlAllow = rules->addAction(QString());
+    QAction *urlBlock = rules->addAction(QString());
+    rules->addSeparator();
+    QAction *domainAllow = rules->addAction(QString());
+    QAction *domainBlock = rules->addAction(QString());
+    rules->addSeparator();
+    QAction *edit = rules->addAction(QStringLiteral("Edit my 'Allowed/Blocked' lists..."));
+    QAction *invalid = rules->addAction(QStringLiteral("(No valid URL found for current page)"));
+    urlAllow->setObjectName(QStringLiteral("ThisURLPermAllow"));
+    urlBlock->setObjectName(QStringLiteral("ThisURLPermBlock"));
+    domainAllow->setObjectName(QStringLiteral("ThisDomainPermAllow"));
+    domainBlock->setObjectName(QStringLiteral("ThisDomainPermBlock"));
+    edit->setObjectName(QStringLiteral("EditPopupSettingsAndLists"));
+    invalid->setObjectName(QStringLiteral("invalidURL1"));
+    invalid->setEnabled(false);
+    // A local file has no popup rules; a page whose host has no name gives no domain rule.
+    const QString domain = ReturnDomainFromURL(address).trimmed();
+    const bool valid = !IsInDDEModeFunc(address);
+    for (QAction *a : { urlAllow, urlBlock, domainAllow, domainBlock })
+        a->setVisible(valid);
+    invalid->setVisible(!valid);
+    domainAllow->setEnabled(!domain.isEmpty());
+    domainBlock->setEnabled(!domain.isEmpty());
+    if (valid) {
+        const QString shownUrl = PopupSettings::ShownUrl(address);
+        const QString shownDomain = PopupSettings::ShownDomain(domain);
+        urlAllow->setText(QStringLiteral("Allow all popups for this URL   [") + shownUrl + QLatin1Char(']'));
+        urlBlock->setText(QStringLiteral("Block all popups for this URL   [") + shownUrl + QLatin1Char(']'));
+        domainAllow->setText(QStringLiteral("Allow all popups this domain   (except blocked URLs)   [") + shownDomain +
+                             QLatin1Char(']'));
+        domainBlock->setText(QStringLiteral("Block all popups this domain   (except allowed URLs)   [") + shownDomain +
+                             QLatin1Char(']'));
+        for (QAction *a : { urlAllow, urlBlock, domainAllow, domainBlock })
+            a->setCheckable(true);
+        GuardedStep([&] {
+            const int byUrl = protection.GetURLPopupsPERMAListStatusFunc(address);
+            urlAllow->setChecked(byUrl == 1);
+            urlBlock->setChecked(byUrl == 2);
+            if (byUrl == 1 || byUrl == 2)
+                return;
+            const int byDomain = protection.GetDomainPopupsPERMAListStatusFunc(address);
+            domainAllow->setChecked(byDomain == 1);
+            domainBlock->setChecked(byDomain == 2);
+        });
+    }
+    const auto write = [this, &protection, address, domain](bool urlList, bool allow) {
+        const QString key = urlList ? address : domain;
+        if (key.isEmpty()) {
+            SimpleCorvalInfoMessage(PopupSettings::kNoValidUrlNotice, TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        GuardedStep([&] { protection.AddPopupListEntry(urlList, allow, key); });
+    };
+    connect(urlAllow, &QAction::triggered, this, [write] { write(true, true); });
+    connect(urlBlock, &QAction::triggered, this, [write] { write(true, false); });
+    connect(domainAllow, &QAction::triggered, this, [write] { write(false, true); });
+    connect(domainBlock, &QAction::triggered, this, [write] { write(false, false); });
+    // The lists are edited on the main window's popup settings page.
+    connect(edit, &QAction::triggered, this, [this, &protection] {
+        if (!Module.Window.Window().isVisible()) {
+            SimpleCorvalInfoMessage(
+                QStringLiteral("\r\rThis feature is not available since Corval's main browser form has been closed."),
+                TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        GuardedStep([&] { protection.EditQuickSettingsClick(protection.EditPopupSettingsAndLists); });
+    });
 }
 
 // ---- a local file or an address in this window ---------------------------------------------------
@@ -277,4 +367,61 @@ void TfrmBrowsePop::Opendocumentincurrenttab1Click()
         WB->Navigate(open.address);
     }
     GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}
+
+// ---- sound, favourites, Word Tool ------------------------------------------------------------------
+
+void TfrmBrowsePop::btnMuteWavClick()
+{
+    const bool mute = !WB->AudioMuted();
+    WB->SetAudioMuted(mute);
+    ShowMutedSpeakerIfTrue(mute);
+}
+
+void TfrmBrowsePop::ShowMutedSpeakerIfTrue(bool muted)
+{
+    btnMuteWav->setText(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    btnMuteWav->setToolTip(muted ? QStringLiteral("Unmute system 'Wave out' volume")
+                                 : QStringLiteral("Mute system 'Wave out' volume"));
+}
+
+void TfrmBrowsePop::btnFavsClick()
+{
+    TFavouritesModule *favourites = Module.Favourites.get();
+    if (!favourites)
+        return;
+    QString page;
+    QString title;
+    GuardedStep([&] {
+        page = WB->LocationURL();
+        title = WB->LocationName();
+    });
+    QPointer<TfrmBrowsePop> self(this);
+    favourites->PopupFavoritesMenuForPage(page, title, menuPlace(btnFavs), [self](const QString &url) {
+        if (self)
+            self->FavoritesMenu1URLSelected(url);
+    });
+}
+
+void TfrmBrowsePop::FavoritesMenu1URLSelected(const QString &url)
+{
+    const QString trimmed = url.trimmed();
+    if (!trimmed.isEmpty())
+        WB->Navigate(trimmed);
+}
+
+void TfrmBrowsePop::btnWordExplorer1Click()
+{
+    if (bStartingUp)
+        return;
+    TDictionaryModule *dictionary = Module.Dictionary.get();
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (!dictionary || !timer)
+        return;
+    // The Word Tool reads the selection of this window's page; no click is replayed afterwards.
+    timer->state.iMenuFromBrowsePop = true;
+    Module.pGlobalPopWB = WB;
+    Module.iActivePopTrustLevel = iTrustLevel;
+    timer->state.ptDblClickPT = QPoint(0, 0);
+    GuardedStep([&] { dictionary->GetSelectedWordDefinition(true); });
 }

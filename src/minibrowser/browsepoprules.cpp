@@ -1,10 +1,15 @@
 #include "browsepoprules.h"
 
+#include "foundation/urlhelpers.h"
+#include "navigation/navdecisions.h"
+
 #include <QList>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace BrowsePopRules {
 
@@ -316,6 +321,139 @@ int ClampedLeft(int left, int width, int screenWidth)
     if (left + width > screenWidth)
         return std::max(0, screenWidth / 2 - width / 2);
     return std::max(0, left);
+}
+
+// ---- before a navigation ----------------------------------------------------------------------
+
+namespace {
+
+// A script link that closes its window: the word after the call is CLOSE itself, not a longer
+// name such as CLOSEVIDEOPLAYER.
+bool ClosesItsWindow(const QString &up)
+{
+    static const char *const calls[] = { "JAVASCRIPT:SELF.CLOSE", "JAVASCRIPT:WINDOW.CLOSE", "JAVASCRIPT: SELF.CLOSE",
+                                         "JAVASCRIPT: WINDOW.CLOSE", "CLOSEVIDEOPLAYER(" };
+    if (std::none_of(std::begin(calls), std::end(calls),
+                     [&up](const char *c) { return up.contains(QLatin1String(c)); }))
+        return false;
+    const qsizetype script = up.indexOf(QLatin1String("JAVASCRIPT:"));
+    const QString part = script >= 0 ? up.mid(script) : up;
+    const qsizetype close = part.indexOf(QLatin1String("CLOSE"));
+    if (close < 0 || close + 5 >= part.size())
+        return true;
+    return !QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_").contains(part.at(close + 5));
+}
+
+} // namespace
+
+TNavVerdict DecideBeforeNavigate(const TNavInput &in)
+{
+    TNavVerdict v;
+    // The host as a URL parser reads it: the window's own notice about the host is no visit.
+    if (NavDecisions::IsBlockedHost(QUrl(in.url.trimmed()).host())) {
+        v.step = TNavStep::BlockHost;
+        return v;
+    }
+    if (in.closing) {
+        v.step = TNavStep::Ignore;
+        return v;
+    }
+    const QString s = ReplaceLonghandHexCharsWithCommonOnes(in.url).trimmed();
+    v.address = s;
+    if (in.topLevel)
+        v.navDomain = ReturnDomainWithoutWWWorPortFromURL(s).toUpper();
+    v.askHarmfulHost =
+        !in.openedByUserAction && in.topLevel && !in.secure && in.msSinceCreate >= 0 && in.msSinceCreate < 3000;
+    const qsizetype hash = s.indexOf(QLatin1Char('#'));
+    if (hash >= 0 && hash == s.size() - 1 &&
+        s.left(hash) == ReplaceLonghandHexCharsWithCommonOnes(in.location).trimmed()) {
+        v.step = TNavStep::SameAnchor;
+        return v;
+    }
+    const QString up = s.toUpper();
+    if (NavDecisions::IsScriptOnlyLink(up)) {
+        v.step = TNavStep::Cancel;
+        return v;
+    }
+    if (ClosesItsWindow(up)) {
+        v.step = TNavStep::CloseWindow;
+        return v;
+    }
+    if (!in.topLevel) {
+        v.step = TNavStep::FrameDone;
+        return v;
+    }
+    const QString e5 = up.right(5);
+    if (e5.contains(QLatin1String(".XML")) || e5.contains(QLatin1String(".RSS"))) {
+        v.feedState = 1;
+        v.feedUrl = NavDecisions::FeedOfferCandidate(s, NavDecisions::AddressExtension(up));
+    } else {
+        v.feedUrl = NavDecisions::FeedOfferCandidate(s, QString());
+    }
+    return v;
+}
+
+// ---- page events -------------------------------------------------------------------------------
+
+TScriptErrorVerdict ScriptErrorVerdict(int count, const QString &message, bool secure, bool closing, int popLevel)
+{
+    TScriptErrorVerdict v;
+    const bool nullObject =
+        message.contains(QLatin1String("is null or not an object")) || message == QLatin1String("Object required");
+    if (nullObject && count > 10 && !secure) {
+        v.continueScript = false;
+        return v;
+    }
+    if (count > 30) {
+        v.continueScript = false;
+        return v;
+    }
+    if (closing) {
+        v.continueScript = secure || popLevel == 1;
+        return v;
+    }
+    v.showMarker = count <= 10;
+    return v;
+}
+
+bool IsErrorPage(const QString &address, const QString &title)
+{
+    if (address.toUpper().contains(QLatin1String("RES://")))
+        return true;
+    static const char *const markers[] = { " 401 ",
+                                           " 402 ",
+                                           " 403 ",
+                                           " 404 ",
+                                           " 405 ",
+                                           " 406 ",
+                                           " 407 ",
+                                           " 500 ",
+                                           " 502 ",
+                                           " 503 ",
+                                           "SERVER ERROR",
+                                           "BAD GATEWAY",
+                                           "SERVICE UNAVAILABLE",
+                                           "NOT FOUND",
+                                           "UNAUTHORIZED",
+                                           "PROXY AUTHENTICATION",
+                                           "BAD REQUEST" };
+    const QString up = title.toUpper();
+    return std::any_of(std::begin(markers), std::end(markers),
+                       [&up](const char *m) { return up.contains(QLatin1String(m)); });
+}
+
+QList<int> FinalAdPasses(bool showAds, bool secure, bool showAdsOnce, bool whitelisted, bool blankPage, int trustLevel)
+{
+    if (showAds || secure || showAdsOnce || whitelisted || blankPage)
+        return {};
+    if (trustLevel == 1)
+        return { 4 };
+    return { 1, 6, 2, 3, 4 };
+}
+
+bool FullScreenAllowed(bool closing, int trustLevel, int zoneTrustLevel)
+{
+    return !closing && (trustLevel > 1 || zoneTrustLevel >= 3);
 }
 
 } // namespace BrowsePopRules

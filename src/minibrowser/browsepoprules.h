@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -153,5 +154,62 @@ int ClampedWidth(int requested, int screenWidth);
 // The left edge of a window `width` wide at `left`: centred when it would pass the screen's right
 // edge, never left of 0.
 int ClampedLeft(int left, int width, int screenWidth);
+
+// ---- before a navigation ----------------------------------------------------------------------
+
+struct TNavInput
+{
+    QString url; // the address asked for, as the engine gives it
+    QString location; // the address the window shows now
+    bool topLevel = true; // the page itself, not one of its frames
+    bool closing = false; // the window is closing
+    bool openedByUserAction = false; // the window was opened by a click of the user's
+    bool secure = false; // the page shown is secure
+    qint64 msSinceCreate = 0; // since the window was made
+};
+enum class TNavStep {
+    Proceed, // a top-level navigation goes ahead: the page's state starts afresh
+    BlockHost, // cancelled; the window shows why instead
+    Ignore, // goes ahead; nothing is recorded (a closing window)
+    SameAnchor, // a jump to the page's own top: goes ahead, nothing else happens
+    Cancel, // an empty script link: cancelled
+    CloseWindow, // a script link that closes its window: the window closes
+    FrameDone // a frame's navigation: goes ahead after the first checks
+};
+struct TNavVerdict
+{
+    TNavStep step = TNavStep::Proceed;
+    QString address; // the address, percent-decoded and trimmed
+    QString navDomain; // top level: its upper-case domain without "WWW." and port
+    // The first moments of a window nobody asked for: when the popup blocker would block it and
+    // its first host is a harmful one, the window closes.
+    bool askHarmfulHost = false;
+    int feedState = 0; // 1: the address ends in an XML or RSS extension
+    QString feedUrl; // a newsfeed link: the feed's own address, offered before the page loads
+};
+TNavVerdict DecideBeforeNavigate(const TNavInput &in);
+
+// ---- page events -------------------------------------------------------------------------------
+
+// A script error of the window's page, the `count`th of the page: whether the page's scripts go
+// on, and whether the status bar marks the error.
+struct TScriptErrorVerdict
+{
+    bool continueScript = true;
+    bool showMarker = false;
+};
+TScriptErrorVerdict ScriptErrorVerdict(int count, const QString &message, bool secure, bool closing, int popLevel);
+
+// A completed page that is an error page: a resource page of the engine ("RES://" in its
+// address) or a title naming an HTTP error.
+bool IsErrorPage(const QString &address, const QString &title);
+// The ad and Flash passes over a completed page, in their order: none while the ads show (the
+// blocker is off, the page is secure or its ads are shown once), on a whitelisted page or the
+// blank page; a Jungle-safe page gets only the last one.
+QList<int> FinalAdPasses(bool showAds, bool secure, bool showAdsOnce, bool whitelisted, bool blankPage, int trustLevel);
+
+// Whether a page may take the whole screen: never while the window closes, and never from a
+// Jungle-safe window in a zone below Cautious.
+bool FullScreenAllowed(bool closing, int trustLevel, int zoneTrustLevel);
 
 } // namespace BrowsePopRules

@@ -10,8 +10,9 @@
 TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
                                        TNavigationPort &navigation, TProtectionModule &protection,
                                        TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
-                                       const bool &trustedModeOffered, const bool &cautiousModeOffered,
-                                       const bool &jungleModeOffered)
+                                       TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary,
+                                       TPeer<TNewsPort> news, const bool &trustedModeOffered,
+                                       const bool &cautiousModeOffered, const bool &jungleModeOffered)
     : Window(window)
     , Prf(prf)
     , PrefStore(prefStore)
@@ -19,6 +20,9 @@ TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf,
     , Protection(protection)
     , MasterTimer(std::move(masterTimer))
     , Groups(std::move(groups))
+    , Favourites(std::move(favourites))
+    , Dictionary(std::move(dictionary))
+    , News(std::move(news))
     , bTrustedModeOffered(trustedModeOffered)
     , bCautiousModeOffered(cautiousModeOffered)
     , bJungleModeOffered(jungleModeOffered)

@@ -1,21 +1,40 @@
 #pragma once
 
 #include "foundation/peer.h"
+#include "platform/websecurity.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
+
+#include <functional>
 
 class QString;
 class QWidget;
+class TDictionaryModule;
 class TEmbeddedWB;
+struct TContextMenuInfo;
+class TFavouritesModule;
 class TfrmBrowsePop;
 class TGroupsModule;
+class TNewsPort;
 class TMasterTimerPort;
 class TNavigationPort;
 class TPrefsSnapshot;
 class TPrefStore;
 class TProtectionModule;
 class TWindowHost;
+
+// What the page menu of a mini browser window needs of the window: its page's history and
+// security, and the items it runs itself (`command` answers TRUE for those; `link` is the link
+// under the menu, empty over none).
+struct TPageMenuOwner
+{
+    bool canGoBack = false;
+    bool canGoForward = false;
+    bool secure = false;
+    std::function<bool(const QString &item, const QString &link)> command;
+};
 
 // The mini browser windows: small popup browser windows with their own handlers that take
 // commands from the main window. The number of open mini browser windows (iBrowsePopCount) and
@@ -26,9 +45,11 @@ public:
     // A mini browser window sits beside the main window, reads and writes the user's settings,
     // hands pages to the tabs' navigation, takes its popup decision, lists and policies from the
     // protection code, its clock and click marks from the master timer, and files pages into the
-    // QuickGroups. The three flags say which trust levels the trust menus offer.
+    // QuickGroups, the favourites, the Word Tool and the newsfeed reader. The three flags say which trust levels the
+    // trust menus offer.
     TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TNavigationPort &navigation,
                        TProtectionModule &protection, TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
+                       TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary, TPeer<TNewsPort> news,
                        const bool &trustedModeOffered, const bool &cautiousModeOffered, const bool &jungleModeOffered);
     ~TMiniBrowserModule();
     TMiniBrowserModule(const TMiniBrowserModule &) = delete;
@@ -40,6 +61,9 @@ public:
     TProtectionModule &Protection;
     TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TGroupsModule> Groups;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TDictionaryModule> Dictionary;
+    TPeer<TNewsPort> News;
     const bool &bTrustedModeOffered;
     const bool &bCautiousModeOffered;
     const bool &bJungleModeOffered;
@@ -56,6 +80,17 @@ public:
     // The same for a mini browser page's own new window: armed again when "allow 1 set" was
     // armed less than 4 s ago.
     TEmbeddedWB *MakeBrowsePop(int trustLevel, const QString &startUrl, bool openedWithClick);
+
+    // The main window's page menu for a mini browser window's page, set by the main window: it
+    // pops up the menu for browser `wb` at screen point `ppt`.
+    std::function<HRESULT(TEmbeddedWB *wb, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &info,
+                          const TPageMenuOwner &owner)>
+        PageContextMenu;
+
+    // The main window's double-click menus for a mini browser window's page, set by the main
+    // window: the picture menu (for the picture at `imageSrc`) or the word menu, at screen point
+    // `at`; the items that need the main window show only while it is visible.
+    std::function<void(bool picture, const QString &imageSrc, const QPoint &at)> PopupDoubleClickMenu;
 
     // The open mini browser windows, oldest first.
     QList<TfrmBrowsePop *> BrowsePops() const;

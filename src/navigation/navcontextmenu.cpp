@@ -102,6 +102,17 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwI
     return WebResult::Ok;
 }
 
+HRESULT TNavigationModule::ShowPageContextMenuForWindow(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt,
+                                                        const TContextMenuInfo &Info,
+                                                        const TCtxMenuState::TOwner &owner)
+{
+    const HRESULT result = anyWBShowContextMenu(Sender, dwID, ppt, Info);
+    // The menu shows once the page has answered: the owner is known by then.
+    if (Ctx.browser == Sender)
+        Ctx.owner = owner;
+    return result;
+}
+
 void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint &ppt)
 {
     Ctx.element = e;
@@ -117,7 +128,7 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
     Ctx.bCtxLinkElementFound = !e.href.isEmpty() || !e.anchorHref.isEmpty();
     Ctx.bContextMenuOnLink = f.kind == CtxMenuItems::kAnchor || !link.isEmpty();
     sLinkUnderMouse = link;
-    if (Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().sURL == sAboutClicks)
+    if (!Ctx.owner && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().sURL == sAboutClicks)
         sLinkUnderMouse = CleanLinkURLAndResolveHomePageMarker(sLinkUnderMouse, sHomePageURL);
     f.onLink = Ctx.bContextMenuOnLink;
     f.link = sLinkUnderMouse;
@@ -151,8 +162,20 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
     f.canGoForward = Controls.btnFwd && Controls.btnFwd->isEnabled();
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     f.canPaste = !clip || clip->hasText();
+    if (Ctx.owner) {
+        // The page of a window of its own: its history, and none of the tabs' state.
+        f.fromMiniBrowser = true;
+        f.rediZevu = false;
+        f.adsRemovedCount = 0;
+        f.canGoBack = Ctx.owner->canGoBack;
+        f.canGoForward = Ctx.owner->canGoForward;
+    }
 
-    const CtxMenuItems::TPlan plan = CtxMenuItems::Plan(f);
+    CtxMenuItems::TPlan plan = CtxMenuItems::Plan(f);
+    if (Ctx.owner)
+        for (const char *tabItem : { "ClosethisTab2", "Captureanareaofthescreen1", "OpenHereIgnoresredizevuon1",
+                                     "ShowtheWordFlagger1", "BibliographyAddNewEntry2", "Showthe3DNavigator1" })
+            plan.visible.remove(QLatin1String(tabItem));
     Ctx.iCopyTag = plan.copyTag;
     QMenu *menu = Controls.popCtx;
     for (QAction *a : menu->findChildren<QAction *>()) {
@@ -168,7 +191,8 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
     // The lock item: shown for an edited copy of the program's own (lock) or a locked one
     // (unlock), not over a frame and not on a secure page.
     if (QAction *lock = menu->findChild<QAction *>(QStringLiteral("LockMyModifiedImageonthisPage1"))) {
-        const bool secure = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bSecure;
+        const bool secure =
+            Ctx.owner ? Ctx.owner->secure : Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bSecure;
         const QString page = Ctx.browser ? Ctx.browser->LocationURL() : QString();
         const int tag = f.overFrame || secure || f.imageSrc.isEmpty()
             ? 0

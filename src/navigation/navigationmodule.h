@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -217,7 +218,8 @@ public:
                           bool &ContinueScript, bool &ShowDialog) override;
     // The page's context menu (kind dwID at the screen point ppt): Ok when the program showed its
     // own menu, False to let the engine show its menu.
-    HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info) override;
+    HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt,
+                                 const TContextMenuInfo &Info) override;
     // The document's own properties dialog of a link (the page command "properties").
     void ShowDocumentPropertiesOfLink(const QString &link) override;
     // What the last right click found, for the menu's commands (navcontextmenu.cpp).
@@ -236,6 +238,17 @@ public:
         QString sCtxLinkExt;
         int iCopyTag = 1; // 2: " Copy" copies the picture
         bool bCommandChosen = false; // an item of the menu was clicked
+        // A window of its own (a mini browser window) that raised the menu for its page: what
+        // its page can do, and the items it runs itself (`command`, given the item and the link
+        // under the menu, answers TRUE for those).
+        struct TOwner
+        {
+            bool canGoBack = false;
+            bool canGoForward = false;
+            bool secure = false;
+            std::function<bool(const QString &item, const QString &link)> command;
+        };
+        std::optional<TOwner> owner;
     };
     TCtxMenuState Ctx;
     // Connects the window's menu once it is made (Controls.popCtx).
@@ -245,6 +258,10 @@ public:
     void PageContextMenuClosed();
     // Shows the menu for the element the page reported under the pointer (at screen point ppt).
     void ShowPageContextMenu(const TPointerInfo &element, const QPoint &ppt);
+    // The page menu raised by a window of its own for its page: the tabs' items are left out and
+    // the items `owner` runs itself go to it.
+    HRESULT ShowPageContextMenuForWindow(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt,
+                                         const TContextMenuInfo &Info, const TCtxMenuState::TOwner &owner);
 
     // --- New-window requests of the slot browsers (navnewwindow.cpp).
     QString sNewWindowURL; // the requested window's address

@@ -31,6 +31,7 @@
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -170,6 +171,7 @@ void TEmbeddedWB::UnbindAllEvents()
     OnWindowSetTop = nullptr;
     OnWindowSetWidth = nullptr;
     OnWindowSetHeight = nullptr;
+    OnFullScreen = nullptr;
 }
 
 void TEmbeddedWB::SetRegisterAsDropTarget(bool on)
@@ -193,9 +195,12 @@ TWebPage *TEmbeddedWB::ensurePage()
     // Site icons are the program's own business (it fetches and caches them itself): the
     // engine does not ask the site for them a second time.
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // A page's full-screen request reaches OnFullScreen, which refuses it unless bound.
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     s->setFontSize(QWebEngineSettings::DefaultFontSize, kTextSizes[m_textSize]);
     s->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedTextSizes[m_textSize]);
     m_page->setZoomFactor(m_zoom);
+    m_page->setAudioMuted(m_audioMuted);
     connectPage();
     setPage(m_page);
     return m_page;
@@ -257,6 +262,15 @@ void TEmbeddedWB::connectPage()
             OnWindowClosing(this, false, cancel);
         if (!cancel && isWindow())
             close();
+    });
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+        bool accept = false;
+        if (OnFullScreen)
+            OnFullScreen(this, request.toggleOn(), accept);
+        if (accept)
+            request.accept();
+        else
+            request.reject();
     });
     // No URL action grants a page the camera, the microphone, the location, notifications or
     // the pointer lock: every such request is refused at once.
@@ -1168,6 +1182,13 @@ void TEmbeddedWB::SetTextSize(int level)
         return;
     m_page->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, kTextSizes[m_textSize]);
     m_page->settings()->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedTextSizes[m_textSize]);
+}
+
+void TEmbeddedWB::SetAudioMuted(bool muted)
+{
+    m_audioMuted = muted;
+    if (m_page)
+        m_page->setAudioMuted(muted);
 }
 
 bool TEmbeddedWB::ExecWB(int cmdID, int cmdExecOpt, const QVariant &in, QVariant *out)

@@ -201,6 +201,9 @@ public:
     using TClientToHostWindowEvent = std::function<void(TEmbeddedWB *Sender, int &CX, int &CY)>;
     using TVisibleEvent = std::function<void(TEmbeddedWB *Sender, bool Visible)>;
     using TWindowSetEvent = std::function<void(TEmbeddedWB *Sender, int Value)>;
+    // The page asks to take the whole screen (FullScreen true) or to leave it; Accept (false
+    // unless set) lets the page's element fill the view.
+    using TFullScreenEvent = std::function<void(TEmbeddedWB *Sender, bool FullScreen, bool &Accept)>;
     using TQueryServiceEvent =
         std::function<HRESULT(TEmbeddedWB *Sender, const QUuid &rsid, const QUuid &iid, TServiceObject &Obj)>;
 
@@ -231,6 +234,7 @@ public:
     TWindowSetEvent OnWindowSetTop;
     TWindowSetEvent OnWindowSetWidth;
     TWindowSetEvent OnWindowSetHeight;
+    TFullScreenEvent OnFullScreen; // unbound: every full-screen request is refused
 
     // Clears every event handler: a retired browser then answers nothing to the program.
     void UnbindAllEvents();
@@ -280,6 +284,9 @@ public:
     void SetZoomFactor(double factor); // clamped to 0.25 .. 5.0
     int TextSize() const { return m_textSize; } // 0 smallest .. 4 largest, 2 medium
     void SetTextSize(int level);
+    // The page's sound on or off (kept for the pages the browser loads later).
+    void SetAudioMuted(bool muted);
+    bool AudioMuted() const { return m_audioMuted; }
     // The control's command interface (OLECMDID_*); false when the command is not available.
     bool ExecWB(int cmdID, int cmdExecOpt, const QVariant &in = QVariant(), QVariant *out = nullptr);
     void Cut();
@@ -465,6 +472,7 @@ private:
         QList<QPair<QByteArray, QByteArray>> headerList;
     };
 
+    bool m_audioMuted = false;
     TWebPage *ensurePage();
     void replacePage();
     void connectPage();

@@ -5,10 +5,13 @@
 #include "httpserver.h"
 #include "support/browserfixture.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/mastertimerport.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
+#include "groups/qgroupstore.h"
 #include "minibrowser/browsepop.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
@@ -17,10 +20,15 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -515,4 +523,206 @@ TEST_F(BrowsePopWebTest, OpenCommandOpensATypedAddressInTheWindow)
     EXPECT_TRUE(pop->windowTitle().startsWith(QStringLiteral("Corval MiniBrowser - ")) ||
                 pop->windowTitle().contains(QLatin1String(" - Second")))
         << qPrintable(pop->windowTitle());
+}
+
+TEST_F(BrowsePopWebTest, SoundFavouritesAndWordToolServeTheWindowsPage)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+
+    // The sound button mutes the window's page and unmutes it again.
+    ASSERT_TRUE(pop->btnMuteWav->isEnabled());
+    pop->btnMuteWav->click();
+    EXPECT_TRUE(pop->WB->page()->isAudioMuted());
+    EXPECT_EQ(pop->btnMuteWav->toolTip(), QStringLiteral("Unmute system 'Wave out' volume"));
+    pop->btnMuteWav->click();
+    EXPECT_FALSE(pop->WB->page()->isAudioMuted());
+
+    // The favourites menu: its first item files the window's page (not the tab's) under the
+    // name typed; a favourite chosen opens in the window.
+    const QDir favourites(browser->Favourites->FavoritesFolder());
+    ASSERT_TRUE(favourites.mkpath(QStringLiteral(".")));
+    {
+        QFile second(favourites.filePath(QStringLiteral("Second page.url")));
+        ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+        second.write("[InternetShortcut]\r\nURL=" + server.url(QStringLiteral("/second")).toString().toUtf8() + "\r\n");
+    }
+    QString chosen = QStringLiteral("Add to IE Favorites");
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        ModalAnswer a;
+        if (r.kind == QLatin1String("menu")) {
+            a.index = r.options.indexOf(chosen);
+        } else if (r.kind == QLatin1String("input")) {
+            a.result = 1;
+            a.text = QStringLiteral("Popped favourite");
+        }
+        return a;
+    });
+    pop->btnFavs->click();
+    QFile link(favourites.filePath(QStringLiteral("Popped favourite.url")));
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly)) << "no favourite was filed";
+    EXPECT_TRUE(QString::fromUtf8(link.readAll()).contains(QStringLiteral("URL=") + popped));
+    chosen = QStringLiteral("Second page");
+    pop->btnFavs->click();
+    ModalSeam::setResponder({});
+    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == server.url(QStringLiteral("/second")).toString(); }));
+    EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/opener")).toString());
+
+    // The Word Tool looks up the word selected in the window's page.
+    ASSERT_TRUE(waitFor([&] { return pop->WB->ReadyState() == READYSTATE_COMPLETE; }));
+    pop->WB->SelectAll();
+    ASSERT_TRUE(waitFor([&] { return !pop->WB->SelectedText().trimmed().isEmpty(); }));
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    pop->btnWordExplorer1->click();
+    EXPECT_TRUE(browser->Dictionary->bWordSelFromPage) << "the Word Tool did not take the window's selection";
+    bool wordTool = false;
+    for (const ModalRequest &r : ModalSeam::shown())
+        wordTool = wordTool || r.title.contains(QLatin1String("Corval Word Tool"));
+    EXPECT_TRUE(wordTool);
+    EXPECT_FALSE(browser->MasterTimer->state.iMenuFromBrowsePop);
+}
+
+TEST_F(BrowsePopWebTest, PageMenuOfTheWindowWorksOnItsOwnPage)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+    QWidget *surface = pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB;
+    QMenu *menu = browser->popCtx;
+    // A right click in the window's page shows the main window's page menu, without the tabs'
+    // items.
+    QTest::mouseMove(surface, QPoint(20, 10));
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        shown = waitFor([&] { return menu->isVisible(); }, 6000);
+    }
+    ASSERT_TRUE(shown) << "no page menu";
+    const auto item = [&](const char *name) { return menu->findChild<QAction *>(QLatin1String(name)); };
+    EXPECT_FALSE(item("ClosethisTab2")->isVisible());
+    EXPECT_FALSE(item("Showthe3DNavigator1")->isVisible());
+    EXPECT_FALSE(item("Back1")->isEnabled()); // the window's own history
+    QAction *tank = item("AddtotheHoldingTankQuickGroup1");
+    ASSERT_TRUE(tank->isVisible());
+    tank->trigger();
+    menu->hide();
+    QCoreApplication::processEvents();
+    // The window's page, not the tab's, is the holding tank's first page.
+    QFile file(browser->Groups->Store().TbsPath(QGroupFile::kHoldingTankName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("||") + popped + QStringLiteral("||"))) << qPrintable(lines[1]);
+    EXPECT_EQ(pop->StatusBar1Panel0->text(), QStringLiteral(" Added URL to Holding Tank QuickGroup."));
+}
+
+TEST_F(BrowsePopWebTest, PageEventsOfTheWindowBlockedHostErrorsAndFullScreen)
+{
+    server.page("/events",
+                titled("Events",
+                       "<button id=\"b\" onclick=\"document.documentElement.requestFullscreen()\" "
+                       "style=\"width:400px;height:200px\">full</button>"));
+    server.page("/opener", titled("Source", opener("window.open('/events', '', 'width=400,height=300')")));
+    ASSERT_TRUE(loadSource(QStringLiteral("/opener")));
+    clickAt(sourceWB(), QPoint(40, 40));
+    TfrmBrowsePop *pop = waitForPop(QStringLiteral("/events"));
+    ASSERT_TRUE(pop);
+    // A script error of the page is marked in the status bar; no box shows.
+    pop->WB->page()->runJavaScript(QStringLiteral("setTimeout(function () { undefinedFunction(); }, 0)"));
+    EXPECT_TRUE(waitFor([&] { return pop->StatusBar1Panel1->text() == QStringLiteral(" [error on page]"); }));
+    EXPECT_EQ(pop->iScriptErrorCount, 1);
+    // A Cautious page may take the screen; the panel goes and comes back when it leaves.
+    ASSERT_EQ(pop->iTrustLevel, 3);
+    clickAt(pop->WB, QPoint(40, 40));
+    ASSERT_TRUE(waitFor([&] { return pop->bFullScreen; })) << "the full-screen request was refused";
+    EXPECT_TRUE(pop->isFullScreen());
+    EXPECT_TRUE(pop->pnlControls->isHidden());
+    // Esc takes the page out of full screen.
+    QTest::keyClick(pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !pop->bFullScreen; }));
+    EXPECT_FALSE(pop->isFullScreen());
+    EXPECT_FALSE(pop->pnlControls->isHidden());
+    // A Jungle-safe window in a low zone never takes the screen.
+    pop->iTrustLevel = 1;
+    pop->iZoneTrustLevel = 1;
+    bool accept = true;
+    pop->WB->OnFullScreen(pop->WB, true, accept);
+    EXPECT_FALSE(accept);
+    EXPECT_FALSE(pop->bFullScreen);
+    // The built-in blocked host never loads: the window says why instead.
+    pop->WB->Navigate(QStringLiteral("http://www.crashsafari.com/"));
+    EXPECT_TRUE(waitFor([&] {
+        return QUrl::fromPercentEncoding(pop->WB->LocationURL().toUtf8())
+            .startsWith(QStringLiteral("about:Corvalon prevented the malicious website"));
+    })) << qPrintable(pop->WB->LocationURL());
+}
+
+TEST_F(BrowsePopWebTest, ZapperSubmenuFilesPopupRulesForTheWindowsPage)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+    const auto rulesMenu = [&](QMenu &menu) {
+        pop->AddPagePopupRulesMenu(menu);
+        return menu.findChild<QMenu *>(QStringLiteral("PermanentPagePopupSettings"));
+    };
+    QMenu first;
+    QMenu *rules = rulesMenu(first);
+    ASSERT_TRUE(rules);
+    QAction *urlBlock = rules->findChild<QAction *>(QStringLiteral("ThisURLPermBlock"));
+    QAction *domainAllow = rules->findChild<QAction *>(QStringLiteral("ThisDomainPermAllow"));
+    ASSERT_TRUE(urlBlock && domainAllow);
+    EXPECT_EQ(urlBlock->text(), QStringLiteral("Block all popups for this URL   [") + popped + QStringLiteral("]"));
+    EXPECT_FALSE(urlBlock->isChecked());
+    // The rules are the window's page's, written to the program's lists.
+    urlBlock->trigger();
+    domainAllow->trigger();
+    EXPECT_EQ(browser->Protection->GetURLPopupsPERMAListStatusFunc(popped), 2);
+    QFile urls(QDir(sUserKvdatDir).filePath(QStringLiteral("PrmPpUrl.dt")));
+    ASSERT_TRUE(urls.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(urls.readAll()).contains(QStringLiteral("[popups blocked]  ") + popped));
+    QFile domains(QDir(sUserKvdatDir).filePath(QStringLiteral("PrmPpDom.dt")));
+    ASSERT_TRUE(domains.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(domains.readAll()).contains(QStringLiteral("[popups allowed]  127.0.0.1")));
+    // Opened again, the menu shows the URL rule; the URL rule decides, so the domain items keep
+    // no mark.
+    QMenu second;
+    rules = rulesMenu(second);
+    EXPECT_TRUE(rules->findChild<QAction *>(QStringLiteral("ThisURLPermBlock"))->isChecked());
+    EXPECT_FALSE(rules->findChild<QAction *>(QStringLiteral("ThisDomainPermAllow"))->isChecked());
+    // A blank window has no page rules to offer.
+    pop->WB->Navigate(QStringLiteral("about:blank"));
+    ASSERT_TRUE(waitFor([&] { return pop->WB->LocationURL() == QLatin1String("about:blank"); }));
+    QMenu third;
+    EXPECT_FALSE(rulesMenu(third));
+}
+
+TEST_F(BrowsePopWebTest, DoubleClickOnAWordShowsTheWordMenuForTheWindowsPage)
+{
+    server.page("/popped", titled("Popped", "<p style=\"font-size:40px;margin:0\">encyclopedia</p>"));
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    browser->MasterTimer->state.bWordDblClickMenuOn = true;
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QWidget *surface = pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB;
+    const QPoint word(60, 25);
+    QTest::mouseMove(surface, word);
+    const auto menuShown = [&] {
+        for (const ModalRequest &r : ModalSeam::shown())
+            if (r.kind == QLatin1String("menu") && r.options.contains(QStringLiteral(" Define Word")))
+                return true;
+        return false;
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, word);
+        shown = waitFor(menuShown, 6000);
+    }
+    ASSERT_TRUE(shown) << "no word menu";
+    // The menu served the window's page: its word is the one the double click selected.
+    EXPECT_EQ(pop->WB->SelectedText().trimmed(), QStringLiteral("encyclopedia"));
+    EXPECT_EQ(browser->MiniBrowser->pGlobalPopWB, pop->WB);
 }

@@ -302,3 +302,152 @@ TEST(BrowsePopRulesTest, SizeRequestsStayOnTheScreen)
     EXPECT_EQ(ClampedLeft(100, 2000, 1280), 0);
     EXPECT_EQ(ClampedLeft(100, 400, 1280), 100);
 }
+
+TEST(BrowsePopRulesTest, BeforeNavigationTakesTheFirstRuleThatApplies)
+{
+    const QString page = QStringLiteral("http://www.example.org/a.html");
+    using S = TNavStep;
+    const struct
+    {
+        const char *url;
+        bool topLevel, closing;
+        S step;
+    } cases[] = {
+        // The built-in blocked host and its sub-domains, even while the window closes; a host that
+        // only ends in the same letters is not it.
+        { "http://crashsafari.com/", true, false, S::BlockHost },
+        { "http://www.crashsafari.com/x", false, true, S::BlockHost },
+        { "http://notcrashsafari.com/", true, false, S::Proceed },
+        { "about:Corvalon prevented the malicious website \"crashsafari.com\" from crashing your browsing session.",
+          true, false, S::Proceed },
+        { "http://a.org/", true, true, S::Ignore },
+        // The page's own address with an empty anchor.
+        { "http://www.example.org/a.html#", true, false, S::SameAnchor },
+        { "http://www.example.org/b.html#", true, false, S::Proceed },
+        // Empty script links are cancelled, also when more script follows the void.
+        { "javascript:void(0)", true, false, S::Cancel },
+        { "JavaScript: void(null);doMore()", true, false, S::Cancel },
+        { "javascript:;", true, false, S::Cancel },
+        { "javascript:openIt()", true, false, S::Proceed },
+        // Close links close the window; a close-video-player call is no close.
+        { "javascript:window.close()", true, false, S::CloseWindow },
+        { "javascript: self.close();", false, false, S::CloseWindow },
+        { "javascript:closeVideoPlayer(1)", true, false, S::Proceed },
+        { "javascript:window.closeAll()", true, false, S::Proceed },
+        // Frames stop after these checks.
+        { "http://a.org/frame.html", false, false, S::FrameDone },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        TNavInput in;
+        in.url = QString::fromLatin1(c.url);
+        in.location = page;
+        in.topLevel = c.topLevel;
+        in.closing = c.closing;
+        in.openedByUserAction = true;
+        EXPECT_EQ(DecideBeforeNavigate(in).step, c.step);
+    }
+}
+
+TEST(BrowsePopRulesTest, BeforeNavigationFindsTheDomainFeedsAndTheFirstMoments)
+{
+    TNavInput in;
+    in.url = QStringLiteral("http://www.News.example.org:8080/rss%20feeds/all.xml");
+    in.msSinceCreate = 2999;
+    TNavVerdict v = DecideBeforeNavigate(in);
+    EXPECT_EQ(v.step, TNavStep::Proceed);
+    EXPECT_EQ(v.address, QStringLiteral("http://www.News.example.org:8080/rss feeds/all.xml"));
+    EXPECT_EQ(v.navDomain, QStringLiteral("NEWS.EXAMPLE.ORG"));
+    EXPECT_EQ(v.feedState, 1);
+    EXPECT_TRUE(v.feedUrl.isEmpty()); // an XML file is tested once it is there
+    EXPECT_TRUE(v.askHarmfulHost); // nobody asked for this window, and it is new
+    // A window the user opened, a secure page, a window older than 3 s, a frame: no test.
+    for (auto change : { +[](TNavInput &i) { i.openedByUserAction = true; }, +[](TNavInput &i) { i.secure = true; },
+                         +[](TNavInput &i) { i.msSinceCreate = 3000; }, +[](TNavInput &i) { i.topLevel = false; } }) {
+        TNavInput other = in;
+        change(other);
+        EXPECT_FALSE(DecideBeforeNavigate(other).askHarmfulHost);
+    }
+    // Newsfeed links: the feed's own address is offered; the feed scheme needs a web address.
+    const struct
+    {
+        const char *url, *feed;
+    } feeds[] = {
+        { "feed:http://a.org/news.xml", "http://a.org/news.xml" },
+        { "feed://a.org/news", "" },
+        { "http://reader.example/add?FEEDURL=http://b.org/f", "http://b.org/f" },
+        { "http://reader.example/addfeedhttp://c.org/f", "http://c.org/f" },
+        { "http://reader.example/?rssurl=http://d.org/f", "http://d.org/f" },
+        { "http://e.org/news.rss", "http://e.org/news.rss" },
+        { "http://e.org/news.html", "" },
+    };
+    for (const auto &f : feeds) {
+        SCOPED_TRACE(f.url);
+        TNavInput i;
+        i.url = QString::fromLatin1(f.url);
+        EXPECT_EQ(DecideBeforeNavigate(i).feedUrl, QString::fromLatin1(f.feed));
+    }
+}
+
+TEST(BrowsePopRulesTest, ScriptErrorsStopThePagesScriptsAfterTooMany)
+{
+    const QString other = QStringLiteral("Uncaught TypeError: x is not a function");
+    const QString required = QStringLiteral("Object required");
+    const struct
+    {
+        int count;
+        QString message;
+        bool secure, closing;
+        int popLevel;
+        bool continueScript, marker;
+    } cases[] = {
+        { 1, other, false, false, 2, true, true },
+        { 10, other, false, false, 2, true, true },
+        { 11, other, false, false, 2, true, false }, // marked for the first ten only
+        { 11, required, false, false, 2, false, false },
+        { 11, required, true, false, 2, true, false }, // a secure page goes on
+        { 30, required, true, false, 2, true, false },
+        { 31, other, true, false, 2, false, false },
+        { 2, other, false, true, 2, false, false }, // a closing window's page stops
+        { 2, other, false, true, 1, true, false },
+        { 2, other, true, true, 2, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        const TScriptErrorVerdict v = ScriptErrorVerdict(c.count, c.message, c.secure, c.closing, c.popLevel);
+        EXPECT_EQ(v.continueScript, c.continueScript);
+        EXPECT_EQ(v.showMarker, c.marker);
+    }
+    // Full screen: never for a Jungle-safe window in a low zone, never while closing.
+    EXPECT_FALSE(FullScreenAllowed(false, 1, 1));
+    EXPECT_TRUE(FullScreenAllowed(false, 1, 3));
+    EXPECT_TRUE(FullScreenAllowed(false, 3, 1));
+    EXPECT_FALSE(FullScreenAllowed(true, 5, 5));
+}
+
+TEST(BrowsePopRulesTest, CompletedPagesErrorPagesAndTheirAdPasses)
+{
+    const struct
+    {
+        const char *address, *title;
+        bool error;
+    } pages[] = {
+        { "http://a.org/x", "Error 404 - gone", true },
+        { "http://a.org/x", "Page Not Found", true },
+        { "http://a.org/x", "bad gateway", true },
+        { "res://ieframe.dll/x", "Anything", true },
+        { "http://a.org/x", "Top 4040 tips", false },
+        { "http://a.org/x", "404", false }, // the number alone, without the blanks round it
+        { "http://a.org/x", "Cannot find server", false },
+    };
+    for (const auto &p : pages)
+        EXPECT_EQ(IsErrorPage(QString::fromLatin1(p.address), QString::fromLatin1(p.title)), p.error) << p.title;
+    EXPECT_EQ(FinalAdPasses(false, false, false, false, false, 3), (QList<int> { 1, 6, 2, 3, 4 }));
+    EXPECT_EQ(FinalAdPasses(false, false, false, false, false, 5), (QList<int> { 1, 6, 2, 3, 4 }));
+    EXPECT_EQ(FinalAdPasses(false, false, false, false, false, 1), QList<int> { 4 });
+    for (int blocked = 0; blocked < 5; ++blocked) {
+        bool f[5] = {};
+        f[blocked] = true;
+        EXPECT_TRUE(FinalAdPasses(f[0], f[1], f[2], f[3], f[4], 3).isEmpty()) << blocked;
+    }
+}
