@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
+class QHBoxLayout;
 class QTextCharFormat;
 class QTextCursor;
 class TWPSpeller;
@@ -118,7 +119,10 @@ public:
     // --- The formatting tool bar and the editor's actions (wptoolbar.cpp).
     void BuildFormattingBar(QWidget *parent);
     QWidget *ToolBarWPDoc2 = nullptr;
-    QFontComboBox *cmbFont = nullptr;
+    QFontComboBox *cmbFont = nullptr; // made when the bar first shows
+    void EnsureFontCombo();
+    QHBoxLayout *fontComboRow = nullptr;
+    int fontComboIndex = 0;
     QComboBox *cmbFontSize = nullptr;
     QToolButton *btnBoldWPDoc = nullptr;
     QToolButton *btnItalicWPDoc = nullptr;
