@@ -13,6 +13,7 @@ class QAction;
 class QImage;
 class QComboBox;
 class QFontComboBox;
+class QHBoxLayout;
 class QTextCharFormat;
 class QTextCursor;
 class TCoolTracker;
@@ -150,7 +151,10 @@ public:
     // go on the main bar, after its document commands.
     void BuildFormattingBar(QWidget *parent, QWidget *mainBar, TWPFlowLayout *mainRow);
     QWidget *ToolBarWPDoc2 = nullptr;
-    QFontComboBox *cmbFont = nullptr;
+    QFontComboBox *cmbFont = nullptr; // made when the bar first shows
+    void EnsureFontCombo();
+    TWPFlowLayout *fontComboRow = nullptr;
+    int fontComboIndex = 0;
     QComboBox *cmbFontSize = nullptr;
     QToolButton *btnBoldWPDoc = nullptr;
     QToolButton *btnItalicWPDoc = nullptr;

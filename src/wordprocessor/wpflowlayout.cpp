@@ -26,6 +26,13 @@ void TWPFlowLayout::addItem(QLayoutItem *item)
     m_items.append(item);
 }
 
+void TWPFlowLayout::insertWidget(int index, QWidget *widget)
+{
+    addChildWidget(widget);
+    m_items.insert(qBound(0, index, int(m_items.size())), new QWidgetItem(widget));
+    invalidate();
+}
+
 int TWPFlowLayout::count() const
 {
     return int(m_items.size());

@@ -13,6 +13,8 @@ public:
 
     // A fixed gap of `width` pixels between two groups of items.
     void addGap(int width);
+    // Puts `widget` at `index` among the items (at the end when out of range).
+    void insertWidget(int index, QWidget *widget);
 
     void addItem(QLayoutItem *item) override;
     int count() const override;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
@@ -37,6 +38,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr auto kMainBox = TfrmMessageDlg::Variant::MainWindow;
@@ -54,7 +58,48 @@ QToolButton *button(QWidget *parent, QLayout *row, const char *name, const QStri
     return b;
 }
 
+// Runs its action when the watched widget is first shown, before it is painted.
+class TFirstShowWatch : public QObject
+{
+public:
+    TFirstShowWatch(QObject *parent, std::function<void()> onFirstShow)
+        : QObject(parent)
+        , m_onFirstShow(std::move(onFirstShow))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_onFirstShow) {
+            const std::function<void()> action = std::exchange(m_onFirstShow, nullptr);
+            action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onFirstShow;
+};
+
 } // namespace
+
+void TWordProcessorModule::EnsureFontCombo()
+{
+    if (cmbFont || !fontComboRow || !ToolBarWPDoc2)
+        return;
+    cmbFont = new QFontComboBox(ToolBarWPDoc2);
+    cmbFont->setObjectName(QStringLiteral("cmbFont"));
+    cmbFont->setToolTip(QStringLiteral("Change the font for current selection/caret position"));
+    cmbFont->setEditable(true);
+    cmbFont->setMaximumWidth(170);
+    fontComboRow->insertWidget(fontComboIndex, cmbFont);
+    cmbFont->show(); // the bar is showing: with it, not a turn of the message loop later
+    QObject::connect(cmbFont, &QComboBox::activated, cmbFont, [this] { cmbFontClick(); });
+    QObject::connect(cmbFont->lineEdit(), &QLineEdit::returnPressed, cmbFont, [this] { cmbFontClick(); });
+    // It shows the font at the caret from the start, as the other controls of the bar do.
+    if (RichViewEdit1)
+        RichViewEdit1CurTextStyleChanged();
+}
 
 void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar, TWPFlowLayout *mainRow)
 {
@@ -78,12 +123,12 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
        [e] { e->paste(); });
     mainRow->addGap(8);
 
-    cmbFont = new QFontComboBox(ToolBarWPDoc2);
-    cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    cmbFont->setToolTip(QStringLiteral("Change the font for current selection/caret position"));
-    cmbFont->setEditable(true);
-    cmbFont->setMaximumWidth(170);
-    row->addWidget(cmbFont);
+    // The font list is made when the bar first shows (EnsureFontCombo): listing every family
+    // of the system, each with its writing systems, is the dearest part of the tool bar, and a
+    // start that never opens the word processor never needs it.
+    fontComboRow = row;
+    fontComboIndex = row->count();
+    ToolBarWPDoc2->installEventFilter(new TFirstShowWatch(ToolBarWPDoc2, [this] { EnsureFontCombo(); }));
     cmbFontSize = new QComboBox(ToolBarWPDoc2);
     cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
     cmbFontSize->setToolTip(QStringLiteral("Change font size for current selection/caret position"));
@@ -93,8 +138,6 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
         cmbFontSize->addItem(QString::number(size));
     cmbFontSize->setMaximumWidth(60);
     row->addWidget(cmbFontSize);
-    QObject::connect(cmbFont, &QComboBox::activated, cmbFont, [this] { cmbFontClick(); });
-    QObject::connect(cmbFont->lineEdit(), &QLineEdit::returnPressed, cmbFont, [this] { cmbFontClick(); });
     QObject::connect(cmbFontSize, &QComboBox::activated, cmbFontSize, [this] { cmbFontSizeClick(); });
     QObject::connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, cmbFontSize, [this] { cmbFontSizeClick(); });
 
@@ -294,12 +337,13 @@ void TWordProcessorModule::btnSuperscriptWPDocClick(bool subscript)
 
 void TWordProcessorModule::RichViewEdit1CurTextStyleChanged()
 {
-    if (!cmbFont)
+    if (!cmbFontSize)
         return;
     bWPFontComboSyncing = true;
     const QTextCharFormat f = RichViewEdit1->currentCharFormat();
     const QFont font = f.font();
-    cmbFont->setCurrentFont(font);
+    if (cmbFont) // made when the tool bar first shows
+        cmbFont->setCurrentFont(font);
     const double size =
         f.fontPointSize() > 0 ? f.fontPointSize() : RichViewEdit1->document()->defaultFont().pointSizeF();
     cmbFontSize->setEditText(QString::number(size));

@@ -340,6 +340,18 @@ TEST_F(WPPageWindowTest, TheToolBarFormatsAndAMisspeltWordIsMarked)
     EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), int(QFont::Bold));
     EXPECT_TRUE(wp->btnBoldWPDoc->isChecked());
 
+    // The font list, made when the bar first shows, stands before the size box and gives the
+    // selection the family entered in it.
+    ASSERT_NE(wp->cmbFont, nullptr);
+    EXPECT_TRUE(wp->cmbFont->isVisible());
+    EXPECT_LT(wp->cmbFont->x(), wp->cmbFontSize->x());
+    ASSERT_GT(wp->cmbFont->count(), 1);
+    const QString family = wp->cmbFont->itemText(wp->cmbFont->count() - 1);
+    wp->cmbFont->setEditText(family);
+    QTest::keyClick(wp->cmbFont->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontFamilies().toStringList().value(0), family);
+    EXPECT_EQ(editor()->textCursor().selectedText(), QStringLiteral("Ths word"));
+
     // Superscript on 8-point text: 6 points, Arial, raised; the button shows it.
     QTextCursor c = editor()->textCursor();
     c.movePosition(QTextCursor::End);

@@ -221,14 +221,21 @@ def restore(saved, live):
     """Puts the live folder back as saved, leaving the program files where they are."""
     for root, dirs, files in os.walk(live, topdown=False):
         rel = os.path.relpath(root, live)
+        for name in files + dirs:
+            path = os.path.join(root, name)
+            # Links go in any case: the copy below makes the saved ones again, and cannot make a
+            # link where one already is (a sound server's runtime link in the user's folder).
+            if os.path.islink(path):
+                os.remove(path)
         for name in files:
             if name in PROGRAMS:
                 continue
-            if not os.path.lexists(os.path.join(saved, rel, name)):
-                os.remove(os.path.join(root, name))
+            path = os.path.join(root, name)
+            if os.path.lexists(path) and not os.path.lexists(os.path.join(saved, rel, name)):
+                os.remove(path)
         for name in dirs:
             path = os.path.join(root, name)
-            if not os.path.lexists(os.path.join(saved, rel, name)) and not os.path.islink(path):
+            if os.path.lexists(path) and not os.path.lexists(os.path.join(saved, rel, name)):
                 shutil.rmtree(path, ignore_errors=True)
     shutil.copytree(saved, live, symlinks=True, dirs_exist_ok=True)
 
