@@ -1323,20 +1323,26 @@ void TfrmCacheMgr::btnSaveCacheFileAsClick()
         sLastSaveFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
 }
 
+bool TfrmCacheMgr::RefusedAsRunnable(const QTreeWidgetItem *row)
+{
+    // Programs and scripts from the web are never run from the cache, nor handed to a program.
+    if (!IsRunnableType(row->text(ColExt), row->text(ColName)))
+        return false;
+    MessageDlgCacheTool(QStringLiteral("Warning"),
+                        QStringLiteral("\r\rThis file contains active content that could harm your computer. "
+                                       "It is not opened from the cache.\r"),
+                        QMessageBox::Warning);
+    return true;
+}
+
 void TfrmCacheMgr::btnOpenSelectedClick()
 {
     QTreeWidgetItem *row = nullptr;
     if (!CheckSingleSelection(row))
         return;
     const TCacheEntry *entry = EntryOfRow(row);
-    // Programs and scripts from the web are never run from the cache.
-    if (IsRunnableType(row->text(ColExt), row->text(ColName))) {
-        MessageDlgCacheTool(QStringLiteral("Warning"),
-                            QStringLiteral("\r\rThis file contains active content that could harm your computer. "
-                                           "It is not opened from the cache.\r"),
-                            QMessageBox::Warning);
+    if (RefusedAsRunnable(row))
         return;
-    }
     bCacheBusy = true;
     QString name = row->text(ColName);
     AddTypeExtension(row->text(ColExt), name);
@@ -1420,14 +1426,8 @@ void TfrmCacheMgr::OpenWithClick()
     if (!CheckSingleSelection(row))
         return;
     const TCacheEntry *entry = EntryOfRow(row);
-    // What a click must never run from the cache is not handed to any program either.
-    if (IsRunnableType(row->text(ColExt), row->text(ColName))) {
-        MessageDlgCacheTool(QStringLiteral("Warning"),
-                            QStringLiteral("\r\rThis file contains active content that could harm your computer. "
-                                           "It is not opened from the cache.\r"),
-                            QMessageBox::Warning);
+    if (RefusedAsRunnable(row))
         return;
-    }
     bCacheBusy = true;
     const auto done = qScopeGuard([this] { bCacheBusy = false; });
     QString name = row->text(ColName);

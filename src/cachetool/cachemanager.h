@@ -249,6 +249,8 @@ private:
     void ApplyPlayerLayout();
     QTreeWidgetItem *SingleSelected() const;
     bool CheckSingleSelection(QTreeWidgetItem *&item);
+    // True, after telling the user, for a row of a program or script.
+    bool RefusedAsRunnable(const QTreeWidgetItem *row);
     // No browser of the user holds the cache open (the engine's profile lock is free).
     bool CacheIsFree() const;
 
