@@ -1335,19 +1335,23 @@ bool TfrmCacheMgr::RefusedAsRunnable(const QTreeWidgetItem *row)
     return true;
 }
 
-void TfrmCacheMgr::btnOpenSelectedClick()
+std::optional<QString> TfrmCacheMgr::SelectedFileForOpening()
 {
     QTreeWidgetItem *row = nullptr;
-    if (!CheckSingleSelection(row))
-        return;
-    const TCacheEntry *entry = EntryOfRow(row);
-    if (RefusedAsRunnable(row))
-        return;
+    if (!CheckSingleSelection(row) || RefusedAsRunnable(row))
+        return std::nullopt;
     bCacheBusy = true;
     QString name = row->text(ColName);
     AddTypeExtension(row->text(ColExt), name);
-    const QString file = ExtractToTemp(*entry, name);
-    if (file.isEmpty() || !Processes::started(Processes::openWithDesktop(file)))
+    return ExtractToTemp(*EntryOfRow(row), name);
+}
+
+void TfrmCacheMgr::btnOpenSelectedClick()
+{
+    const std::optional<QString> file = SelectedFileForOpening();
+    if (!file)
+        return;
+    if (file->isEmpty() || !Processes::started(Processes::openWithDesktop(*file)))
         MessageDlgCacheTool(QStringLiteral("Message"),
                             QStringLiteral("\rCould not launch this file with a default program.\r"),
                             QMessageBox::Warning);
@@ -1422,21 +1426,14 @@ void TfrmCacheMgr::CopytoGroupTargetFolder1Click()
 
 void TfrmCacheMgr::OpenWithClick()
 {
-    QTreeWidgetItem *row = nullptr;
-    if (!CheckSingleSelection(row))
+    const std::optional<QString> file = SelectedFileForOpening();
+    if (!file)
         return;
-    const TCacheEntry *entry = EntryOfRow(row);
-    if (RefusedAsRunnable(row))
-        return;
-    bCacheBusy = true;
     const auto done = qScopeGuard([this] { bCacheBusy = false; });
-    QString name = row->text(ColName);
-    AddTypeExtension(row->text(ColExt), name);
-    const QString file = ExtractToTemp(*entry, name);
     QString error;
-    if (file.isEmpty())
+    if (file->isEmpty())
         error = QStringLiteral("The file could not be taken out of the cache.");
-    if (!file.isEmpty() && !OpenWithChooser(this, file, &error) && error.isEmpty())
+    if (!file->isEmpty() && !OpenWithChooser(this, *file, &error) && error.isEmpty())
         return; // the person chose no program
     if (!error.isEmpty())
         MessageDlgCacheTool(QStringLiteral("Message"), QStringLiteral("\r\r") + error + QLatin1Char('\r'),

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IMediaPlayer;
 class TPrefStore;
@@ -251,6 +252,10 @@ private:
     bool CheckSingleSelection(QTreeWidgetItem *&item);
     // True, after telling the user, for a row of a program or script.
     bool RefusedAsRunnable(const QTreeWidgetItem *row);
+    // The single selected row's file taken out of the cache, named with its type's extension, for
+    // opening (the tool is marked busy): none when no single row is selected or the row is a
+    // program or script (the user is told); an empty path when it could not be written.
+    std::optional<QString> SelectedFileForOpening();
     // No browser of the user holds the cache open (the engine's profile lock is free).
     bool CacheIsFree() const;
 
