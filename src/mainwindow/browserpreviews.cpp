@@ -122,6 +122,7 @@ void TBrowserPreviewHost::ShowPreviewPicture(const QPixmap &picture)
                                                 area.height(), form->width(), form->height());
     form->move(area.left() + at.left, area.top() + at.top);
     form->imageBigThumb->setPicture(picture);
+    form->bBigThumbForTab = false;
     form->show();
     form->raise();
 }
@@ -231,6 +232,7 @@ bool TBrowserPreviewHost::HoveredTab(QString *thumbName, bool *active)
     const QPoint cursor = Browser.MasterTimer->input.cursorPos();
     if (!tab->isVisible() || !QRect(tab->mapToGlobal(QPoint(0, 0)), tab->size()).contains(cursor))
         return false;
+    Browser.Widgets.sBigThumbURL = tab->Tab().sURL;
     *thumbName = Browser.TabStrip.sHoverThumbName;
     *active = tab == Browser.Slots.pGlobalActiveTP;
     return true;
@@ -285,6 +287,7 @@ void TBrowserPreviewHost::ShowTabThumbnailForm(const QPixmap &picture)
         return;
     if (!picture.isNull())
         form->imageBigThumb->setPicture(picture);
+    form->bBigThumbForTab = true;
     if (!form->isVisible()) {
         const QRect frame = Browser.frameGeometry();
         const int clientTop = Browser.mapToGlobal(QPoint(0, 0)).y();

@@ -323,6 +323,7 @@ void TfrmBigThumb::hideEvent(QHideEvent *event)
 void TfrmBigThumb::FormHide()
 {
     bBigThumbStaysOpen = false;
+    bBigThumbForTab = false;
     sBigThumbShownName.clear();
     imageBigThumb->clearPicture();
 }

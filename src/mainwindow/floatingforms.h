@@ -90,6 +90,7 @@ public:
     TImage *imageBigThumb = nullptr; // the form's picture (the main window's docked one is another)
 
     bool bBigThumbStaysOpen = false;
+    bool bBigThumbForTab = false; // the form shows the picture of a rested tab's page
     QString sBigThumbShownName; // the thumbnail file now shown
 
     void imageBigThumbMouseMove();

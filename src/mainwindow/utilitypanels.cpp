@@ -467,7 +467,12 @@ void TFloatingPanels::AutoHidePopOutPanels()
         hideIf(Host.Widgets.pnlHistSelect, !Host.Marks.bModalUIUp && outside(Host.Widgets.pnlHistSelect, 35));
         hideIf(Controls.TabArea.pnlVisualHistory, !Host.Marks.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
         const auto *bigThumb = qobject_cast<TfrmBigThumb *>(Host.Widgets.frmBigThumb.data());
-        const bool staysOpen = bigThumb && bigThumb->bBigThumbStaysOpen;
+        // A rested tab's picture stays while the pointer is still on that tab: leaving the tab
+        // hides it. Without this the picture would go within half a second of showing.
+        const TTabPanel *hoveredTab = Host.Slots.TP[qBound(0, Host.TabStrip.iHoverTabSlot, 32)];
+        const bool onItsTab = bigThumb && bigThumb->bBigThumbForTab && hoveredTab && hoveredTab->isVisible() &&
+            QRect(hoveredTab->mapToGlobal(QPoint(0, 0)), hoveredTab->size()).contains(Host.CursorPos());
+        const bool staysOpen = bigThumb && (bigThumb->bBigThumbStaysOpen || onItsTab);
         const bool nearVisualHistory =
             Controls.TabArea.pnlVisualHistory && Controls.TabArea.pnlVisualHistory->isVisible() && !outside(Controls.TabArea.pnlVisualHistory, 35);
         hideIf(Host.Widgets.frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);

@@ -64,6 +64,8 @@ public:
     virtual void OpenPageFromStrip(const QString &url) = 0;
     // The tab button the pointer entered last and still rests on: its thumbnail name (made on
     // entry) and whether it is the active tab of its layer. FALSE when the pointer is on none.
+    // The tab's address goes to the enlarged-thumbnail form, so that the pointer entering the
+    // same tab again leaves a picture of it standing.
     virtual bool HoveredTab(QString *thumbName, bool *active) = 0;
     // The thumbnail name last handled on hover (shared with the history lists' hover).
     virtual QString &LastHoverThumbName() = 0;

@@ -86,6 +86,17 @@ protected:
 
     // The control panel's docked picture.
     TImage *docked() const { return browser->ControlPanel.imageBigThumb; }
+
+    // Waits until no page loads and the busy animation has ended: its end stops the threaded
+    // timer, which would leave a docked picture half grown.
+    bool waitUntilQuiet()
+    {
+        return waitFor([&] {
+            tick();
+            return !browser->Pictures->PreviewHost->AnyPageLoading() &&
+                browser->MasterTimer->Ticks(&TCountdowns::iBusyAnimTicks) <= kCountdownIdle;
+        });
+    }
 };
 
 TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
@@ -100,6 +111,7 @@ TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
 
     // Docked: the picture goes into the control panel and grows out of it on the threaded timer,
     // which afterwards brings the logo back.
+    ASSERT_TRUE(waitUntilQuiet());
     restOnTab(tp);
     ASSERT_TRUE(waitFor([&] {
         tick();
@@ -128,6 +140,12 @@ TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
     const QRect frame = browser->frameGeometry();
     EXPECT_NEAR(form->x() + form->width() / 2, frame.left() + frame.width() / 2, 1);
     EXPECT_GE(form->y(), browser->mapToGlobal(QPoint(0, 0)).y() + 26);
+    // It stays while the pointer rests on the tab, past the pop-out panels' auto-hide.
+    for (int n = 0; n < 10; ++n) {
+        QTest::qWait(100);
+        tick();
+    }
+    EXPECT_TRUE(form->isVisible());
 
     // A tab whose page has no picture: the notice instead.
     form->hide();
@@ -149,6 +167,7 @@ TEST_F(DockedThumbWebTest, AHoveredHistoryLineShowsItsPageAndTheCleanupEmptiesTh
     storePicture(url(QStringLiteral("/two")), Qt::green);
 
     // The visited list's line of page two, hovered in the address bar's drop-down.
+    ASSERT_TRUE(waitUntilQuiet());
     QListWidget *visited = browser->FeaturePages.GFXListBoxVisited;
     visited->clear();
     const QString two = url(QStringLiteral("/two")).mid(int(qstrlen("http://")));
@@ -160,7 +179,10 @@ TEST_F(DockedThumbWebTest, AHoveredHistoryLineShowsItsPageAndTheCleanupEmptiesTh
     ASSERT_TRUE(waitFor([&] {
         tick();
         return isColour(docked()->Picture(), Qt::green);
-    }));
+    })) << "last hover "
+        << browser->TabStrip.sLastHoverThumbName.toStdString() << " list shown " << visited->isVisible()
+        << " threaded timer " << browser->MasterTimer->thx.Enabled() << " idle "
+        << browser->MasterTimer->thx.bThumbHoverIdle;
     EXPECT_EQ(browser->TabStrip.sLastHoverThumbName, ChewUpURLandSpitOutThumbNameFunc(two));
 
     // Five pages in the strip make two rows; the cleanup of temporary graphics empties it.
