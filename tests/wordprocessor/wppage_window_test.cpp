@@ -1,7 +1,7 @@
 // The word processor's page in the main window: Alt+W opens it, Save As proposes the first
 // line, the document comes back from the recent list as it was saved, a file that fails to open
 // or to save leaves the document alone, and an edit is autosaved and offered for recovery.
-#include "support/browserfixture.h"
+#include "wpwindowfixture.h"
 
 #include "foundation/pagecontrol.h"
 #include "wordprocessor/biblioforms.h"
@@ -30,24 +30,15 @@
 
 #include <gtest/gtest.h>
 
-class WPPageWindowTest : public BrowserWindowTest
+class WPPageWindowTest : public WPWindowTest
 {
 protected:
     void SetUp() override
     {
-        BrowserWindowTest::SetUp();
-        writePrefs({});
-        create();
-        showAndFinishStartup();
-        // The keys go through the application message hook, as after the second start-up stage.
-        browser->ReattachApplicationMessageHook();
-        browser->activateWindow();
-        QApplication::setActiveWindow(browser);
-        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+        WPWindowTest::SetUp();
         sWPDocsDir = tree->path(QStringLiteral("Documents/CorvalWP/"));
         sWPAutosaveDir = sWPDocsDir + QStringLiteral("Autosaved/");
         QDir().mkpath(sWPDocsDir);
-        wp = browser->WordProcessor.get();
         ModalSeam::setResponder([this](const ModalRequest &r) {
             shown << r;
             ModalAnswer a;
@@ -60,14 +51,6 @@ protected:
             return a;
         });
     }
-    // Alt+W as the user presses it.
-    void altW() { QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier); }
-    QTextEdit *editor() const { return wp->RichViewEdit1; }
-    void type(const QString &text)
-    {
-        editor()->setFocus();
-        QTest::keyClicks(editor(), text);
-    }
     QList<ModalRequest> requests(const char *kind) const
     {
         QList<ModalRequest> list;
@@ -77,7 +60,6 @@ protected:
         return list;
     }
 
-    TWordProcessorModule *wp = nullptr;
     QList<ModalRequest> shown;
     QString fileAnswer; // empty: the proposed name
     int menuAnswer = -1;
