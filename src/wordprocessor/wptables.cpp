@@ -83,7 +83,10 @@ void InsertTableAtCaret(QTextEdit *edit, int rows, int cols)
     f.setCellPadding(3);
     f.setCellSpacing(0);
     f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    edit->textCursor().insertTable(rows, cols, f);
+    QTextCursor c = edit->textCursor();
+    QTextTable *table = c.insertTable(rows, cols, f);
+    // Typing goes on in the first cell.
+    edit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
     edit->setFocus();
 }
 

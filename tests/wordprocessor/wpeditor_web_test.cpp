@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,13 @@ class WPEditorWebTest : public BrowserPageTest
 protected:
     void openWordProcessor()
     {
+        // The page opens once the start-up is over.
+        for (int i = 0; i < 300 && browser->Marks.iPostStartupTicksLeft != kCountdownIdle; ++i)
+            tick();
+        ASSERT_FALSE(bStartingUp);
         browser->activateWindow();
         QApplication::setActiveWindow(browser);
+        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
         QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier);
         ASSERT_TRUE(waitFor([&] { return editor()->isVisible(); }));
     }
@@ -40,13 +46,21 @@ protected:
         c.setPosition(pos);
         return editor()->cursorRect(c).center();
     }
-    // Lets go of a drag carrying `text` over `at` of the editor's page.
+    // Lets go of a drag carrying `text` over `at` of the editor's page, as the window system
+    // hands a drag to the window: it enters, moves and drops.
     void drop(const QString &text, QPoint at)
     {
         QMimeData data;
         data.setText(text);
-        QDropEvent event(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor()->viewport(), &event);
+        QWindow *window = browser->windowHandle();
+        const QPointF in = QPointF(browser->mapFromGlobal(editor()->viewport()->mapToGlobal(at)));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(in.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(in.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        QDropEvent dropped(in, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &dropped);
     }
     int restoreTicks() const { return browser->MasterTimer->Ticks(&TCountdowns::iWPViewRestoreTicksLeft); }
     QStringList paragraphs() const { return editor()->toPlainText().split(QLatin1Char('\n')); }
@@ -117,8 +131,9 @@ TEST_F(WPEditorWebTest, AfterTheEditorsOwnDropTheViewComesBack)
 
 TEST_F(WPEditorWebTest, ATypedAddressBecomesALinkThatShowsItsHintAndCtrlClickOpensItInTheNextFreeTab)
 {
-    serveNamedPages({ "linked" });
+    serveNamedPages({ "start", "linked" });
     openWindow();
+    ASSERT_TRUE(load(QStringLiteral("/start"), QStringLiteral("  Page Start ")));
     openWordProcessor();
     const QString address = url(QStringLiteral("/linked"));
     editor()->setFocus();
@@ -144,12 +159,13 @@ TEST_F(WPEditorWebTest, ATypedAddressBecomesALinkThatShowsItsHintAndCtrlClickOpe
     // Ctrl+Click opens the page in a tab of its own.
     QTest::mouseClick(editor()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
     int slot = 0;
-    ASSERT_TRUE(waitFor([&] {
-        for (int n = 2; n <= TNavigationModule::kSlotCount && !slot; ++n)
+    EXPECT_TRUE(waitFor([&] {
+        for (int n = 1; n <= TNavigationModule::kSlotCount && !slot; ++n)
             if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB)
                 if (w->LocationURL() == address)
                     slot = n;
         return slot != 0;
     }));
-    EXPECT_NE(wb->LocationURL(), address); // the tab the user was on stays
+    EXPECT_NE(slot, 1); // the tab the user was on stays
+    EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/start")));
 }
