@@ -416,7 +416,7 @@ TEST_F(WPPageWindowTest, TheQuickGridInsertsATableThatTheTableMenuEdits)
     choose("Split Cell");
     EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 1);
     choose("Align Cell Bottom");
-    EXPECT_EQ(table->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    EXPECT_EQ(table->cellAt(editor()->textCursor()).format().verticalAlignment(), QTextCharFormat::AlignBottom);
     choose("Delete Columns");
     EXPECT_EQ(table->columns(), 3);
     choose("Delete Table");
