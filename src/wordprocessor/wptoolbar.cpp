@@ -4,6 +4,7 @@
 #include "wordprocessormodule.h"
 
 #include "wpflowlayout.h"
+#include "wplinks.h"
 #include "wptables.h"
 
 #include "foundation/controlhost.h"
@@ -227,6 +228,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
                                  QStringLiteral("Insert table... / Click drop-down for quick table insertion"));
     on(btnInsertTableWPDoc, [this] { InsertTableClick(); });
     WPTables::BuildTableButtons(*this, mainBar, mainRow, btnInsertTableWPDoc);
+    WPLinks::BuildInsertLinkButton(*this, mainBar, mainRow);
     on(button(mainBar, mainRow, "btnInsertHLineWPDoc", QStringLiteral("—"), QStringLiteral("Insert horizontal line")),
        [e] { e->textCursor().insertHtml(QStringLiteral("<hr/>")); });
     on(button(mainBar, mainRow, "btnInsertPageBreakWPDoc", QStringLiteral("Break"),

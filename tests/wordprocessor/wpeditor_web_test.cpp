@@ -2,10 +2,12 @@
 // tab goes in as plain text on a paragraph of its own after the paragraph under the pointer, and
 // the page's selection is cleared; after the editor's own drop the master timer puts the view
 // back and the caret after the dropped paragraph. Links: a typed address becomes one, the mouse
-// over it shows its hint, and Ctrl+Click opens it in the next free tab.
+// over it shows its hint, and Ctrl+Click opens it in the next free tab; the Insert Hyperlink
+// button links the selected word.
 #include "support/browserpagefixture.h"
 
 #include "foundation/hintwindow.h"
+#include "platform/modalseam.h"
 #include "wordprocessor/wordprocessormodule.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -168,4 +171,29 @@ TEST_F(WPEditorWebTest, ATypedAddressBecomesALinkThatShowsItsHintAndCtrlClickOpe
     }));
     EXPECT_NE(slot, 1); // the tab the user was on stays
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/start")));
+
+    // The Insert Hyperlink button links the selected word to the address the user gives, and
+    // refuses what is no address.
+    QString answer;
+    ModalSeam::setResponder([&answer](const ModalRequest &r) {
+        ModalAnswer a;
+        a.result = 1;
+        a.text = r.kind == QLatin1String("input") ? answer : QString();
+        return a;
+    });
+    auto *insertLink = browser->findChild<QToolButton *>(QStringLiteral("btnInsertHyperlinkWPDoc"));
+    ASSERT_NE(insertLink, nullptr);
+    QTextCursor word(editor()->document());
+    word.movePosition(QTextCursor::End);
+    word.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    ASSERT_EQ(word.selectedText(), QStringLiteral("today"));
+    const QPoint onWord = over(int(editor()->toPlainText().size()) - 2);
+    for (const auto &[given, target] :
+         { std::pair { "not an address", "" }, std::pair { "www.example.test", "http://www.example.test" } }) {
+        answer = QLatin1String(given);
+        editor()->setTextCursor(word);
+        QTest::mouseClick(insertLink, Qt::LeftButton);
+        EXPECT_EQ(editor()->anchorAt(onWord), QLatin1String(target)) << given;
+    }
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Read ") + address + QStringLiteral(" today"));
 }
