@@ -52,6 +52,10 @@ public:
     // Only the slot is forgotten (the active tab changed): the countdown still runs out, but
     // the menu no longer shows.
     virtual void ForgetDblClickMenuSlot() = 0;
+    // The word processor's view is put back `ticks` ticks from now (after a drop into its
+    // editor): the scroll position, and unless `itemNo` is -99 the caret, in paragraph `itemNo`
+    // at `itemOffs` (the word processor's RestoreWPView reads them).
+    virtual void ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int ticks) = 0;
 
     // --- The clock.
     // Milliseconds of the monotonic clock the tick reads.

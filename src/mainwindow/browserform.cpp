@@ -808,6 +808,19 @@ void TfrmBrowser::BuildFeaturePages()
     ToolsFrame.lblWP->setText(QStringLiteral("Word Processor"));
     WordProcessor->BuildPage(Panels.pcPowerTools, Panels.tsCorvalWP);
     PendingPages.lblWPNotifier = WordProcessor->lblWPNotifier;
+    // The document's links: the hint over one, and Ctrl+Click opens it in the next free tab at
+    // the toolbar's trust level, out of the maximised workspace.
+    WordProcessor->ShowLinkHint = [this](const QString &hint) {
+        FloatingPanels->sPendingWPLinkHint = hint;
+        FloatingPanels->ApplicationEvents1Hint(nullptr);
+    };
+    WordProcessor->OpenLinkInNextTab = [this](const QString &address) {
+        if (Layout->MaxWorkspaceOn())
+            Layout->btnMaxWorkSpaceClick(nullptr);
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+            true, address, ControlPanel.btnSetSecurityMode ? ControlPanel.btnSetSecurityMode->Tag() : 3, false,
+            QString(), false);
+    };
     ToolsFrame.lblPictureStore = make<QLabel>(ToolsFrame.tsPictureStore, "lblPictureStore", 13, 4, 200, 18);
     ToolsFrame.lblPictureStore->setText(QStringLiteral("Picture Tool"));
     ToolsFrame.lblNewsfeeds = make<QLabel>(ToolsFrame.tsNewsfeeds, "lblNewsfeeds", 12, 4, 200, 18);

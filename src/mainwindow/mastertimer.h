@@ -60,7 +60,7 @@ public:
     void CancelDblClickMenu() override;
     void ForgetDblClickMenuSlot() override { args.iDblClickMenuSlot = -99; }
     int DblClickMenuSlot() const { return args.iDblClickMenuSlot; }
-    void ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int ticks);
+    void ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int ticks) override;
 
     // 10 ms, precise, created disabled; the main window's show handler enables it.
     QTimer timerMASTER;

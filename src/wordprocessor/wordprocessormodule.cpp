@@ -2,7 +2,6 @@
 
 #include "biblioforms.h"
 #include "dictionarymodule.h"
-#include "foundation/standin.h"
 #include "wpdocfile.h"
 #include "wpspell.h"
 
@@ -34,11 +33,6 @@ void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths()
 }
 
 // --- Work the master timer's tick hands to this module.
-
-void TWordProcessorModule::RestoreWPView(int, int, int)
-{
-    CVN_STANDIN("word processor", "RestoreWPView");
-}
 
 void TWordProcessorModule::DoWPDoubleClickActionForSelection()
 {

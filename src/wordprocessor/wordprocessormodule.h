@@ -7,11 +7,13 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QImage;
 class QComboBox;
+class QDropEvent;
 class QFontComboBox;
 class QHBoxLayout;
 class QTextCharFormat;
@@ -31,6 +33,7 @@ class TWPSpellHighlighter;
 class QLabel;
 class QMenu;
 class QObject;
+class QPoint;
 class QPushButton;
 class QTextDocument;
 class QTextEdit;
@@ -244,8 +247,30 @@ public:
     // Gives the focus to the top margin box and then to the editor, where visible.
     void FocusEditor();
 
+    // --- Drops into the editor (wpdrop.cpp).
+    void WatchEditorDrops();
+    // A drop on the editor: text selected on the active tab's page goes in as plain text at the
+    // end of the caret's paragraph (TRUE: taken here); any other drop is the editor's own. Both
+    // arm the master timer's view restore.
+    bool RichViewEdit1OleDrop(QDropEvent *event);
+
+    // --- Links in the document (wplinks.cpp). The window shows the hint for a link under the
+    // mouse and opens a link's address in the next free tab.
+    std::function<void(const QString &hint)> ShowLinkHint;
+    std::function<void(const QString &address)> OpenLinkInNextTab;
+    void WatchEditorLinks();
+    // Tab, Enter or Space: a web address typed just before the caret becomes a link, and typing
+    // goes on in plain text after it.
+    void RichViewEdit1KeyDown(int key);
+    // Ctrl+Click on a link: its address opens in the next free tab.
+    void RichViewEdit1Jump(const QString &target);
+    // The mouse over a link: "Ctrl+Click to launch " and its address as the hint.
+    void RichViewEdit1RVMouseMove(const QPoint &pos);
+    QString sLastLinkUnderMouse;
+
     // --- Work the master timer's tick hands to this module.
-    // Puts the editor's view back after a drop (scroll position, item and offset in it).
+    // Puts the editor's view back after a drop: the caret (unless `itemNo` is -99: paragraph
+    // `itemNo`, offset `itemOffs` before the drop), the scroll position, the focus.
     void RestoreWPView(int scrollPos, int itemNo, int itemOffs);
     void DoWPDoubleClickActionForSelection();
     int WPDocumentItemCount();

@@ -229,6 +229,8 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
         if (MasterTimer)
             MasterTimer->Arm(&TCountdowns::iWPDblClickTicksLeft, 25);
     }));
+    WatchEditorDrops();
+    WatchEditorLinks();
 }
 
 // --- The page.

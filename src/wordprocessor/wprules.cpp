@@ -87,6 +87,49 @@ QString ShortenDocLabel(const QString &name)
     return name.left(25) + QStringLiteral(" ... ") + name.right(45);
 }
 
+TCaretSpot DropRestoreCaret(int blockCount, int savedBlock, int savedOffset)
+{
+    const int last = std::max(blockCount, 1) - 1;
+    if (last == 0)
+        return { 0, -1 };
+    savedBlock = std::max(savedBlock, 0);
+    if (savedBlock < last)
+        return { savedBlock + 1, -1 };
+    // The paragraph the caret was in went with a drop that moved text: the document's end.
+    if (savedBlock > last)
+        return { last, -1 };
+    return { last, std::max(savedOffset, 0) };
+}
+
+std::optional<TTypedLink> TypedLinkBeforeCaret(const QString &textBeforeCaret)
+{
+    int start = int(textBeforeCaret.size());
+    while (start > 0 && !textBeforeCaret[start - 1].isSpace())
+        --start;
+    int end = int(textBeforeCaret.size());
+    static const QString opening = QStringLiteral("(<\"'");
+    static const QString closing = QStringLiteral(".,;:!?)>\"'");
+    while (start < end && opening.contains(textBeforeCaret[start]))
+        ++start;
+    while (end > start && closing.contains(textBeforeCaret[end - 1]))
+        --end;
+    const QString word = textBeforeCaret.mid(start, end - start);
+    static const char *const prefixes[] = { "http://", "https://", "ftp://", "mailto:", "www." };
+    for (const char *prefix : prefixes) {
+        const QLatin1String p(prefix);
+        if (word.size() > p.size() && word.startsWith(p, Qt::CaseInsensitive)) {
+            const bool bare = p == QLatin1String("www.");
+            return TTypedLink { start, int(word.size()), bare ? QStringLiteral("http://") + word : word };
+        }
+    }
+    return std::nullopt;
+}
+
+QString LinkHint(const QString &target)
+{
+    return QStringLiteral("Ctrl+Click to launch ") + target.trimmed();
+}
+
 QStringList AddToRecentList(QStringList list, const QString &path)
 {
     const QString key = path.trimmed().toUpper();

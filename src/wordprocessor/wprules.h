@@ -31,6 +31,36 @@ QString ProposeDocumentName(const QString &firstLine);
 // 25 characters, " ... " and its last 45.
 QString ShortenDocLabel(const QString &name);
 
+// --- The view after a drop into the editor.
+
+// Where the caret goes back after a drop: paragraph `block` at `offset` (-1: the paragraph's end).
+struct TCaretSpot
+{
+    int block = 0;
+    int offset = -1;
+    bool operator==(const TCaretSpot &) const = default;
+};
+// The caret of a document of `blockCount` paragraphs that was at `savedOffset` in paragraph
+// `savedBlock` before the drop: in a one-paragraph document at its end; when the saved paragraph
+// is (or lies past) the last one at the saved place, kept inside the document; else at the end
+// of the paragraph after the saved one, where the dropped text went.
+TCaretSpot DropRestoreCaret(int blockCount, int savedBlock, int savedOffset);
+
+// --- Links typed into the document.
+
+struct TTypedLink
+{
+    int start = 0; // where the address begins in the text before the caret
+    int length = 0; // its characters, without closing punctuation
+    QString target; // the address the link opens ("www." addresses get "http://")
+};
+// The web address ending the text typed before the caret (its last word, starting with
+// "http://", "https://", "ftp://", "mailto:" or "www." in any case and holding more than the
+// prefix); nullopt when the last word is no address.
+std::optional<TTypedLink> TypedLinkBeforeCaret(const QString &textBeforeCaret);
+// The hint for a link under the mouse.
+QString LinkHint(const QString &target);
+
 // --- recdocs.dat: the twelve documents opened or saved last, most recent first.
 
 inline constexpr int kRecentDocsMax = 12;

@@ -4,6 +4,8 @@
 #include "wordprocessormodule.h"
 
 #include "wpflowlayout.h"
+#include "wplinks.h"
+#include "wptables.h"
 
 #include "foundation/controlhost.h"
 #include "foundation/inputbox.h"
@@ -225,6 +227,8 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     btnInsertTableWPDoc = button(mainBar, mainRow, "btnInsertTableWPDoc", QStringLiteral("Table"),
                                  QStringLiteral("Insert table... / Click drop-down for quick table insertion"));
     on(btnInsertTableWPDoc, [this] { InsertTableClick(); });
+    WPTables::BuildTableButtons(*this, mainBar, mainRow, btnInsertTableWPDoc);
+    WPLinks::BuildInsertLinkButton(*this, mainBar, mainRow);
     on(button(mainBar, mainRow, "btnInsertHLineWPDoc", QStringLiteral("—"), QStringLiteral("Insert horizontal line")),
        [e] { e->textCursor().insertHtml(QStringLiteral("<hr/>")); });
     on(button(mainBar, mainRow, "btnInsertPageBreakWPDoc", QStringLiteral("Break"),
@@ -410,13 +414,7 @@ void TWordProcessorModule::InsertTableClick()
                                    kMainBox);
         return;
     }
-    QTextTableFormat f;
-    f.setBorder(1);
-    f.setCellPadding(3);
-    f.setCellSpacing(0);
-    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    RichViewEdit1->textCursor().insertTable(rows, cols, f);
-    RichViewEdit1->setFocus();
+    WPTables::InsertTableAtCaret(RichViewEdit1, rows, cols);
 }
 
 void TWordProcessorModule::InsertPictureClick()

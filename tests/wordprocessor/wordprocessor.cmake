@@ -6,7 +6,7 @@ corvalon_add_test(wordprocessor_wprules_test LABEL unit
 target_include_directories(wordprocessor_wprules_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
 
 corvalon_add_test(wordprocessor_wppage_window_test LABEL web TIMEOUT 240
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wppage_window_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wppage_window_test.cpp ${CMAKE_CURRENT_LIST_DIR}/wpwindowfixture.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
 target_include_directories(wordprocessor_wppage_window_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(wordprocessor_wppage_window_test PRIVATE

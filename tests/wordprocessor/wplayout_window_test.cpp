@@ -1,7 +1,7 @@
 // The word processor's page laid out in a window of normal size: every button of its two tool
 // bars shows its whole caption, on a further row where the window is narrow; the margin strip
 // and the ruler move the page margins in step, and an opened document keeps its own.
-#include "support/browserfixture.h"
+#include "wpwindowfixture.h"
 
 #include "foundation/pagecontrol.h"
 #include "foundation/trackbars.h"
@@ -26,23 +26,9 @@
 
 #include <gtest/gtest.h>
 
-class WPLayoutWindowTest : public BrowserWindowTest
+class WPLayoutWindowTest : public WPWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        BrowserWindowTest::SetUp();
-        writePrefs({});
-        create();
-        showAndFinishStartup();
-        browser->ReattachApplicationMessageHook();
-        browser->activateWindow();
-        QApplication::setActiveWindow(browser);
-        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
-        wp = browser->WordProcessor.get();
-    }
-    void altW() { QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier); }
-
     // Drags a margin slider's thumb with the mouse to `position` (0..40).
     void dragSlider(TWordProcessorModule::TMarginSide side, int position)
     {
@@ -59,8 +45,6 @@ protected:
     QString edit(TWordProcessorModule::TMarginSide side) const { return wp->MarginEdits[size_t(side)]->text(); }
     int slider(TWordProcessorModule::TMarginSide side) const { return wp->MarginSliders[size_t(side)]->iPosValue(); }
     QTextFrameFormat page() const { return wp->RichViewEdit1->document()->rootFrame()->frameFormat(); }
-
-    TWordProcessorModule *wp = nullptr;
 };
 
 TEST_F(WPLayoutWindowTest, TheToolBarButtonsShowTheirWholeCaptions)

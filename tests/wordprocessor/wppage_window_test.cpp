@@ -1,7 +1,7 @@
 // The word processor's page in the main window: Alt+W opens it, Save As proposes the first
 // line, the document comes back from the recent list as it was saved, a file that fails to open
 // or to save leaves the document alone, and an edit is autosaved and offered for recovery.
-#include "support/browserfixture.h"
+#include "wpwindowfixture.h"
 
 #include "foundation/pagecontrol.h"
 #include "wordprocessor/biblioforms.h"
@@ -30,43 +30,26 @@
 
 #include <gtest/gtest.h>
 
-class WPPageWindowTest : public BrowserWindowTest
+class WPPageWindowTest : public WPWindowTest
 {
 protected:
     void SetUp() override
     {
-        BrowserWindowTest::SetUp();
-        writePrefs({});
-        create();
-        showAndFinishStartup();
-        // The keys go through the application message hook, as after the second start-up stage.
-        browser->ReattachApplicationMessageHook();
-        browser->activateWindow();
-        QApplication::setActiveWindow(browser);
-        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+        WPWindowTest::SetUp();
         sWPDocsDir = tree->path(QStringLiteral("Documents/CorvalWP/"));
         sWPAutosaveDir = sWPDocsDir + QStringLiteral("Autosaved/");
         QDir().mkpath(sWPDocsDir);
-        wp = browser->WordProcessor.get();
         ModalSeam::setResponder([this](const ModalRequest &r) {
             shown << r;
             ModalAnswer a;
             if (r.kind == QLatin1String("saveFile") || r.kind == QLatin1String("openFile"))
                 a.text = fileAnswer.isEmpty() ? r.initial : fileAnswer;
             else if (r.kind == QLatin1String("menu"))
-                a.index = menuAnswer;
+                a.index = menuChoice.isEmpty() ? menuAnswer : int(r.options.indexOf(menuChoice));
             else
                 a.result = messageAnswer;
             return a;
         });
-    }
-    // Alt+W as the user presses it.
-    void altW() { QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier); }
-    QTextEdit *editor() const { return wp->RichViewEdit1; }
-    void type(const QString &text)
-    {
-        editor()->setFocus();
-        QTest::keyClicks(editor(), text);
     }
     QList<ModalRequest> requests(const char *kind) const
     {
@@ -77,10 +60,10 @@ protected:
         return list;
     }
 
-    TWordProcessorModule *wp = nullptr;
     QList<ModalRequest> shown;
     QString fileAnswer; // empty: the proposed name
     int menuAnswer = -1;
+    QString menuChoice; // the menu entry of that text is chosen, when given
     int messageAnswer = kResultYes;
 };
 
@@ -396,4 +379,47 @@ TEST_F(WPPageWindowTest, TheToolBarFormatsAndAMisspeltWordIsMarked)
     const QString suggestion = requests("menu")[0].options.value(0);
     EXPECT_FALSE(suggestion.isEmpty());
     EXPECT_TRUE(editor()->toPlainText().startsWith(suggestion + QStringLiteral(" word")));
+}
+
+TEST_F(WPPageWindowTest, TheQuickGridInsertsATableThatTheTableMenuEdits)
+{
+    altW();
+    type(QStringLiteral("Plan"));
+    QMenu *sizes = wp->btnInsertTableWPDoc->menu();
+    ASSERT_NE(sizes, nullptr);
+    auto *threeByTwo = sizes->findChild<QToolButton *>(QStringLiteral("quickTable3x2"));
+    ASSERT_NE(threeByTwo, nullptr);
+    threeByTwo->click();
+    QTextTable *table = editor()->textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->rows(), 2);
+
+    auto *edit = browser->findChild<QToolButton *>(QStringLiteral("btnTableOperationsWPDoc"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible());
+    const auto choose = [&](const char *entry) {
+        menuChoice = QLatin1String(entry);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        const QList<ModalRequest> menus = requests("menu");
+        ASSERT_FALSE(menus.isEmpty());
+        ASSERT_TRUE(menus.last().options.contains(menuChoice)) << entry;
+    };
+    choose("Insert Row Below");
+    choose("Insert Column Right");
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 4);
+    choose("Select Row");
+    choose("Merge Cells");
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 4);
+    editor()->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    choose("Split Cell");
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 1);
+    choose("Align Cell Bottom");
+    EXPECT_EQ(table->cellAt(editor()->textCursor()).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    choose("Delete Columns");
+    EXPECT_EQ(table->columns(), 3);
+    choose("Delete Table");
+    EXPECT_TRUE(editor()->document()->rootFrame()->childFrames().isEmpty());
+    EXPECT_EQ(editor()->toPlainText().trimmed(), QStringLiteral("Plan"));
 }

@@ -1,5 +1,6 @@
 // The word processor's rules: the content test, the proposed and shown document names, the
-// recent list, the autosave rotation, the word count, the margin units and the date texts.
+// recent list, the autosave rotation, the caret after a drop, typed links, the word count, the
+// margin units and the date texts.
 #include "wordprocessor/wprules.h"
 
 #include <QTemporaryDir>
@@ -120,6 +121,56 @@ TEST(WPRules, TheFirstAutosaveReplacesTheOldestFileAndLaterOnesRotate)
     EXPECT_EQ(ChooseAutosaveSlot(1, {}), 2);
     EXPECT_EQ(ChooseAutosaveSlot(3, {}), 1);
     EXPECT_EQ(AutosaveFileNames()[1], QStringLiteral("Autosaved_backup document.cwp"));
+}
+
+TEST(WPRules, TheCaretComesBackAfterADropInsideTheDocument)
+{
+    const struct
+    {
+        int blocks, savedBlock, savedOffset;
+        TCaretSpot spot;
+    } cases[] = {
+        { 1, 0, 3, { 0, -1 } }, // one paragraph: its end
+        { 1, 4, 3, { 0, -1 } }, // ... whatever was saved
+        { 5, 1, 7, { 2, -1 } }, // the end of the paragraph after the saved one
+        { 5, 3, 7, { 4, -1 } }, // ... the last one
+        { 5, 4, 7, { 4, 7 } }, // the last paragraph: where the caret was
+        { 3, 6, 2, { 2, -1 } }, // a moving drop took the paragraph away: the document's end
+        { 0, 0, 0, { 0, -1 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DropRestoreCaret(c.blocks, c.savedBlock, c.savedOffset), c.spot)
+            << c.blocks << " " << c.savedBlock << " " << c.savedOffset;
+}
+
+TEST(WPRules, AWebAddressTypedBeforeTheCaretIsFound)
+{
+    const struct
+    {
+        const char *typed;
+        int start, length;
+        const char *target; // null: no link
+    } cases[] = {
+        { "see www.example.com", 4, 15, "http://www.example.com" },
+        { "https://a.test/x?q=1", 0, 20, "https://a.test/x?q=1" },
+        { "(HTTP://A.TEST/path).", 1, 18, "HTTP://A.TEST/path" }, // brackets and the full stop stay outside
+        { "mail mailto:ann@b.test,", 5, 17, "mailto:ann@b.test" },
+        { "ftp://files.test", 0, 16, "ftp://files.test" },
+        { "a www.", 0, 0, nullptr }, // only the prefix
+        { "example.com", 0, 0, nullptr },
+        { "see www.example.com ", 0, 0, nullptr }, // the blank is already typed
+        { "", 0, 0, nullptr },
+    };
+    for (const auto &c : cases) {
+        const std::optional<TTypedLink> link = TypedLinkBeforeCaret(QString::fromUtf8(c.typed));
+        ASSERT_EQ(link.has_value(), c.target != nullptr) << c.typed;
+        if (!link)
+            continue;
+        EXPECT_EQ(link->start, c.start) << c.typed;
+        EXPECT_EQ(link->length, c.length) << c.typed;
+        EXPECT_EQ(link->target, QString::fromUtf8(c.target)) << c.typed;
+    }
+    EXPECT_EQ(LinkHint(QStringLiteral(" http://a.test ")), QStringLiteral("Ctrl+Click to launch http://a.test"));
 }
 
 TEST(WPRules, WordsAndCharactersAreCounted)

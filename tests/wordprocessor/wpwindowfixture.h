@@ -1,0 +1,40 @@
+#pragma once
+
+// The main window shown, past its start-up and active, with the word processor at hand: Alt+W
+// opens its page, and text is typed into its editor as the user types it.
+#include "support/browserfixture.h"
+
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTextEdit>
+
+class WPWindowTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        writePrefs({});
+        create();
+        showAndFinishStartup();
+        // The keys go through the application message hook, as after the second start-up stage.
+        browser->ReattachApplicationMessageHook();
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+        wp = browser->WordProcessor.get();
+    }
+
+    // Alt+W as the user presses it.
+    void altW() { QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier); }
+    QTextEdit *editor() const { return wp->RichViewEdit1; }
+    void type(const QString &text)
+    {
+        editor()->setFocus();
+        QTest::keyClicks(editor(), text);
+    }
+
+    TWordProcessorModule *wp = nullptr;
+};
