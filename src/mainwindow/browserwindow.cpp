@@ -184,7 +184,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection, MasterTimer,
-                                                       Groups, Favourites, Dictionary, News,
+                                                       Groups, Favourites, Dictionary, News, Pictures,
                                                        TabStrip.bTrustedModeOffered, TabStrip.bCautiousModeOffered,
                                                        TabStrip.bJungleModeOffered);
     // A mini browser window's page menu is the main window's, shown for the window's page.
@@ -194,6 +194,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         menuOwner.canGoBack = owner.canGoBack;
         menuOwner.canGoForward = owner.canGoForward;
         menuOwner.secure = owner.secure;
+        menuOwner.adsBlocked = owner.adsBlocked;
         menuOwner.command = owner.command;
         return Navigation->ShowPageContextMenuForWindow(wb, dwID, ppt, info, menuOwner);
     };

@@ -19,6 +19,7 @@
 #include "navigation/navdecisions.h"
 #include "navigation/navigationport.h"
 #include "news/newsport.h"
+#include "pictures/picturesmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
@@ -41,6 +42,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <algorithm>
 
@@ -48,6 +50,27 @@ namespace {
 
 constexpr int kPanelHeight = 74;
 constexpr int kProgressFull = 10000;
+// The characters of a completed document's text the newsfeed test reads.
+constexpr int kFeedTextLimit = 200000;
+// A completed document's text for the newsfeed test: an XML document as its XML (the engine
+// shows XML as a tree of its own making and keeps the document's own nodes aside), anything
+// else as the text of its body.
+const char *const kDocumentTextScript = R"JS((function (limit) {
+    const d = document;
+    let text = '';
+    if (/xml/i.test(d.contentType || '') && !/xhtml/i.test(d.contentType || '')) {
+        const s = new XMLSerializer();
+        const kept = d.getElementById('webkit-xml-viewer-source-xml');
+        if (kept)
+            for (const n of kept.childNodes) text += s.serializeToString(n);
+        else if (d.documentElement)
+            text = s.serializeToString(d.documentElement);
+        text = '<?xml version="1.0"?>' + text;
+    } else if (d.body) {
+        text = d.body.innerText || '';
+    }
+    return text.slice(0, limit);
+})(%1))JS";
 const char *const kMakeItATabHint = " Convert this popup window into a new tab on the main browser window \r"
                                     "       (caution: window history continuity and form data will be lost) ";
 const char *const kAllow1PopupHint = "Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1";
@@ -382,9 +405,10 @@ void TfrmBrowsePop::BindEvents()
         if (d.topLevel)
             WBDocumentComplete(url);
     };
-    WB->OnBeforeNavigate2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &,
-                                   const QString &, const QByteArray &, const QString &,
-                                   bool &Cancel) { WBBeforeNavigate2(url, d.topLevel, Cancel); };
+    WB->OnBeforeNavigate2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &kind,
+                                   const QString &, const QByteArray &, const QString &, bool &Cancel) {
+        WBBeforeNavigate2(url, d.topLevel, kind.toInt() == NAVKIND_RELOAD, Cancel);
+    };
     WB->OnScriptError = [this](TEmbeddedWB *, const QString &, const QString &, const QString &, const QString &message,
                                const QString &, bool &ContinueScript,
                                bool &ShowDialog) { WBScriptError(message, ContinueScript, ShowDialog); };
@@ -758,7 +782,7 @@ void TfrmBrowsePop::WBSetSecureLockIcon(int state)
     }
 }
 
-void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &Cancel)
+void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, bool &Cancel)
 {
     ++m_dblClickSerial; // a navigation drops a double click waiting for its menu
     TMasterTimerPort *timer = Module.MasterTimer.get();
@@ -811,10 +835,12 @@ void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &C
     default:
         break;
     }
-    // The page's state starts afresh.
+    // The page's state starts afresh; a reload keeps the ads the user asked to see.
     iScriptErrorCount = 0;
-    bShowAdsOnce = false;
+    if (!reload)
+        bShowAdsOnce = false;
     iFeedState = v.feedState;
+    sFeedText.clear();
     if (!v.feedUrl.isEmpty() && !OfferFeedBeforeNavigation(v.feedUrl)) {
         Cancel = true;
         return;
@@ -833,6 +859,19 @@ void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool &C
     BlackNormalTheStatusBarText();
     StatusBar1Panel1->clear();
     bNavigationSeen = true;
+    // A link that looks like a script in a Jungle-safe window: the page's scripts are off, so
+    // the user learns why it may not work; the navigation goes ahead.
+    const QString upper = v.address.toUpper();
+    if (upper.startsWith(QLatin1String("FTP")) || upper.startsWith(QLatin1String("MAILTO")))
+        return;
+    if (iTrustLevel == BrowsePopRules::kJungle && iZoneTrustLevel < BrowsePopRules::kCautious &&
+        TProtectionPort::URLMightBeAJavascriptLinkFunc(v.address) &&
+        TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(v.address, QString(), false))
+        MessageDlgCorval(levelName(BrowsePopRules::kJungle) + QStringLiteral(" Mode Trust Level Alert"),
+                         QStringLiteral("\rThe link you just clicked may not navigate properly without Javascript "
+                                        "activated.\r\r(navigating this link successfully may require a higher page "
+                                        "security mode/trust level setting)"),
+                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
 }
 
 void TfrmBrowsePop::WBDocumentComplete(const QString &url)
@@ -843,6 +882,12 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
     iScriptErrorCount = 0;
     QString location = url.trimmed();
     GuardedStep([&] { location = WB->LocationURL().trimmed(); });
+    // The pictures the user edited and locked to this page take the place of the page's own.
+    if (!location.startsWith(QLatin1String("about:"), Qt::CaseInsensitive) && !PageSecure())
+        GuardedStep([&] {
+            if (TPicturesModule *pictures = Module.Pictures.get())
+                pictures->GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem(WB);
+        });
     const QString s = ReplaceLonghandHexCharsWithCommonOnes(url).trimmed();
     QString title;
     GuardedStep([&] { title = WB->LocationName(); });
@@ -862,6 +907,7 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
     btnPrint->setEnabled(true);
     btnZoomIn->setEnabled(BrowsePopRules::ZoomInEnabled(iZoomPct));
     btnZoomOut->setEnabled(BrowsePopRules::ZoomOutEnabled(iZoomPct));
+    GuardedStep([&] { SizeToDocumentOnce(); });
     const bool errorPage = BrowsePopRules::IsErrorPage(location, title);
 
     // A Jungle-safe page keeps no unload, error or scroll handlers.
@@ -881,10 +927,66 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
     }
     if (iZoomPct != 100)
         ChangePageZoomIfNeeded(iZoomPct, false);
+    // The text size the user chose: each window's browser has its own, so every window takes
+    // it with its first page.
+    if (!bTextSizeApplied) {
+        bTextSizeApplied = true;
+        GuardedStep([&] { WB->SetTextSize(Module.PrefStore.Read(prf::txzmlvl)); });
+    }
     if (errorPage)
         return;
+    // The newsfeed test reads the document's text, then the ad passes run.
+    if (!WB->HasEnginePage()) {
+        RunFinalAdPasses(location);
+        return;
+    }
+    QPointer<TfrmBrowsePop> self(this);
+    WB->page()->runJavaScript(QString::fromLatin1(kDocumentTextScript).arg(kFeedTextLimit),
+                              QWebEngineScript::ApplicationWorld, [self, location](const QVariant &text) {
+                                  if (!self || self->bClosing)
+                                      return;
+                                  GuardedStep([&] {
+                                      if (self->WB->LocationURL().trimmed() == location)
+                                          self->FinishCompletion(location, text.toString());
+                                  });
+                              });
+}
 
-    // The ad and Flash passes over the page.
+void TfrmBrowsePop::FinishCompletion(const QString &location, const QString &text)
+{
+    QString title;
+    GuardedStep([&] { title = WB->LocationName(); });
+    const BrowsePopRules::TXmlFeedVerdict feed =
+        BrowsePopRules::XmlFeedOnCompletion(iFeedState, sFeedText, location, text, title);
+    iFeedState = feed.feedState;
+    sFeedText = feed.feedText;
+    if (!feed.ask) {
+        RunFinalAdPasses(location);
+        return;
+    }
+    const int answer = MessageDlgCorval(
+        feed.rss ? QStringLiteral("Probable RSS Newsfeed (XML File)")
+                 : QStringLiteral("Possible RSS Newsfeed (XML File)"),
+        QStringLiteral("\rDo you wish to add this XML file to the Corval RSS Newsfeed Reader?\r\r\rNewsfeed:  ") +
+            feed.name + QStringLiteral("\r\rNewsfeed URL:  \r") + feed.address + QLatin1Char('\r'),
+        kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    if (answer != kResultYes)
+        return;
+    GuardedStep([&] {
+        TNewsPort *news = Module.News.get();
+        if (!news)
+            return;
+        QWidget &main = Module.Window.Window();
+        if (main.isVisible()) {
+            main.raise();
+            main.activateWindow();
+        }
+        news->ShowAddRSSFeedForm(false, feed.name, feed.address);
+    });
+}
+
+void TfrmBrowsePop::RunFinalAdPasses(const QString &location)
+{
     TMasterTimerPort *timer = Module.MasterTimer.get();
     TProtectionModule &protection = Module.Protection;
     bool whitelisted = false;
@@ -899,6 +1001,47 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
         GuardedStep([&] {
             protection.LoopThruThisDocsFramesForSpecialAdAndOrFlashService(WB, false, false, false, mode, 0, location);
         });
+}
+
+void TfrmBrowsePop::SizeToDocumentOnce()
+{
+    const QString here = WB->LocationURL().trimmed();
+    if (bShowUIDocChecked || isMaximized() || bFullScreen || !WB->HasEnginePage() || here.isEmpty() ||
+        here.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
+        return;
+    bShowUIDocChecked = true;
+    QPointer<TfrmBrowsePop> self(this);
+    TSnapshotOptions options;
+    options.parts = TSnapshotOptions::Metrics;
+    options.includeFrames = false;
+    WB->RequestSnapshot(options, [self](const TDocSnapshot &snapshot) {
+        if (!self || self->bClosing || self->isMaximized() || self->bFullScreen || !snapshot.top())
+            return;
+        GuardedStep([&] { self->FitToDocument(QSize(snapshot.top()->scrollWidth, snapshot.top()->scrollHeight)); });
+    });
+}
+
+void TfrmBrowsePop::FitToDocument(QSize document)
+{
+    QScreen *screen = screenOf(this);
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect full = screen ? screen->geometry() : avail;
+    // The title bar and frame around the client area count against the screen's height.
+    const int frame = std::max(0, frameGeometry().height() - height());
+    const QSize fit =
+        BrowsePopRules::DocumentFitSize(document, WB->size(), panelHeight(), avail.height() - frame, full.size());
+    if (fit == WB->size())
+        return;
+    bWidthFitted = true;
+    iWantedWBHeight = fit.height();
+    resize(fit.width(), fit.height() + panelHeight());
+    // Kept on the screen: below its top, above its bottom, and centred across when it would pass
+    // the right edge.
+    int top = y();
+    if (top < avail.top() || top + frame + height() > avail.bottom() + 1)
+        top = std::max(avail.top(), avail.top() + (avail.height() - frame - height()) / 2);
+    move(BrowsePopRules::ClampedLeft(x(), width(), full.width()), top);
+    layoutControls();
 }
 
 void TfrmBrowsePop::closeSoon()
@@ -1122,6 +1265,16 @@ void TfrmBrowsePop::IncrementAndShowPopupNotification(int iKind)
     GuardedStep([&] { Module.Protection.IncrementAndShowPopupNotification(iKind); });
 }
 
+void TfrmBrowsePop::ShowThisBPopsAdsOnce()
+{
+    bShowAdsOnce = true;
+    GuardedStep([&] {
+        btnRefreshClick();
+        BlackNormalTheStatusBarText();
+        StatusBar1Panel0->setText(QStringLiteral(" (showing ads until next navigation)"));
+    });
+}
+
 void TfrmBrowsePop::btnNext1Click(QObject *Sender)
 {
     TMasterTimerPort *timer = Module.MasterTimer.get();
@@ -1190,12 +1343,14 @@ void TfrmBrowsePop::btnRefreshClick()
 void TfrmBrowsePop::btnBackClick()
 {
     neutralizePage(BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    bShowAdsOnce = false;
     WB->GoBack();
 }
 
 void TfrmBrowsePop::btnFwdClick()
 {
     neutralizePage(BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    bShowAdsOnce = false;
     WB->GoForward();
 }
 

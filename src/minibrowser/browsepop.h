@@ -82,7 +82,10 @@ public:
     int iScriptErrorCount = 0; // script errors of the page shown
     QString sNavDomain; // the domain of the page loading, upper case, without "WWW." and port
     QString sZoneCheckedURL; // the address whose zone was looked up last
-    int iFeedState = 0; // 1: the page's address ends in an XML or RSS extension
+    int iFeedState = 0; // 1: the page's address ends in an XML or RSS extension; 2 a feed; 3 offered
+    QString sFeedText; // the title of the feed the page holds
+    bool bShowUIDocChecked = false; // the window was sized to its first document
+    bool bTextSizeApplied = false; // the user's text size went to the window's browser
     bool bShowAdsOnce = false; // the page's ads are shown this once
     bool bFullScreen = false; // the page took the whole screen
     qint64 dwLastPopupNoticeTick = 0;
@@ -152,6 +155,8 @@ public:
     void AddPagePopupRulesMenu(QMenu &menu);
     void AdjustButtonVisibilityBasedOnWidthOfPopup();
     void IncrementAndShowPopupNotification(int iKind);
+    // The page again with its ads, until the next navigation.
+    void ShowThisBPopsAdsOnce();
     void BlackNormalTheStatusBarText();
     void RedBoldTheStatusBarText();
 
@@ -200,7 +205,13 @@ private:
     void WBScriptError(const QString &message, bool &ContinueScript, bool &ShowDialog);
     void WBFullScreen(bool FullScreen, bool &Accept);
     qint32 WBShowContextMenu(quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
-    void WBBeforeNavigate2(const QString &url, bool topLevel, bool &Cancel);
+    void WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, bool &Cancel);
+    // The window grows (once) to show its first document whole, as far as the screen allows.
+    void SizeToDocumentOnce();
+    void FitToDocument(QSize document);
+    // The completed page's newsfeed test, then the last ad passes unless a feed was offered.
+    void FinishCompletion(const QString &location, const QString &text);
+    void RunFinalAdPasses(const QString &location);
     // A newsfeed link: offers the feed to the newsfeed reader; FALSE when the navigation ends here.
     bool OfferFeedBeforeNavigation(const QString &feedUrl);
     void closeSoon();

@@ -46,6 +46,8 @@ HRESULT TfrmBrowsePop::WBShowContextMenu(quint32 dwID, const QPoint &ppt, const 
     owner.canGoBack = btnBack->isEnabled();
     owner.canGoForward = btnFwd->isEnabled();
     owner.secure = PageSecure();
+    if (TMasterTimerPort *timer = Module.MasterTimer.get())
+        owner.adsBlocked = !timer->state.bShowAds;
     QPointer<TfrmBrowsePop> self(this);
     owner.command = [self](const QString &item, const QString &link) {
         return self && self->RunPageMenuCommand(item, link);
@@ -59,7 +61,8 @@ bool TfrmBrowsePop::RunPageMenuCommand(const QString &item, const QString &link)
 {
     auto is = [&item](const char *name) { return item == QLatin1String(name); };
     const bool own = is("Back1") || is("Forward1") || is("Refresh1") || is("AddtoaQuickGroup1") ||
-        is("AddtotheHoldingTankQuickGroup1") || is("StartanewQuickGroupwiththistab3") || is("AddtoFavorties1");
+        is("AddtotheHoldingTankQuickGroup1") || is("StartanewQuickGroupwiththistab3") || is("AddtoFavorties1") ||
+        is("Showthispagesads1");
     if (!own || bClosing)
         return own;
     // These work on this window alone: the main window's commands are not served.
@@ -80,6 +83,8 @@ bool TfrmBrowsePop::RunPageMenuCommand(const QString &item, const QString &link)
             btnAddToHoldingTankClick(link);
         } else if (is("StartanewQuickGroupwiththistab3")) {
             CreateanewQuickGroupUsingThisWB();
+        } else if (is("Showthispagesads1")) {
+            ShowThisBPopsAdsOnce();
         } else if (is("AddtoFavorties1")) {
             // The link under the menu, else the page.
             if (TFavouritesModule *favourites = Module.Favourites.get()) {

@@ -1,5 +1,6 @@
 #include "browsepoprules.h"
 
+#include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "navigation/navdecisions.h"
 
@@ -449,6 +450,69 @@ QList<int> FinalAdPasses(bool showAds, bool secure, bool showAdsOnce, bool white
     if (trustLevel == 1)
         return { 4 };
     return { 1, 6, 2, 3, 4 };
+}
+
+TXmlFeedVerdict XmlFeedOnCompletion(int feedState, const QString &feedText, const QString &location,
+                                    const QString &text, const QString &title)
+{
+    TXmlFeedVerdict v;
+    v.feedText = feedText;
+    v.feedState = feedState == 2 ? 2 : 1;
+    const QString address = ReplaceLonghandHexCharsWithCommonOnes(location).trimmed();
+    QString t = text.trimmed();
+    bool xml = t.toUpper().startsWith(QLatin1String("<?XML "));
+    QString ext = address.toUpper().right(5);
+    if (const qsizetype dot = ext.indexOf(QLatin1Char('.')); dot >= 0)
+        ext = ext.mid(dot + 1).trimmed();
+    xml = xml || ext == QLatin1String("XML");
+    if (!xml)
+        return v;
+    QString feedTitle;
+    bool rss = t.toUpper().contains(QLatin1String("<RSS"));
+    t = t.left(3000);
+    if (rss && t.toUpper().contains(QLatin1String("<TITLE"))) {
+        feedTitle = GetStringContentInsideSimpleTagFunc(QStringLiteral("title"), t).trimmed();
+        if (!feedTitle.isEmpty())
+            v.feedText = feedTitle;
+    }
+    const QString u = t.trimmed().toUpper();
+    if (u.contains(QLatin1String("<RSS")) && u.contains(QLatin1String("<ITEM")))
+        rss = true;
+    if (rss || u.left(299).contains(QChar(0)))
+        v.feedState = 2;
+    v.rss = rss;
+    if (v.feedState != 2)
+        return v;
+    v.feedState = 3;
+    v.ask = true;
+    v.address = address;
+    const QString domain = ReturnDomainFromURL(address);
+    QString name;
+    if (!feedTitle.isEmpty())
+        name = feedTitle;
+    else if (!title.trimmed().isEmpty())
+        name = title.trimmed();
+    else if (!v.feedText.isEmpty())
+        name = v.feedText + QStringLiteral(" (") + domain + QLatin1Char(')');
+    else
+        name = domain + QStringLiteral(" newsfeed");
+    name = ReplaceLonghandHexCharsWithCommonOnes(name);
+    if (name.size() > 80)
+        name = name.left(80).trimmed() + QStringLiteral("...");
+    v.name = name;
+    return v;
+}
+
+QSize DocumentFitSize(QSize document, QSize browser, int panel, int usableHeight, QSize screen)
+{
+    QSize fit = browser;
+    if (document.height() > browser.height()) {
+        const int margin = screen.height() > 840 ? 50 : 9;
+        fit.setHeight(std::max(browser.height(), std::min(document.height(), usableHeight - margin - panel)));
+    }
+    if (document.width() > browser.width())
+        fit.setWidth(std::min(document.width(), screen.width() - 8));
+    return fit;
 }
 
 bool FullScreenAllowed(bool closing, int trustLevel, int zoneTrustLevel)

@@ -208,6 +208,30 @@ bool IsErrorPage(const QString &address, const QString &title);
 // blank page; a Jungle-safe page gets only the last one.
 QList<int> FinalAdPasses(bool showAds, bool secure, bool showAdsOnce, bool whitelisted, bool blankPage, int trustLevel);
 
+// A completed page that may be a newsfeed: an XML document (its text, as the engine has it,
+// begins with "<?xml " or its address ends in ".xml") that holds an RSS feed (or shows binary
+// data near its start) is offered to the newsfeed reader, once per page.
+struct TXmlFeedVerdict
+{
+    int feedState = 1; // 1 seen, 2 a feed, 3 offered
+    bool ask = false; // offer the feed now
+    bool rss = false; // an RSS feed, not just an XML file
+    QString feedText; // the feed's title when found, else the window's earlier one
+    QString name; // the feed's name in the offer
+    QString address; // the feed's address in the offer
+};
+// `feedState` and `feedText` are the window's; `location` the page's address, `text` its
+// document text, `title` the page's title.
+TXmlFeedVerdict XmlFeedOnCompletion(int feedState, const QString &feedText, const QString &location,
+                                    const QString &text, const QString &title);
+
+// The browser size that shows a completed document of `document` size (its scroll height and
+// width) in a window whose browser is `browser` now and whose panel is `panel` high: taller when
+// the document is taller, up to the screen's usable height less a margin (50 on screens taller
+// than 840, else 9); wider when it is wider, up to the screen's width less 8. An unchanged side
+// keeps its size.
+QSize DocumentFitSize(QSize document, QSize browser, int panel, int usableHeight, QSize screen);
+
 // Whether a page may take the whole screen: never while the window closes, and never from a
 // Jungle-safe window in a zone below Cautious.
 bool FullScreenAllowed(bool closing, int trustLevel, int zoneTrustLevel);

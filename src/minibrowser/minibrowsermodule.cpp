@@ -11,8 +11,9 @@ TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf,
                                        TNavigationPort &navigation, TProtectionModule &protection,
                                        TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
                                        TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary,
-                                       TPeer<TNewsPort> news, const bool &trustedModeOffered,
-                                       const bool &cautiousModeOffered, const bool &jungleModeOffered)
+                                       TPeer<TNewsPort> news, TPeer<TPicturesModule> pictures,
+                                       const bool &trustedModeOffered, const bool &cautiousModeOffered,
+                                       const bool &jungleModeOffered)
     : Window(window)
     , Prf(prf)
     , PrefStore(prefStore)
@@ -23,6 +24,7 @@ TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf,
     , Favourites(std::move(favourites))
     , Dictionary(std::move(dictionary))
     , News(std::move(news))
+    , Pictures(std::move(pictures))
     , bTrustedModeOffered(trustedModeOffered)
     , bCautiousModeOffered(cautiousModeOffered)
     , bJungleModeOffered(jungleModeOffered)

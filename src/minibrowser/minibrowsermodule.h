@@ -20,6 +20,7 @@ class TGroupsModule;
 class TNewsPort;
 class TMasterTimerPort;
 class TNavigationPort;
+class TPicturesModule;
 class TPrefsSnapshot;
 class TPrefStore;
 class TProtectionModule;
@@ -33,6 +34,7 @@ struct TPageMenuOwner
     bool canGoBack = false;
     bool canGoForward = false;
     bool secure = false;
+    bool adsBlocked = false; // the ad blocker is on: the menu offers the page's ads once
     std::function<bool(const QString &item, const QString &link)> command;
 };
 
@@ -44,13 +46,14 @@ class TMiniBrowserModule
 public:
     // A mini browser window sits beside the main window, reads and writes the user's settings,
     // hands pages to the tabs' navigation, takes its popup decision, lists and policies from the
-    // protection code, its clock and click marks from the master timer, and files pages into the
-    // QuickGroups, the favourites, the Word Tool and the newsfeed reader. The three flags say which trust levels the
-    // trust menus offer.
+    // protection code, its clock and click marks from the master timer, files pages into the
+    // QuickGroups, the favourites, the Word Tool and the newsfeed reader, and shows the user's
+    // locked pictures in its pages. The three flags say which trust levels the trust menus offer.
     TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TNavigationPort &navigation,
                        TProtectionModule &protection, TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
                        TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary, TPeer<TNewsPort> news,
-                       const bool &trustedModeOffered, const bool &cautiousModeOffered, const bool &jungleModeOffered);
+                       TPeer<TPicturesModule> pictures, const bool &trustedModeOffered, const bool &cautiousModeOffered,
+                       const bool &jungleModeOffered);
     ~TMiniBrowserModule();
     TMiniBrowserModule(const TMiniBrowserModule &) = delete;
     TMiniBrowserModule &operator=(const TMiniBrowserModule &) = delete;
@@ -64,6 +67,7 @@ public:
     TPeer<TFavouritesModule> Favourites;
     TPeer<TDictionaryModule> Dictionary;
     TPeer<TNewsPort> News;
+    TPeer<TPicturesModule> Pictures;
     const bool &bTrustedModeOffered;
     const bool &bCautiousModeOffered;
     const bool &bJungleModeOffered;

@@ -166,7 +166,8 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
         // The page of a window of its own: its history, and none of the tabs' state.
         f.fromMiniBrowser = true;
         f.rediZevu = false;
-        f.adsRemovedCount = 0;
+        // Its ads are its own: offered once while the blocker is on.
+        f.adsRemovedCount = Ctx.owner->adsBlocked ? 1 : 0;
         f.canGoBack = Ctx.owner->canGoBack;
         f.canGoForward = Ctx.owner->canGoForward;
     }

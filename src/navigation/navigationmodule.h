@@ -246,6 +246,7 @@ public:
             bool canGoBack = false;
             bool canGoForward = false;
             bool secure = false;
+            bool adsBlocked = false; // the menu offers the page's ads once
             std::function<bool(const QString &item, const QString &link)> command;
         };
         std::optional<TOwner> owner;

@@ -451,3 +451,87 @@ TEST(BrowsePopRulesTest, CompletedPagesErrorPagesAndTheirAdPasses)
         EXPECT_TRUE(FinalAdPasses(f[0], f[1], f[2], f[3], f[4], 3).isEmpty()) << blocked;
     }
 }
+
+TEST(BrowsePopRulesTest, CompletedXmlDocumentsAreOfferedAsFeeds)
+{
+    const QString rss = QStringLiteral("<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Daily News</title>"
+                                       "<item><title>One</title></item></channel></rss>");
+    const QString plainXml = QStringLiteral("<?xml version=\"1.0\"?><config><entry>1</entry></config>");
+    const QString atAddress = QStringLiteral("http://news.example.com/feed.xml");
+    const struct
+    {
+        const char *what;
+        int feedState;
+        QString location, text, title;
+        bool ask, rss;
+        int stateAfter;
+        QString name;
+    } cases[] = {
+        { "an RSS feed by its text, at any address", 0, QStringLiteral("http://news.example.com/feed"), rss,
+          QStringLiteral("feed"), true, true, 3, QStringLiteral("Daily News") },
+        { "the text's declaration in any case", 0, QStringLiteral("http://a.example.com/f"),
+          QStringLiteral("  <?XML version='1.0'?><RSS><item/></RSS>"), QString(), true, true, 3,
+          QStringLiteral("a.example.com newsfeed") },
+        { "an XML file that is no feed", 0, atAddress, plainXml, QStringLiteral("Config"), false, false, 1, QString() },
+        { "binary data near the start", 0, atAddress, QStringLiteral("<?xml version='1.0'?>") + QChar(0),
+          QStringLiteral("Data"), true, false, 3, QStringLiteral("Data") },
+        { "an HTML page that mentions rss", 0, QStringLiteral("http://a.example.com/page.html"),
+          QStringLiteral("<html><body>&lt;rss&gt; <rss></body></html>"), QStringLiteral("Page"), false, false, 1,
+          QString() },
+        { "an empty document at an .xml address", 0, atAddress, QString(), QStringLiteral("Feed"), false, false, 1,
+          QString() },
+        { "offered once, offered again on a new completion", 3, atAddress, rss, QString(), true, true, 3,
+          QStringLiteral("Daily News") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TXmlFeedVerdict v = XmlFeedOnCompletion(c.feedState, QString(), c.location, c.text, c.title);
+        EXPECT_EQ(v.ask, c.ask);
+        EXPECT_EQ(v.rss, c.rss);
+        EXPECT_EQ(v.feedState, c.stateAfter);
+        EXPECT_EQ(v.name, c.name);
+        EXPECT_EQ(v.address, c.ask ? c.location : QString());
+    }
+    // Without a feed title or page title: the feed text the window kept, with the site.
+    const QString noTitle = QStringLiteral("<?xml version='1.0'?><rss><item>x</item></rss>");
+    EXPECT_EQ(XmlFeedOnCompletion(0, QStringLiteral("Kept"), atAddress, noTitle, QString()).name,
+              QStringLiteral("Kept (news.example.com)"));
+    // A name of 81 characters shows its first 80 and "...".
+    const QString longTitle(81, QLatin1Char('n'));
+    EXPECT_EQ(XmlFeedOnCompletion(0, QString(), atAddress, noTitle, longTitle).name,
+              QString(80, QLatin1Char('n')) + QStringLiteral("..."));
+    // The address is offered percent-decoded.
+    EXPECT_EQ(
+        XmlFeedOnCompletion(0, QString(), QStringLiteral("http://a.example.com/my%20feed.xml"), noTitle, QString())
+            .address,
+        QStringLiteral("http://a.example.com/my feed.xml"));
+}
+
+TEST(BrowsePopRulesTest, WindowGrowsToItsFirstDocumentWithinTheScreen)
+{
+    const QSize screen(1280, 1024);
+    const QSize small(1024, 768);
+    const struct
+    {
+        QSize document, browser;
+        int usable;
+        QSize screen, fit;
+    } cases[] = {
+        // A document that fits keeps the window.
+        { QSize(400, 300), QSize(400, 300), 990, screen, QSize(400, 300) },
+        // Taller: the browser shows it whole.
+        { QSize(400, 700), QSize(400, 300), 990, screen, QSize(400, 700) },
+        // Taller than the screen: the usable height less the panel and a margin of 50 ...
+        { QSize(400, 3000), QSize(400, 300), 990, screen, QSize(400, 990 - 50 - 74) },
+        // ... or 9 on a screen of 840 or less.
+        { QSize(400, 3000), QSize(400, 300), 740, small, QSize(400, 740 - 9 - 74) },
+        // Wider: as wide as the document, at most the screen less 8.
+        { QSize(700, 300), QSize(400, 300), 990, screen, QSize(700, 300) },
+        { QSize(5000, 300), QSize(400, 300), 990, screen, QSize(1272, 300) },
+        // A window already taller than the screen allows is not made smaller.
+        { QSize(400, 3000), QSize(400, 950), 990, screen, QSize(400, 950) },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DocumentFitSize(c.document, c.browser, 74, c.usable, c.screen), c.fit)
+            << c.document.width() << "x" << c.document.height();
+}
