@@ -355,6 +355,10 @@ void TfrmScreenCapMain::ShowSize()
     StatusPanels[0]->setText(image ? image->depthText : QString());
     StatusPanels[2]->clear();
     StatusPanels[3]->clear();
+    // The colour level menu ticks the level of the page shown.
+    for (int i = 0; image && i < ColorLevelItems.size(); ++i)
+        if (image->depthText == ScreenCaptureRules::ColorLevelText(static_cast<ScreenCaptureRules::TColorLevel>(i)))
+            ColorLevelItems[i]->setChecked(true);
 }
 
 int TfrmScreenCapMain::Scale() const

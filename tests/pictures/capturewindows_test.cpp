@@ -2,6 +2,7 @@
 // the capture-size dialog driven by its presets, typing and step menu, and the fixed-size box and
 // the drag window driven by the mouse over a known frozen picture.
 #include "pictures/capturewindows.h"
+#include "pictures/screencapture.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -85,6 +86,59 @@ TEST(CaptureRules, AMonitorOutOfRangeMeansTheOneUnderThePointer)
     };
     for (const Case &c : cases)
         EXPECT_EQ(CaptureMonitor(c.requested, c.count, c.underPointer), c.expected) << c.requested;
+}
+
+TEST(CaptureToolRules, SaveAsCutsTheTypedNameAndTakesTheChosenType)
+{
+    struct Case
+    {
+        const char *typed;
+        int filterIndex;
+        const char *file;
+    } cases[] = {
+        { "photo.BMP.old", 2, "photo.jpg" }, // cut before ".BMP", the first JPEG type
+        { "holiday", 1, "holiday.bmp" },     { "holiday.jpg.txt", 3, "holiday.jpeg" },
+        { "x.jpeg.bmp", 2, "x.jpeg.jpg" }, // ".BMP" is looked for first
+        { "scan.Jpeg", 4, "scan.bmp" },      { ".bmp", 2, ".bmp.jpg" }, // from the second character on only
+        { "shot.png", 0, "shot.png.bmp" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScreenCaptureRules::SaveAsPath(QStringLiteral("/pics"), QLatin1String(c.typed), c.filterIndex),
+                  QStringLiteral("/pics/") + QLatin1String(c.file))
+            << c.typed;
+}
+
+TEST(CaptureToolRules, ColourLevelsGiveTheirDepthsAndTexts)
+{
+    using ScreenCaptureRules::TColorLevel;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, qRgb(x * 6, y * 8, (x + y) * 3));
+    struct Case
+    {
+        TColorLevel level;
+        int depth;
+        int maxColours; // 0: not a palette picture
+        const char *text;
+    } cases[] = {
+        { TColorLevel::Device, 32, 0, " Color Depth: Device" },
+        { TColorLevel::BlackAndWhite, 1, 2, " Color Depth: Black and White" },
+        { TColorLevel::Color16, 8, 16, " Color Depth: 16 Color" },
+        { TColorLevel::Color256, 8, 256, " Color Depth: 256 Color" },
+        { TColorLevel::HighColor16, 16, 0, " Color Depth: 16-bit High Color" },
+        { TColorLevel::TrueColor24, 24, 0, " Color Depth: 24-bit True Color" },
+        { TColorLevel::TrueColor32, 32, 0, " Color Depth: 32-bit True Color" },
+    };
+    for (const Case &c : cases) {
+        const QImage reduced = ScreenCaptureRules::ToColorLevel(picture, c.level);
+        EXPECT_EQ(reduced.size(), picture.size()) << c.text;
+        EXPECT_EQ(reduced.depth(), c.depth) << c.text;
+        if (c.maxColours) {
+            EXPECT_LE(reduced.colorCount(), c.maxColours) << c.text;
+        }
+        EXPECT_EQ(ScreenCaptureRules::ColorLevelText(c.level), QLatin1String(c.text));
+    }
 }
 
 TEST(CaptureWindows, TheSizeDialogsPresetsTypingAndStep)

@@ -219,6 +219,7 @@ TEST_F(CaptureToolWebTest, AColourLevelUndoSaveAsPrintAndToWP)
         bool closedAfterWP = false;
         bool enabledWithoutPage = true;
         QString pictureSaveDir;
+        bool deviceTicked = false;
     } seen;
     ModalSeam::setResponder([&](const ModalRequest &request) {
         ModalAnswer answer;
@@ -256,6 +257,7 @@ TEST_F(CaptureToolWebTest, AColourLevelUndoSaveAsPrintAndToWP)
         tool->UndoItem->click();
         seen.depthUndone = tool->StatusPanels[0]->text();
         seen.formatUndone = tool->CurrentPicture().format();
+        seen.deviceTicked = tool->ColorLevelItems[0]->isChecked();
         tool->SaveAsItem->click();
         seen.savedTab = tool->pcCapture->tabText(0);
         tool->PrintItem->click();
@@ -271,6 +273,7 @@ TEST_F(CaptureToolWebTest, AColourLevelUndoSaveAsPrintAndToWP)
     EXPECT_EQ(seen.formatAfter, QImage::Format_Mono);
     EXPECT_EQ(seen.depthUndone, QStringLiteral(" Color Depth: Device"));
     EXPECT_EQ(seen.formatUndone, QImage::Format_RGB32);
+    EXPECT_TRUE(seen.deviceTicked);
     // Save As offers the page's caption and writes the chosen type under the name cut short.
     EXPECT_EQ(seen.saveTitle, QStringLiteral("Screen Capture - Save Image As"));
     EXPECT_TRUE(seen.saveInitial.endsWith(QStringLiteral("/Image 1"))) << seen.saveInitial.toStdString();

@@ -2,7 +2,7 @@
 // over loopback by python3's http.server, beside `wget -r -l 1 -nd -A jpg,png,gif` on the same
 // page, over a few runs. Both fetch the same addresses one after another; the worker's list is
 // the one the harvest makes from the page's pictures. Arguments: the number of pictures (200)
-// and the number of runs (3).
+// and the number of runs (3). Needs wget and ImageMagick's convert.
 #include "pictures/harvestworker.h"
 
 #include <QDir>
@@ -38,8 +38,15 @@ bool writeSite(const QString &folder, int count, QStringList *names)
                 picture.setPixel(x, y, qRgb((x * 3 + i) % 256, (y * 5) % 256, int(random.bounded(256))));
         const char *type = kTypes[i % 3];
         const QString name = QStringLiteral("p%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(type));
-        if (!picture.save(folder + name))
+        // Qt writes no GIF: ImageMagick makes those from a PNG.
+        if (qstrcmp(type, "gif") == 0) {
+            const QString png = folder + QStringLiteral("gif-source.png");
+            if (!picture.save(png) || QProcess::execute(QStringLiteral("convert"), { png, folder + name }) != 0)
+                return false;
+            QFile::remove(png);
+        } else if (!picture.save(folder + name)) {
             return false;
+        }
         *names << name;
         page += "<img src='" + name.toUtf8() + "'>\n";
     }
