@@ -413,8 +413,13 @@ QString TPageMoves::GetHRefFromAnchor(const TPointerInfo &element)
 {
     bHRefLookupBusy = true;
     const QString link = element.href.isEmpty() ? element.anchorHref : element.href;
-    if (element.tag == QLatin1String("IMG"))
+    if (element.tag == QLatin1String("IMG")) {
         Host.UnderMouse.sImgSrcUnderMouse = element.imageSrc;
+        // The picture tool tells that a click would capture the picture under the pointer.
+        if (Host.PictureCaptureOnHover() && Host.Widgets.lblImageDisplayedAvail &&
+            Host.Widgets.lblImageDisplayedAvail->isHidden())
+            Host.Widgets.lblImageDisplayedAvail->show();
+    }
     Navigation->sHRefUnderMouse = link;
     Host.UnderMouse.bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
     TabSlots->sLinkPreviewURL = link.isEmpty() ? QStringLiteral("HakaTankaz") : link;

@@ -252,6 +252,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         if (WordProcessor->RichViewEdit1)
             WordProcessor->RichViewEdit1->setFocus();
     };
+    // The screen capture tool's menu entry first puts the drop-down panels away.
+    Pictures->HideUtilityPanels = [this] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); };
     // The picture properties' Save As is the page menu's own command on that picture.
     Pictures->SavePagePictureAs = [this](const QString &address) {
         Navigation->Ctx.sImgSrcUnderMouse = address;

@@ -23,6 +23,7 @@
 #include "platform/shellfolders.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -185,10 +186,14 @@ bool TPicturesModule::ScreenCaptureToolExists()
 
 // --- The screen capture tool, run modally; click-to-capture is off while it runs.
 
-void TPicturesModule::ScreenCaptureTool1Click(QObject *)
+void TPicturesModule::ScreenCaptureTool1Click(QObject *Sender)
 {
     if (frmScreenCapMain)
         return;
+    // The menu entry and its key put the drop-down panels away; the tool's button sits on a
+    // page of its own.
+    if (HideUtilityPanels && !(PicStore && Sender == PicStore->btnCaptureFromScreen))
+        GuardedStep([this] { HideUtilityPanels(); });
     QCheckBox *clickToCapture = Controls.cbClick2CapturePic;
     const bool captureWasOn = clickToCapture && clickToCapture->isChecked();
     if (captureWasOn)
@@ -201,6 +206,18 @@ void TPicturesModule::ScreenCaptureTool1Click(QObject *)
         }
         ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(QFileInfo(path).fileName(), path);
     });
+    tool.MainWindow = &Window.Window();
+    tool.pLastPictureSaveDir = &sLastPictureSaveDir;
+    tool.sPictureSaveDir = PrefStore.Read(prf::usrchspsaf).trimmed();
+    if (tool.sPictureSaveDir.isEmpty())
+        tool.sPictureSaveDir = ShellFolders::pictures();
+    tool.sFolderValue = QDir(folder).filePath(QStringLiteral("Corval Captured/"));
+    if (!sUserKvdatDir.isEmpty()) {
+        tool.SettingsFile = sUserKvdatDir + QStringLiteral("scrncapt.ini");
+        tool.ReadSettings();
+    }
+    tool.InsertIntoWP = InsertPictureIntoWP;
+    tool.ShowWP = ShowWordProcessor;
     frmScreenCapMain = &tool;
     ModalRequest request;
     request.kind = QStringLiteral("screenCapture");

@@ -256,8 +256,10 @@ public:
     // address in the last folder used (else the picture save folder); empty when cancelled.
     QString AskPictureSaveName(const QString &address, QWidget *owner);
 
-    // --- The screen capture tool (Ctrl+Alt+C, the page menu and the picture tool's button).
+    // --- The screen capture tool (Ctrl+Alt+C, the page menu and the picture tool's button);
+    // the menu and key first hide the drop-down panels (handed in by the window).
     void ScreenCaptureTool1Click(QObject *Sender);
+    std::function<void()> HideUtilityPanels;
 
 private:
     // The special-effects editor shown modally, with click-to-capture off and the program marked

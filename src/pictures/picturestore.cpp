@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -56,6 +57,33 @@ protected:
 
 private:
     bool &m_flag;
+};
+
+// Hides the " available " notices once the pointer comes onto the tools area or moves over
+// the picture page's background.
+class TNoticeHider : public QObject
+{
+public:
+    TNoticeHider(QObject *parent, std::initializer_list<QWidget *> notices)
+        : QObject(parent)
+    {
+        for (QWidget *w : notices)
+            if (w)
+                m_notices << w;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            for (const QPointer<QWidget> &w : m_notices)
+                if (w && !w->isHidden())
+                    w->hide();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QWidget>> m_notices;
 };
 
 QString withSlash(const QString &folder)
@@ -324,16 +352,33 @@ void TPicturesModule::BuildPictureToolPage()
         }
         return w;
     };
+    // The notices that the picture (or the picture the link names) under the pointer can be
+    // captured stand beside the choice they belong to, keeping their place while hidden.
+    auto takeNotice = [&](const char *name) -> QWidget * {
+        auto *label = page->findChild<QLabel *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (!label)
+            return nullptr;
+        const bool shown = !label->isHidden();
+        label->setParent(preview);
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+        label->setVisible(shown);
+        return label;
+    };
+    QWidget *displayedNotice = takeNotice("lblImageDisplayedAvail");
+    QWidget *downloadNotice = takeNotice("lblImageDownloadAvail");
     QWidget *captureBox = takeIn(Controls.cbClick2CapturePic);
     QWidget *notice = takeIn(Controls.pnlSuppressNav);
     QWidget *suppressBox = takeIn(Controls.cbSuppressNav4PicDL);
     if (notice)
         notice->setMinimumWidth(300);
-    for (const std::initializer_list<QWidget *> &line : { std::initializer_list<QWidget *> { captureBox, notice },
-                                                          std::initializer_list<QWidget *> { p->lblSpecifyCapTarget },
-                                                          std::initializer_list<QWidget *> { p->radioPicOnCurrentPage },
-                                                          std::initializer_list<QWidget *> { p->radioHyperlinkedPic },
-                                                          std::initializer_list<QWidget *> { suppressBox } }) {
+    for (const std::initializer_list<QWidget *> &line :
+         { std::initializer_list<QWidget *> { captureBox, notice },
+           std::initializer_list<QWidget *> { p->lblSpecifyCapTarget },
+           std::initializer_list<QWidget *> { p->radioPicOnCurrentPage, displayedNotice },
+           std::initializer_list<QWidget *> { p->radioHyperlinkedPic, downloadNotice },
+           std::initializer_list<QWidget *> { suppressBox } }) {
         auto *l = new QHBoxLayout;
         l->setSpacing(3);
         for (QWidget *w : line)
@@ -365,6 +410,15 @@ void TPicturesModule::BuildPictureToolPage()
     QObject::connect(p->btnAllPagePicLinkstoPicstore, &QPushButton::clicked, page,
                      [this] { btnAllPagePicstoPicstoreClick(PicStore->btnAllPagePicLinkstoPicstore); });
     cbDiscardFilesClick();
+    // The pointer over the tools area or the page's background is over no page picture: the
+    // notices go.
+    if (displayedNotice || downloadNotice) {
+        auto *hider = new TNoticeHider(page, { displayedNotice, downloadNotice });
+        page->setMouseTracking(true);
+        page->installEventFilter(hider);
+        if (Controls.pcPowerTools)
+            Controls.pcPowerTools->installEventFilter(hider);
+    }
     // Made while the page may show already: shown now with everything in it.
     p->splitterPictStore->show();
     // The page's record goes with the page (or with the module, when that goes first).
