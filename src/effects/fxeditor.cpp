@@ -401,6 +401,8 @@ void TfrmSpecialFX::buildForm()
     btnHue = tool("btnHue", QStringLiteral("Hue Slider"), QStringLiteral("Recolour the picture with one hue"));
     btnEnlargeCanvas = tool("btnEnlargeCanvas", QStringLiteral("Enlarge Canvas"),
                             QStringLiteral("Click beside the picture to enlarge its canvas to that point"));
+    btnDragToCopy = tool("btnDragToCopy", QStringLiteral("Drag to Copy"),
+                         QStringLiteral("Drag over the picture to copy a piece of it into the Magic Paste panel"));
     btnAirbrush = tool("btnAirbrush", QStringLiteral("Air Brush"), QStringLiteral("Spray colour on the picture"));
     btnRectDraw = tool("btnRectDraw", QStringLiteral("Lines and Shapes"),
                        QStringLiteral("Draw lines, rectangles and ellipses on the picture"));
@@ -608,6 +610,7 @@ void TfrmSpecialFX::buildForm()
     connect(trackAmountSlider, &QSlider::valueChanged, this, [this] { AirBrushIntensityChange(); });
     connect(comboAirbrushShape, &QComboBox::currentIndexChanged, this, [this] { comboAirbrushShapeChange(); });
     connect(btnAirbrush, &QToolButton::clicked, this, [this] { btnAirbrushClick(); });
+    connect(btnDragToCopy, &QToolButton::clicked, this, [this] { btnDragToCopyClick(); });
     connect(btnCloneBrush, &QToolButton::clicked, this, [this] { btnCloneBrushClick(); });
     connect(btnRectDraw, &QToolButton::clicked, this, [this] { btnRectDrawClick(); });
     connect(shapeOutlineColor, &QPushButton::clicked, this, [this] { shapeOutlineColorClick(); });
@@ -1186,7 +1189,7 @@ void TfrmSpecialFX::setToolDown(QToolButton *button)
         bHueToolOn = false;
     }
     for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas, btnPaintbrush, btnAirbrush,
-                            btnCloneBrush, btnRectDraw })
+                            btnCloneBrush, btnRectDraw, btnDragToCopy })
         b->setChecked(b == button);
     if (button != btnText)
         pnlTextPlace->setVisible(false);
@@ -1370,8 +1373,9 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
         lblCoordsHeight->setText(QStringLiteral("h: 0"));
         return;
     }
-    // Crop.
-    SaveUndoAndPreviewUndo();
+    // Crop, or drag-to-copy (which changes nothing to undo).
+    if (!btnDragToCopy->isChecked())
+        SaveUndoAndPreviewUndo();
     rCropMarquee = QRect();
     iMarqueeAnchorX = x;
     iMarqueeAnchorY = y;
@@ -1551,6 +1555,10 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
         : Fx::CropInside(band.left(), band.top(), band.right() + 1, band.bottom() + 1, PImageOriginal.size());
     if (inside.isEmpty())
         return;
+    if (btnDragToCopy->isChecked()) {
+        CopyPaste(PImageOriginal.copy(inside));
+        return;
+    }
     bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
     ResetTheTransformStuff();
     PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
@@ -2028,6 +2036,44 @@ void TfrmSpecialFX::btnPasteOptionsClick()
         pnlMagicPaste->setVisible(false);
     }
     LoadMagicPaste(clip);
+}
+
+void TfrmSpecialFX::btnDragToCopyClick()
+{
+    hideToolControls();
+    if (!btnDragToCopy->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnDragToCopy);
+    PImageOriginalView->setCursor(Qt::ArrowCursor);
+}
+
+void TfrmSpecialFX::CopyPaste(const QImage &piece)
+{
+    if (piece.isNull())
+        return;
+    if (MagicPasteShown()) {
+        const int answer = askMessage(
+            QStringLiteral("SpecialFX - Magic Paste Already Active"),
+            QStringLiteral("\rWould you like to replace the picture on the Magic Paste panel that's already open with "
+                           "this new copied selection?\r\r(Pressing 'No' will just copy the new selection to the "
+                           "clipboard)\r"),
+            kGlyphWarning, kButtonsYesNo);
+        if (answer != kResultYes) {
+            QApplication::clipboard()->setImage(piece);
+            btnPasteOptions->setVisible(true);
+            return;
+        }
+        pnlMagicPaste->setVisible(false);
+    }
+    // The copied piece shows at its own size unless the user ticks Stretch.
+    QApplication::clipboard()->setImage(piece);
+    btnPasteOptions->setVisible(true);
+    pnlMagicPaste->cbxSize2Fit->setChecked(false);
+    LoadMagicPaste(piece);
 }
 
 void TfrmSpecialFX::LoadMagicPaste(const QImage &picture)

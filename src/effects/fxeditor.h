@@ -120,6 +120,7 @@ public:
     QComboBox *comboPenType; // "Normal", "Art Tint", "Deep Tint"
     QToolButton *btnEnlargeCanvas;
     QToolButton *btnAirbrush;
+    QToolButton *btnDragToCopy;
     QToolButton *btnCloneBrush;
     QToolButton *btnRectDraw; // Lines and Shapes
     QComboBox *comboAirbrushShape;
@@ -269,6 +270,9 @@ public:
     // Magic Paste: a picture from the clipboard (" Paste...", Ctrl+V) or from a file.
     void btnPasteOptionsClick();
     void LoadMagicPaste(const QImage &picture);
+    void btnDragToCopyClick();
+    // A piece copied by drag-to-copy: onto the clipboard and the Magic Paste panel.
+    void CopyPaste(const QImage &piece);
     void trackbarMagicTransChange();
     void btnPaintMagicClick();
     void btnCloseMagicPanelClick();

@@ -327,3 +327,33 @@ TEST_F(SpecialFXTools, AFileOpenedWithNoGoesToMagicPasteAndPaintingKeepsTheLimit
     EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("SpecialFX - Warning")));
     EXPECT_TRUE(form->pnlMagicPaste->isVisible());
 }
+
+TEST_F(SpecialFXTools, DragToCopyPutsThePieceOnTheClipboardAndTheMagicPastePanel)
+{
+    QImage picture(100, 80, QImage::Format_RGB32);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            picture.setPixel(x, y, qRgb(x * 2, y * 3, 90));
+    open(picture);
+    QApplication::clipboard()->clear();
+    click(form->btnDragToCopy);
+    ASSERT_TRUE(form->btnDragToCopy->isChecked());
+    stroke(QPoint(10, 10), QPoint(50, 40));
+    // The inside of the band, its outline left out; the picture itself stays as it was.
+    const QImage piece = picture.copy(11, 11, 38, 28);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), piece);
+    EXPECT_EQ(form->MainPicture(), picture);
+    EXPECT_FALSE(form->btnUndoLast->isEnabled());
+    ASSERT_TRUE(form->pnlMagicPaste->isVisible());
+    EXPECT_FALSE(form->pnlMagicPaste->cbxSize2Fit->isChecked()); // shown at its own size
+    EXPECT_EQ(form->MagicPasteShownPicture(), piece);
+
+    // With the panel open, No only puts the new piece on the clipboard.
+    ModalSeam::pushAnswer(answer(kResultNo));
+    stroke(QPoint(60, 10), QPoint(90, 30));
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture.copy(61, 11, 28, 18));
+    EXPECT_EQ(form->MagicPasteShownPicture(), piece);
+    // A second click on the armed tool makes Crop the tool again.
+    click(form->btnDragToCopy);
+    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+}
