@@ -1,6 +1,7 @@
 #include "effects/fxeditor.h"
 
 #include "effects/effectslist.h"
+#include "effects/magicpastepanel.h"
 #include "foundation/messagedlg.h"
 #include "platform/filedialogs.h"
 #include "platform/jpegfile.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -154,6 +156,16 @@ QPainterPath shapePath(int kind, const QRect &bounds, const QPolygon &points)
 
 // The freehand outline holds at most this many points.
 constexpr int kMaxFreehandPoints = 80001;
+
+// The air brush's shapes in the order of its combo box.
+constexpr Fx::BrushShape kAirBrushShapes[] = { Fx::BrushShape::Round,      Fx::BrushShape::Spray,
+                                               Fx::BrushShape::Square,     Fx::BrushShape::LeftSlash,
+                                               Fx::BrushShape::RightSlash, Fx::BrushShape::Horizontal,
+                                               Fx::BrushShape::Vertical };
+// The clone brush's shapes in the order of its combo box.
+constexpr Fx::BrushShape kCloneBrushShapes[] = { Fx::BrushShape::Round,      Fx::BrushShape::Square,
+                                                 Fx::BrushShape::LeftSlash,  Fx::BrushShape::RightSlash,
+                                                 Fx::BrushShape::Horizontal, Fx::BrushShape::Vertical };
 
 QString effectName(const QListWidget *list)
 {
@@ -304,11 +316,14 @@ void TfrmSpecialFX::buildForm()
     btnStoreModifiedImage = button("btnStoreModifiedImage", QStringLiteral(" Save As... "));
     btnPrint = button("btnPrint", QStringLiteral(" Print... "));
     btnCopyToClipboard = button("btnCopyToClipboard", QStringLiteral(" Copy "));
+    btnPasteOptions =
+        button("btnPasteOptions", QStringLiteral(" Paste..."),
+               QStringLiteral("Paste the picture on the clipboard into the Magic Paste panel     Ctrl+V"));
     btnInsertBackIntoWebPage =
         button("btnInsertBackIntoWebPage", QStringLiteral(" Apply changes back to the web page! "));
     btnPasteToCorvalWP = button("btnPasteToCorvalWP", QStringLiteral(" Insert image into CorvalWP document "));
     btnCloseFX = button("btnCloseFX", QStringLiteral(" Close "));
-    for (QPushButton *b : { btnOpenPictureFile, btnStoreModifiedImage, btnPrint, btnCopyToClipboard,
+    for (QPushButton *b : { btnOpenPictureFile, btnStoreModifiedImage, btnPrint, btnCopyToClipboard, btnPasteOptions,
                             btnInsertBackIntoWebPage, btnPasteToCorvalWP, btnCloseFX })
         middle->addWidget(b);
     auto *zoomRow = new QHBoxLayout;
@@ -386,6 +401,35 @@ void TfrmSpecialFX::buildForm()
     btnHue = tool("btnHue", QStringLiteral("Hue Slider"), QStringLiteral("Recolour the picture with one hue"));
     btnEnlargeCanvas = tool("btnEnlargeCanvas", QStringLiteral("Enlarge Canvas"),
                             QStringLiteral("Click beside the picture to enlarge its canvas to that point"));
+    btnDragToCopy = tool("btnDragToCopy", QStringLiteral("Drag to Copy"),
+                         QStringLiteral("Drag over the picture to copy a piece of it into the Magic Paste panel"));
+    btnAirbrush = tool("btnAirbrush", QStringLiteral("Air Brush"), QStringLiteral("Spray colour on the picture"));
+    btnRectDraw = tool("btnRectDraw", QStringLiteral("Lines and Shapes"),
+                       QStringLiteral("Draw lines, rectangles and ellipses on the picture"));
+    btnCloneBrush = tool("btnCloneBrush", QStringLiteral("Clone Brush"),
+                         QStringLiteral("Paint with a copy of another part of the picture"));
+    popupShapeToDraw = new QMenu(this);
+    popupShapeToDraw->setObjectName(QStringLiteral("popupShapeToDraw"));
+    for (const auto &[caption, kind] :
+         std::initializer_list<std::pair<const char *, int>> { { "Draw Straight Lines", 20 },
+                                                               { "Draw Solid Rectangles", 1 },
+                                                               { "Draw Solid Ellipses", 2 },
+                                                               { "Draw Solid Rounded Rectangles", 3 },
+                                                               { "Draw Outlined Rectangles", 4 },
+                                                               { "Draw Outlined Ellipses", 5 },
+                                                               { "Draw Outlined Rounded Rectangles", 6 },
+                                                               { "Cancel", 0 } }) {
+        if (kind == 0)
+            popupShapeToDraw->addSeparator();
+        QAction *item = popupShapeToDraw->addAction(QLatin1String(caption));
+        ShapeMenuItems.append({ item, kind });
+        connect(item, &QAction::triggered, this, [this, kind] {
+            if (kind == 0)
+                setToolDown(btnSetCropOn);
+            else
+                DrawShapeMenuItemSelectClicks(kind);
+        });
+    }
     shapeColor = new QPushButton(this);
     shapeColor->setObjectName(QStringLiteral("shapeColor"));
     shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
@@ -406,6 +450,20 @@ void TfrmSpecialFX::buildForm()
     comboPenType->setObjectName(QStringLiteral("comboPenType"));
     comboPenType->addItems({ QStringLiteral("Normal"), QStringLiteral("Art Tint"), QStringLiteral("Deep Tint") });
     options->addWidget(comboPenType);
+    comboAirbrushShape = new QComboBox(this);
+    comboAirbrushShape->setObjectName(QStringLiteral("comboAirbrushShape"));
+    comboAirbrushShape->addItems({ QStringLiteral("Round"), QStringLiteral("Spray"), QStringLiteral("Square"),
+                                   QStringLiteral("LeftSlash"), QStringLiteral("RightSlash"),
+                                   QStringLiteral("Horizontal"), QStringLiteral("Vertical") });
+    comboAirbrushShape->setCurrentIndex(0);
+    options->addWidget(comboAirbrushShape);
+    comboCloneBrushShape = new QComboBox(this);
+    comboCloneBrushShape->setObjectName(QStringLiteral("comboCloneBrushShape"));
+    comboCloneBrushShape->addItems({ QStringLiteral("Round"), QStringLiteral("Square"), QStringLiteral("LeftSlash"),
+                                     QStringLiteral("RightSlash"), QStringLiteral("Horizontal"),
+                                     QStringLiteral("Vertical") });
+    comboCloneBrushShape->setCurrentIndex(0);
+    options->addWidget(comboCloneBrushShape);
     comboFillType = new QComboBox(this);
     comboFillType->setObjectName(QStringLiteral("comboFillType"));
     comboFillType->addItems({ QStringLiteral("Color (RGB)"), QStringLiteral("Color (Hue)"), QStringLiteral("+ Lighten"),
@@ -427,6 +485,33 @@ void TfrmSpecialFX::buildForm()
          std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
                                             trackAmountTransparency, lblFirstValue, spineditAdjust, btnApplyHue })
         options->addWidget(w);
+    lblToolInstructions = new QLabel(QStringLiteral("Alt+Click to set/reset clone origin point"), this);
+    lblToolInstructions->setObjectName(QStringLiteral("lblToolInstructions"));
+    options->addWidget(lblToolInstructions);
+    // The outline settings of lines and outlined shapes.
+    pnlShapeOptions = new QWidget(this);
+    pnlShapeOptions->setObjectName(QStringLiteral("pnlShapeOptions"));
+    auto *shapeRow = new QHBoxLayout(pnlShapeOptions);
+    shapeRow->setContentsMargins(0, 0, 0, 0);
+    shapeRow->addWidget(new QLabel(QStringLiteral("Outline"), pnlShapeOptions));
+    shapeOutlineColor = new QPushButton(pnlShapeOptions);
+    shapeOutlineColor->setObjectName(QStringLiteral("shapeOutlineColor"));
+    shapeOutlineColor->setToolTip(QStringLiteral("Click to choose the outline colour"));
+    shapeOutlineColor->setIcon(swatchPixmap(colourOutline));
+    shapeRow->addWidget(shapeOutlineColor);
+    SpinEditOutlineWidth = new QSpinBox(pnlShapeOptions);
+    SpinEditOutlineWidth->setObjectName(QStringLiteral("SpinEditOutlineWidth"));
+    SpinEditOutlineWidth->setRange(1, 100);
+    SpinEditOutlineWidth->setValue(2);
+    shapeRow->addWidget(SpinEditOutlineWidth);
+    rbTransparent = new QRadioButton(QStringLiteral(" Transparent"), pnlShapeOptions);
+    rbTransparent->setObjectName(QStringLiteral("rbTransparent"));
+    rbTransparent->setChecked(true);
+    rbFilledWithColor = new QRadioButton(QStringLiteral(" Fill Color -->"), pnlShapeOptions);
+    rbFilledWithColor->setObjectName(QStringLiteral("rbFilledWithColor"));
+    shapeRow->addWidget(rbTransparent);
+    shapeRow->addWidget(rbFilledWithColor);
+    options->addWidget(pnlShapeOptions);
     options->addStretch(1);
     right->addLayout(options);
     auto *coords = new QHBoxLayout;
@@ -480,6 +565,10 @@ void TfrmSpecialFX::buildForm()
     pnlTextPlace->setGeometry(30, 30, 411, 35);
     pnlTextPlace->setMinimumHeight(35);
     pnlTextPlace->setVisible(false);
+    // The Magic Paste panel floats over the picture area; its place over the picture follows
+    // the scrolling.
+    pnlMagicPaste = new TFxMagicPastePanel(ScrollBox1->viewport());
+    pnlMagicPaste->setVisible(false);
     right->addWidget(ScrollBox1, 1);
     outer->addLayout(right, 1);
 
@@ -514,11 +603,37 @@ void TfrmSpecialFX::buildForm()
     connect(btnHue, &QToolButton::clicked, this, [this] { btnHueClick(); });
     connect(btnEnlargeCanvas, &QToolButton::clicked, this, [this] { btnEnlargeCanvasClick(); });
     connect(trackAmountSlider, &QSlider::valueChanged, this, [this] { TrackBarHueChange(); });
-    connect(spineditAdjust, &QSpinBox::valueChanged, this, [this](int v) {
-        if (btnPaintbrush->isChecked())
-            iPaintBrushSize = v; // the paint brush's Size
+    connect(spineditAdjust, &QSpinBox::valueChanged, this, [this] {
+        PaintBrushChangeSize();
         TrackBarHueChange();
     });
+    connect(trackAmountSlider, &QSlider::valueChanged, this, [this] { AirBrushIntensityChange(); });
+    connect(comboAirbrushShape, &QComboBox::currentIndexChanged, this, [this] { comboAirbrushShapeChange(); });
+    connect(btnAirbrush, &QToolButton::clicked, this, [this] { btnAirbrushClick(); });
+    connect(btnDragToCopy, &QToolButton::clicked, this, [this] { btnDragToCopyClick(); });
+    connect(btnCloneBrush, &QToolButton::clicked, this, [this] { btnCloneBrushClick(); });
+    connect(btnRectDraw, &QToolButton::clicked, this, [this] { btnRectDrawClick(); });
+    connect(shapeOutlineColor, &QPushButton::clicked, this, [this] { shapeOutlineColorClick(); });
+    connect(btnPasteOptions, &QPushButton::clicked, this, [this] { btnPasteOptionsClick(); });
+    connect(pnlMagicPaste->trackbarMagicTrans, &QSlider::valueChanged, this, [this] { trackbarMagicTransChange(); });
+    connect(pnlMagicPaste->cbxSize2Fit, &QCheckBox::clicked, this, [this] {
+        pnlMagicPaste->pnlPainted->setVisible(false);
+        trackbarMagicTransChange();
+    });
+    connect(pnlMagicPaste, &TFxMagicPastePanel::dragged, this, [this] { trackbarMagicTransChange(); });
+    connect(pnlMagicPaste, &TFxMagicPastePanel::touched, this, [this] {
+        pnlMagicPaste->pnlPainted->setVisible(false);
+        for (QLabel *l : { lblCoordsX, lblCoordsY, lblCoordsWidth, lblCoordsHeight })
+            l->clear();
+    });
+    connect(pnlMagicPaste->btnPaintMagic, &QPushButton::clicked, this, [this] { btnPaintMagicClick(); });
+    connect(pnlMagicPaste->btnCloseMagicPanel, &QPushButton::clicked, this, [this] { btnCloseMagicPanelClick(); });
+    // What the panel shows lies under it: scrolling the picture blends again.
+    for (QScrollBar *bar : { ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (MagicPasteShown())
+                trackbarMagicTransChange();
+        });
     connect(btnPaintbrush, &QToolButton::clicked, this, [this] { btnPaintbrushClick(); });
     connect(btnApplyHue, &QPushButton::clicked, this, [this] { btnApplyHueClick(); });
     // Clicks beside the picture reach Enlarge Canvas in the picture's coordinates.
@@ -873,6 +988,18 @@ void TfrmSpecialFX::btnResetClick()
 
 void TfrmSpecialFX::btnOpenPictureFileClick()
 {
+    if (bSelectionMode && HasSelection())
+        SpeedButtonEraseClick();
+    if (MagicPasteShown()) {
+        const int answer = askMessage(QStringLiteral("SpecialFX - Warning"),
+                                      QStringLiteral("\rYou must close the Magic Paste panel before opening a new "
+                                                     "picture.\r\r(Press 'Yes' to close the Magic Paste panel and "
+                                                     "continue)\r"),
+                                      kGlyphWarning, kButtonsYesNo);
+        if (answer != kResultYes)
+            return;
+        btnCloseMagicPanelClick();
+    }
     if (iZoomPercent != 100)
         rbZoom100->setChecked(true);
     QString folder = sLastFXOpenDir;
@@ -915,10 +1042,17 @@ void TfrmSpecialFX::btnOpenPictureFileClick()
     const int answer = askMessage(
         QStringLiteral("SpecialFX - Picture Options"),
         QStringLiteral("\rReplace current picture with this one?  (any changes you've made to the current picture will "
-                       "be lost)\r"),
-        kGlyphQuestion, kButtonsYesNo);
-    if (answer != kResultYes)
+                       "be lost)\r\r(Pressing 'No' will load the picture in the Magic Paste panel, allowing you to "
+                       "size, blend, and insert this new picture into the current one)\r"),
+        kGlyphQuestion, kButtonsYesNoCancel);
+    if (answer != kResultYes && answer != kResultNo)
         return;
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    if (answer == kResultNo) {
+        LoadMagicPaste(picture); // a picture that cannot be read loads nothing
+        return;
+    }
     if (picture.isNull()) {
         warn(QStringLiteral("\r\r        Image load error."));
         return;
@@ -1041,9 +1175,10 @@ void TfrmSpecialFX::btnInsertBackIntoWebPageClick()
 
 void TfrmSpecialFX::hideToolControls()
 {
-    for (QWidget *w :
-         std::initializer_list<QWidget *> { comboFillType, lblAmountSlider, trackAmountSlider, lblTransparency,
-                                            trackAmountTransparency, lblFirstValue, spineditAdjust, btnApplyHue })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             comboFillType, lblAmountSlider, trackAmountSlider, lblTransparency, trackAmountTransparency, lblFirstValue,
+             spineditAdjust, btnApplyHue, lblFillorBrushType, comboPenType, comboAirbrushShape, comboCloneBrushShape,
+             lblToolInstructions, pnlShapeOptions })
         w->setVisible(false);
 }
 
@@ -1053,7 +1188,8 @@ void TfrmSpecialFX::setToolDown(QToolButton *button)
         GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
         bHueToolOn = false;
     }
-    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas, btnPaintbrush })
+    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas, btnPaintbrush, btnAirbrush,
+                            btnCloneBrush, btnRectDraw, btnDragToCopy })
         b->setChecked(b == button);
     if (button != btnText)
         pnlTextPlace->setVisible(false);
@@ -1147,7 +1283,7 @@ void TfrmSpecialFX::clampToPicture(int &x, int &y) const
 
 // --- The mouse on the picture.
 
-void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -1156,6 +1292,54 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
     y /= zoom;
     if (btnEnlargeCanvas->isChecked() || btnText->isChecked() || btnHue->isChecked())
         return; // these tools work at the release or through their own controls
+    if (btnAirbrush->isChecked()) {
+        SaveUndoAndPreviewUndo();
+        if (isPointOnPicture(x, y)) {
+            Fx::AirBrushDab(PImageOriginal, x, y, iAirBrushSize, airBrushShape, colourSwatch, iAirBrushIntensity,
+                            airBrushSeed);
+            showMainPicture();
+        }
+        return;
+    }
+    if (btnCloneBrush->isChecked()) {
+        if (!isPointOnPicture(x, y))
+            return;
+        if (shift & Qt::AltModifier) {
+            iCloneOriginX = x;
+            iCloneOriginY = y;
+            PImageClone = QImage();
+            lblToolInstructions->setVisible(false);
+            return;
+        }
+        if (iCloneOriginX < 0)
+            return; // nothing to copy from yet
+        SaveUndoAndPreviewUndo();
+        // The clone source: the picture shifted so that the press point shows the origin.
+        PImageClone = PImageOriginal.copy();
+        {
+            QPainter p(&PImageClone);
+            p.drawImage(QPoint(x - iCloneOriginX, y - iCloneOriginY), PImageOriginal);
+        }
+        const int item = comboCloneBrushShape->currentIndex();
+        if (item >= 0 && item < int(std::size(kCloneBrushShapes)))
+            CloneBrush.SetShape(kCloneBrushShapes[item]);
+        CloneBrush.SetSize(spineditAdjust->value());
+        CloneBrush.SetIntensity(trackAmountSlider->value());
+        CloneBrush.PaintCloneAt(PImageOriginal, x, y, PImageClone, x, y);
+        bCloneStrokePainted = true;
+        showMainPicture();
+        return;
+    }
+    if (btnRectDraw->isChecked()) {
+        SaveUndoAndPreviewUndo();
+        iShapeAnchorX = iShapeLastX = x;
+        iShapeAnchorY = iShapeLastY = y;
+        lblCoordsWidth->setText(QStringLiteral("w: 0"));
+        lblCoordsHeight->setText(QStringLiteral("h: 0"));
+        PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+        bShapeGesture = true;
+        return;
+    }
     if (btnPaintbrush->isChecked()) {
         SaveUndoAndPreviewUndo();
         iLastStrokeX = iLastStrokeY = -1; // the stroke starts at the first point reached with the button down
@@ -1189,8 +1373,9 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
         lblCoordsHeight->setText(QStringLiteral("h: 0"));
         return;
     }
-    // Crop.
-    SaveUndoAndPreviewUndo();
+    // Crop, or drag-to-copy (which changes nothing to undo).
+    if (!btnDragToCopy->isChecked())
+        SaveUndoAndPreviewUndo();
     rCropMarquee = QRect();
     iMarqueeAnchorX = x;
     iMarqueeAnchorY = y;
@@ -1201,13 +1386,43 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
     PImageOriginalView->setMarquee(rCropMarquee);
 }
 
-void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y)
+void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
 {
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
     lblCoordsX->setText(QStringLiteral("x:") + QString::number(x));
     lblCoordsY->setText(QStringLiteral("y:") + QString::number(y));
+    if (btnAirbrush->isChecked()) {
+        if (isPointOnPicture(x, y) && (buttons & Qt::LeftButton)) {
+            Fx::AirBrushDab(PImageOriginal, x, y, iAirBrushSize, airBrushShape, colourSwatch, iAirBrushIntensity,
+                            airBrushSeed);
+            showMainPicture();
+        }
+        return;
+    }
+    if (btnCloneBrush->isChecked()) {
+        if (isPointOnPicture(x, y) && (buttons & Qt::LeftButton) && iCloneOriginX >= 0 && !PImageClone.isNull()) {
+            CloneBrush.PaintCloneAt(PImageOriginal, x, y, PImageClone, x, y);
+            bCloneStrokePainted = true;
+            showMainPicture();
+        }
+        return;
+    }
+    if (btnRectDraw->isChecked()) {
+        // Only a drag with the left button alone draws; the shape stays within the picture.
+        if (!bShapeGesture || buttons != Qt::LeftButton || shift != Qt::NoModifier)
+            return;
+        clampToPicture(x, y);
+        PImageOriginal = PImageUncropUnhueMiscWorkAndChunkBrush;
+        Fx::DrawShape(PImageOriginal, iShapeKind, QPoint(iShapeAnchorX, iShapeAnchorY), QPoint(x, y), ShapeStyle());
+        iShapeLastX = x;
+        iShapeLastY = y;
+        lblCoordsWidth->setText(QStringLiteral("w:") + QString::number(std::abs(x - iShapeAnchorX)));
+        lblCoordsHeight->setText(QStringLiteral("h:") + QString::number(std::abs(y - iShapeAnchorY)));
+        showMainPicture();
+        return;
+    }
     if (btnPaintbrush->isChecked()) {
         // A stroke joins the points reached with the button down.
         if (isPointOnPicture(x, y) && (buttons & Qt::LeftButton) && iLastStrokeX >= 0) {
@@ -1250,7 +1465,10 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
-    if (btnPaintbrush->isChecked()) {
+    if (btnPaintbrush->isChecked() || btnAirbrush->isChecked() || (btnRectDraw->isChecked() && bShapeGesture) ||
+        (btnCloneBrush->isChecked() && bCloneStrokePainted)) {
+        bShapeGesture = false;
+        bCloneStrokePainted = false;
         PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
         ResetInvisibleAndVisiblePreviewImageAndFlags();
         btnUndoLast->setEnabled(true);
@@ -1258,6 +1476,8 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
         iLastStrokeX = iLastStrokeY = -1;
         return;
     }
+    if (btnCloneBrush->isChecked() || btnRectDraw->isChecked())
+        return;
     if (btnEnlargeCanvas->isChecked()) {
         const int widthLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->width());
         const int heightLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->height());
@@ -1335,6 +1555,10 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
         : Fx::CropInside(band.left(), band.top(), band.right() + 1, band.bottom() + 1, PImageOriginal.size());
     if (inside.isEmpty())
         return;
+    if (btnDragToCopy->isChecked()) {
+        CopyPaste(PImageOriginal.copy(inside));
+        return;
+    }
     bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
     ResetTheTransformStuff();
     PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
@@ -1621,6 +1845,329 @@ void TfrmSpecialFX::paintStroke(QPoint from, QPoint to)
     p.drawLine(from, to);
 }
 
+// --- The air brush and the clone brush.
+
+void TfrmSpecialFX::btnAirbrushClick()
+{
+    hideToolControls();
+    if (!btnAirbrush->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnAirbrush);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    lblFillorBrushType->setText(QStringLiteral("Shape"));
+    lblFirstValue->setText(QStringLiteral("Size"));
+    lblAmountSlider->setText(QStringLiteral("Intensity"));
+    {
+        const QSignalBlocker quietSlider(trackAmountSlider);
+        const QSignalBlocker quietSpin(spineditAdjust);
+        trackAmountSlider->setRange(5, 50);
+        trackAmountSlider->setValue(iAirBrushIntensity);
+        trackAmountSlider->setPageStep(5);
+        spineditAdjust->setRange(2, 100);
+        spineditAdjust->setSingleStep(1);
+        spineditAdjust->setValue(iAirBrushSize);
+    }
+    iAirBrushSize = spineditAdjust->value();
+    comboAirbrushShapeChange();
+    for (QWidget *w : std::initializer_list<QWidget *> { lblFillorBrushType, comboAirbrushShape, lblFirstValue,
+                                                         spineditAdjust, lblAmountSlider, trackAmountSlider })
+        w->setVisible(true);
+}
+
+void TfrmSpecialFX::btnCloneBrushClick()
+{
+    hideToolControls();
+    if (!btnCloneBrush->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnCloneBrush);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    bCloneStrokePainted = false;
+    iCloneOriginX = iCloneOriginY = -1;
+    PImageClone = QImage();
+    lblToolInstructions->setText(QStringLiteral("Alt+Click to set/reset clone origin point"));
+    lblFillorBrushType->setText(QStringLiteral("Shape"));
+    lblFirstValue->setText(QStringLiteral("Size"));
+    lblAmountSlider->setText(QStringLiteral("Opacity"));
+    {
+        const QSignalBlocker quietSlider(trackAmountSlider);
+        const QSignalBlocker quietSpin(spineditAdjust);
+        trackAmountSlider->setRange(5, 50);
+        trackAmountSlider->setValue(iCloneBrushIntensity);
+        trackAmountSlider->setPageStep(5);
+        spineditAdjust->setRange(4, 100);
+        spineditAdjust->setSingleStep(1);
+        spineditAdjust->setValue(iCloneBrushSize);
+    }
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { lblToolInstructions, lblFillorBrushType, comboCloneBrushShape,
+                                            lblFirstValue, spineditAdjust, lblAmountSlider, trackAmountSlider })
+        w->setVisible(true);
+}
+
+void TfrmSpecialFX::PaintBrushChangeSize()
+{
+    const int v = spineditAdjust->value();
+    if (btnPaintbrush->isChecked())
+        iPaintBrushSize = v;
+    else if (btnAirbrush->isChecked())
+        iAirBrushSize = v;
+    else if (btnCloneBrush->isChecked())
+        iCloneBrushSize = v;
+}
+
+void TfrmSpecialFX::AirBrushIntensityChange()
+{
+    if (btnAirbrush->isChecked())
+        iAirBrushIntensity = trackAmountSlider->value();
+    else if (btnCloneBrush->isChecked())
+        iCloneBrushIntensity = trackAmountSlider->value();
+}
+
+void TfrmSpecialFX::comboAirbrushShapeChange()
+{
+    const int item = comboAirbrushShape->currentIndex();
+    if (item >= 0 && item < int(std::size(kAirBrushShapes)))
+        airBrushShape = kAirBrushShapes[item];
+}
+
+// --- Lines and shapes.
+
+void TfrmSpecialFX::btnRectDrawClick()
+{
+    hideToolControls();
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    // The button has no off state: every click offers the shapes again.
+    setToolDown(btnRectDraw);
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    pnlShapeOptions->setVisible(Fx::ShapeHasOptions(iShapeKind));
+    popupShapeToDraw->popup(QCursor::pos());
+}
+
+void TfrmSpecialFX::DrawShapeMenuItemSelectClicks(int kind)
+{
+    iShapeKind = kind;
+    setToolDown(btnRectDraw);
+    pnlShapeOptions->setVisible(Fx::ShapeHasOptions(kind));
+}
+
+void TfrmSpecialFX::shapeOutlineColorClick()
+{
+    bFXModalUp = true;
+    ModalRequest r;
+    r.kind = QStringLiteral("color");
+    r.title = QStringLiteral("Color");
+    r.initial = colourOutline.name();
+    const ModalAnswer a = ModalSeam::run(
+        r,
+        [&] {
+            ModalAnswer answer;
+            const QColor c = QColorDialog::getColor(colourOutline, this, QStringLiteral("Color"));
+            answer.result = c.isValid() ? 1 : 0;
+            answer.text = c.isValid() ? c.name() : QString();
+            return answer;
+        },
+        ModalAnswer {});
+    bFXModalUp = false;
+    const QColor chosen(a.text);
+    if (a.result != 1 || !chosen.isValid())
+        return;
+    colourOutline = chosen;
+    shapeOutlineColor->setIcon(swatchPixmap(colourOutline));
+}
+
+Fx::TShapeStyle TfrmSpecialFX::ShapeStyle() const
+{
+    Fx::TShapeStyle style;
+    style.fill = colourSwatch;
+    style.outline = colourOutline;
+    style.outlineWidth = SpinEditOutlineWidth->value();
+    style.transparent = rbTransparent->isChecked();
+    return style;
+}
+
+// --- Magic Paste.
+
+bool TfrmSpecialFX::MagicPasteShown() const
+{
+    return pnlMagicPaste->isVisible();
+}
+
+QPoint TfrmSpecialFX::MagicPastePosition() const
+{
+    const int zoom = iZoomPercent / 100;
+    const QPoint d = pnlMagicPaste->pos() + pnlMagicPaste->imageMagicPaste->pos() - PImageOriginalView->pos();
+    return QPoint(d.x() / zoom, d.y() / zoom);
+}
+
+void TfrmSpecialFX::btnPasteOptionsClick()
+{
+    if (bSelectionMode && HasSelection())
+        SpeedButtonEraseClick();
+    const QImage clip = QApplication::clipboard()->image();
+    if (clip.isNull()) {
+        warn(QStringLiteral("\r\r  There is no picture on the clipboard."));
+        return;
+    }
+    if (MagicPasteShown()) {
+        const int answer = askMessage(QStringLiteral("SpecialFX - Magic Paste Already Active"),
+                                      QStringLiteral("\rWould you like to replace the picture on the Magic Paste panel "
+                                                     "that's already open with the selection on the clipboard?\r"),
+                                      kGlyphWarning, kButtonsYesNo);
+        if (answer != kResultYes)
+            return;
+        pnlMagicPaste->setVisible(false);
+    }
+    LoadMagicPaste(clip);
+}
+
+void TfrmSpecialFX::btnDragToCopyClick()
+{
+    hideToolControls();
+    if (!btnDragToCopy->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnDragToCopy);
+    PImageOriginalView->setCursor(Qt::ArrowCursor);
+}
+
+void TfrmSpecialFX::CopyPaste(const QImage &piece)
+{
+    if (piece.isNull())
+        return;
+    if (MagicPasteShown()) {
+        const int answer = askMessage(
+            QStringLiteral("SpecialFX - Magic Paste Already Active"),
+            QStringLiteral("\rWould you like to replace the picture on the Magic Paste panel that's already open with "
+                           "this new copied selection?\r\r(Pressing 'No' will just copy the new selection to the "
+                           "clipboard)\r"),
+            kGlyphWarning, kButtonsYesNo);
+        if (answer != kResultYes) {
+            QApplication::clipboard()->setImage(piece);
+            btnPasteOptions->setVisible(true);
+            return;
+        }
+        pnlMagicPaste->setVisible(false);
+    }
+    // The copied piece shows at its own size unless the user ticks Stretch.
+    QApplication::clipboard()->setImage(piece);
+    btnPasteOptions->setVisible(true);
+    pnlMagicPaste->cbxSize2Fit->setChecked(false);
+    LoadMagicPaste(piece);
+}
+
+void TfrmSpecialFX::LoadMagicPaste(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    pnlMagicPaste->ResetMagicPastePanelPlacement();
+    imageMagicPasteHidden = Fx::To24(picture);
+    pnlMagicPaste->pnlPainted->setVisible(false);
+    pnlMagicPaste->setVisible(true);
+    pnlMagicPaste->raise();
+    bMagicPasteJustLoaded = true;
+    bMagicTransBusy = false;
+    if (pnlMagicPaste->trackbarMagicTrans->value() == 100)
+        trackbarMagicTransChange();
+    else
+        pnlMagicPaste->trackbarMagicTrans->setValue(100);
+}
+
+void TfrmSpecialFX::trackbarMagicTransChange()
+{
+    if (bMagicTransBusy || imageMagicPasteHidden.isNull() || !MagicPasteShown())
+        return;
+    bMagicTransBusy = true;
+    pnlMagicPaste->pnlPainted->setVisible(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const QSize shown = Fx::MagicPasteShownSize(imageMagicPasteHidden.size(), pnlMagicPaste->PictureControlSize(),
+                                                pnlMagicPaste->cbxSize2Fit->isChecked());
+    if (!shown.isEmpty()) {
+        // The part of the picture the panel covers, white where the panel lies beyond it.
+        QImage under(shown, QImage::Format_RGB32);
+        under.fill(Qt::white);
+        {
+            QPainter p(&under);
+            p.drawImage(QPoint(0, 0), PImageOriginal, QRect(MagicPastePosition(), shown));
+        }
+        QImage paste = Fx::SmoothResizeBitmap(imageMagicPasteHidden, shown);
+        const QImage blend = Fx::BitmapBlender24bit(under, paste, pnlMagicPaste->trackbarMagicTrans->value() / 100.0);
+        // White in the blend leaves the paste picture as it is.
+        for (int y = 0; y < paste.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(blend.constScanLine(y));
+            auto *to = reinterpret_cast<QRgb *>(paste.scanLine(y));
+            for (int x = 0; x < paste.width(); ++x)
+                if ((from[x] & 0xffffffu) != 0xffffffu)
+                    to[x] = from[x];
+        }
+        magicPasteShown = paste;
+        pnlMagicPaste->imageMagicPaste->setPixmap(QPixmap::fromImage(magicPasteShown));
+    }
+    QApplication::restoreOverrideCursor();
+    bMagicTransBusy = false;
+    if (bMagicPasteJustLoaded && !shown.isEmpty()) {
+        bMagicPasteJustLoaded = false;
+        // The panel fits itself to a picture smaller than it.
+        const QSize control = pnlMagicPaste->PictureControlSize();
+        QSize panel = pnlMagicPaste->size();
+        if (shown.height() < control.height())
+            panel.setHeight(std::max(TFxMagicPastePanel::kMinHeight, shown.height() + 2));
+        if (shown.width() < control.width())
+            panel.setWidth(std::max(10, shown.width()) + TFxMagicPastePanel::kControlsWidth + 2);
+        pnlMagicPaste->resize(panel);
+    }
+}
+
+void TfrmSpecialFX::btnPaintMagicClick()
+{
+    if (magicPasteShown.isNull())
+        return;
+    if (iZoomPercent != 100) {
+        warn(QStringLiteral("\r\rZoom Level must be set to '1' before painting with Magic Paste."));
+        return;
+    }
+    SaveUndoAndPreviewUndo();
+    const QSize control = pnlMagicPaste->PictureControlSize();
+    const QImage piece =
+        magicPasteShown.copy(0, 0, magicPasteShown.width(), std::min(magicPasteShown.height(), control.height()));
+    PImageOriginal = Fx::PaintPasteOnto(PImageOriginal, piece, MagicPastePosition());
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    showMainPicture();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+    UpdateSizeLabel();
+    pnlMagicPaste->pnlPainted->setVisible(true);
+}
+
+void TfrmSpecialFX::btnCloseMagicPanelClick()
+{
+    pnlMagicPaste->pnlPainted->setVisible(false);
+    pnlMagicPaste->setVisible(false);
+    imageMagicPasteHidden = QImage();
+    magicPasteShown = QImage();
+}
+
 // --- The text tool.
 
 void TfrmSpecialFX::btnTextClick()
@@ -1836,6 +2383,10 @@ void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
         case Qt::Key_C:
             if (!edTextOut->hasFocus())
                 btnCopyToClipboardClick();
+            return;
+        case Qt::Key_V:
+            if (!edTextOut->hasFocus() && btnPasteOptions->isVisible())
+                btnPasteOptionsClick();
             return;
         default:
             break;

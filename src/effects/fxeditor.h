@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/fxbrushes.h"
 #include "effects/fxpixels.h"
 
 #include <QColor>
@@ -29,6 +30,7 @@ class QMouseEvent;
 class QToolButton;
 class QWidget;
 class TFxPictureView;
+class TFxMagicPastePanel;
 
 // Folders remembered while the program runs: the last picture saved by the capture tool and the
 // last picture opened in the editor (both empty at start).
@@ -117,6 +119,25 @@ public:
     QLabel *lblFillorBrushType;
     QComboBox *comboPenType; // "Normal", "Art Tint", "Deep Tint"
     QToolButton *btnEnlargeCanvas;
+    QToolButton *btnAirbrush;
+    QToolButton *btnDragToCopy;
+    QToolButton *btnCloneBrush;
+    QToolButton *btnRectDraw; // Lines and Shapes
+    QComboBox *comboAirbrushShape;
+    QComboBox *comboCloneBrushShape;
+    QLabel *lblToolInstructions;
+    QMenu *popupShapeToDraw;
+    // The shape kind of each item of popupShapeToDraw (0: "Cancel").
+    QList<QPair<QAction *, int>> ShapeMenuItems;
+    // The outline settings of the line and the outlined shapes.
+    QWidget *pnlShapeOptions;
+    QPushButton *shapeOutlineColor;
+    QSpinBox *SpinEditOutlineWidth;
+    QRadioButton *rbTransparent;
+    QRadioButton *rbFilledWithColor;
+    // Magic Paste.
+    QPushButton *btnPasteOptions; // " Paste..."
+    TFxMagicPastePanel *pnlMagicPaste;
     QSpinBox *spineditAdjust; // the hue tool's Intensity
     QLabel *lblFirstValue;
     QPushButton *btnApplyHue;
@@ -189,6 +210,23 @@ public:
     bool bHueChangeBusy = false;
     bool bEyedropActive = false;
     QColor colourDropperSample; // the colour last sampled while the eyedropper is armed
+    int iAirBrushSize = 20;
+    int iAirBrushIntensity = 7;
+    Fx::BrushShape airBrushShape = Fx::BrushShape::Round;
+    int iCloneBrushSize = 15;
+    int iCloneBrushIntensity = 15;
+    int iCloneOriginX = -1; // the clone origin; -1 not set
+    int iCloneOriginY = -1;
+    bool bCloneStrokePainted = false;
+    int iShapeKind = 1;
+    int iShapeAnchorX = 0;
+    int iShapeAnchorY = 0;
+    int iShapeLastX = 0;
+    int iShapeLastY = 0;
+    bool bShapeGesture = false; // a shape is being dragged out
+    QColor colourOutline = Qt::black;
+    bool bMagicTransBusy = false;
+    bool bMagicPasteJustLoaded = false;
 
     // --- Operations.
     void EffectsListClick();
@@ -218,6 +256,30 @@ public:
     // Puts the main picture back when the hue tool changed it without an Apply.
     void GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
     void btnEnlargeCanvasClick();
+    void btnAirbrushClick();
+    void btnCloneBrushClick();
+    // The spin box's value for the brush whose button is down.
+    void PaintBrushChangeSize();
+    // The slider's value as the air brush's intensity or the clone brush's opacity.
+    void AirBrushIntensityChange();
+    void comboAirbrushShapeChange();
+    void btnRectDrawClick();
+    void DrawShapeMenuItemSelectClicks(int kind);
+    void shapeOutlineColorClick();
+    Fx::TShapeStyle ShapeStyle() const;
+    // Magic Paste: a picture from the clipboard (" Paste...", Ctrl+V) or from a file.
+    void btnPasteOptionsClick();
+    void LoadMagicPaste(const QImage &picture);
+    void btnDragToCopyClick();
+    // A piece copied by drag-to-copy: onto the clipboard and the Magic Paste panel.
+    void CopyPaste(const QImage &piece);
+    void trackbarMagicTransChange();
+    void btnPaintMagicClick();
+    void btnCloseMagicPanelClick();
+    bool MagicPasteShown() const;
+    const QImage &MagicPasteShownPicture() const { return magicPasteShown; }
+    // The panel's place over the picture, in picture coordinates.
+    QPoint MagicPastePosition() const;
     void Painttextonpicturetransparent1Click();
     void Changefont1Click();
     void Hidethetextpanel1Click();
@@ -302,6 +364,11 @@ private:
     QPoint textDragStart;
     QRect textDragGeometry;
     QTimer *timerEyedrop = nullptr;
+    Fx::TRFCloneBrush CloneBrush;
+    QImage PImageClone; // the main picture shifted so that a stroke's press point shows the origin
+    std::uint32_t airBrushSeed = 1;
+    QImage imageMagicPasteHidden; // the paste picture at full size
+    QImage magicPasteShown; // the paste picture as shown: scaled and blended
     bool pastedOnOpen = false;
 };
 
