@@ -308,6 +308,9 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
         HideOrShowFavButtonsVisAVisPowerTools();
     if (Run.bStartingUp)
         return;
+    // The switch is the setting: what loads the buttons later (the start-up's last stage, a new
+    // button, a hover) follows it.
+    bFavButtonsOnAtStart = on;
     PrefStore.Write(prf::fvbtshhi, on);
 }
 

@@ -256,6 +256,11 @@ void TfrmBrowser::RunStartupStage2()
         NavPad->Restore3DNavigatorFromSavedPosition();
     });
     GuardedStep([&] {
+        // Buttons the person already brought in (a new button, the bar's switch) keep the bar
+        // as it was set then: loading them again here would turn the bar back on behind its
+        // switch, which then neither shows the buttons nor lets a hover show them.
+        if (FavButtons.bFavButtonsLoaded)
+            return;
         if (Favourites->bFavButtonsOnAtStart) {
             Favourites->bFavButtonsPermaVis = true;
             Favourites->LoadFavButtonsAndFavPeopleFromINI();

@@ -2,47 +2,13 @@
 // its first bytes, naming and placing its copies.
 #include "cachetool/cacherules.h"
 
+#include "support/cacheentryfile.h"
 #include "support/testenv.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray U32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray U64(quint64 v)
-{
-    QByteArray b(8, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray EndRecord(quint32 flags, quint32 size)
-{
-    return U64(0xf4fa6f45970d41d8ULL) + U32(flags) + U32(0) + U32(size) + U32(0);
-}
-
-// An entry file as the engine writes it.
-QByteArray EntryFile(const QByteArray &key, const QByteArray &body, const QByteArray &headers, bool digest)
-{
-    QByteArray f = U64(0xfcfb6d1ba7725c30ULL) + U32(5) + U32(quint32(key.size())) + U32(0x1234) + U32(0);
-    f += key + body + EndRecord(1, 0) + headers;
-    if (digest)
-        f += QByteArray(32, 'd');
-    f += EndRecord(digest ? 3 : 1, quint32(headers.size()));
-    return f;
-}
-
-} // namespace
 
 class CacheEntries : public TempHomeTest
 {
@@ -57,9 +23,7 @@ TEST_F(CacheEntries, EntriesAreReadAndTheirBodiesCopiedByteForByte)
     const QString file = tree->path(QStringLiteral("Cache_Data/0123abcd_0"));
     for (bool digest : { false, true }) {
         SCOPED_TRACE(digest);
-        WriteTestFile(file,
-                      EntryFile("1/0/_dk_http://127.0.0.1 http://127.0.0.1 http://127.0.0.1:8080/a/pic.png", body,
-                                headers, digest));
+        WriteTestFile(file, CacheEntryFile(LoopbackCacheKey("http://127.0.0.1:8080/a/pic.png"), body, headers, digest));
         TCacheEntry entry;
         ASSERT_TRUE(ReadCacheEntry(file, entry));
         EXPECT_EQ(entry.url, QStringLiteral("http://127.0.0.1:8080/a/pic.png"));
@@ -74,9 +38,9 @@ TEST_F(CacheEntries, EntriesAreReadAndTheirBodiesCopiedByteForByte)
         EXPECT_EQ(out.readAll(), body);
     }
     // Damaged or foreign files are no entries.
-    const QByteArray good = EntryFile("1/0/http://x/y", "body", "HTTP/1.1 200 OK", false);
+    const QByteArray good = CacheEntryFile("1/0/http://x/y", "body", "HTTP/1.1 200 OK", false);
     for (const QByteArray &bad : { QByteArray(), good.left(30), good.left(good.size() - 1), QByteArray("x") + good,
-                                   QByteArray(good).replace(12, 4, U32(100000)) }) {
+                                   QByteArray(good).replace(12, 4, CacheEntryFiles::U32(100000)) }) {
         WriteTestFile(file, bad);
         TCacheEntry entry;
         EXPECT_FALSE(ReadCacheEntry(file, entry));

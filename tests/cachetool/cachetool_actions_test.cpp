@@ -6,6 +6,7 @@
 #include "foundation/prefstore.h"
 #include "platform/mediaplayer.h"
 #include "platform/modalseam.h"
+#include "support/cacheentryfile.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <QtEndian>
 
 #include <functional>
 
@@ -36,33 +36,6 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
         QTest::qWait(20);
     }
     return true;
-}
-
-QByteArray U32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray U64(quint64 v)
-{
-    QByteArray b(8, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray EndRecord(quint32 flags, quint32 size)
-{
-    return U64(0xf4fa6f45970d41d8ULL) + U32(flags) + U32(0) + U32(size) + U32(0);
-}
-
-QByteArray EntryFile(const QByteArray &url, const QByteArray &body)
-{
-    const QByteArray key = "1/0/_dk_http://127.0.0.1 http://127.0.0.1 " + url;
-    const QByteArray headers = "HTTP/1.1 200 OK";
-    return U64(0xfcfb6d1ba7725c30ULL) + U32(5) + U32(quint32(key.size())) + U32(0x1234) + U32(0) + key + body +
-        EndRecord(1, 0) + headers + EndRecord(1, quint32(headers.size()));
 }
 
 QByteArray Picture(const char *format, int w, int h)
@@ -113,7 +86,7 @@ protected:
     void cache(const QByteArray &url, const QByteArray &body)
     {
         WriteTestFile(folders.sCacheDir + QStringLiteral("Cache/Cache_Data/%1_0").arg(++entries, 16, 16, QChar('0')),
-                      EntryFile(url, body));
+                      CacheEntryFile(LoopbackCacheKey(url), body));
     }
 
     // The tool, every type listed whatever its size.

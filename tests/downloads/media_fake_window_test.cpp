@@ -4,6 +4,7 @@
 // pictures, the "Building..." notices while My Playlists is built, and the playlist column's
 // splitter.
 #include "support/browserfixture.h"
+#include "support/busywatch.h"
 #include "support/fakemediaplayer.h"
 
 #include "downloads/downloadsmodule.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -57,6 +57,19 @@ protected:
         a.text = QStringLiteral("/media/file.mp3");
         ModalSeam::pushAnswer(a);
         QTest::mouseClick(media->btnOpenMediaFile, Qt::LeftButton);
+    }
+
+    // Three playlists of two entries in the music folder's "My Playlists/".
+    void writeMyPlaylists()
+    {
+        sMyMusicDir = tree->path(QStringLiteral("music/"));
+        const QString dir = sMyMusicDir + QStringLiteral("My Playlists/");
+        QDir().mkpath(dir);
+        for (const char *name : { "Morning", "Evening", "Night" }) {
+            QFile f(dir + QLatin1String(name) + QStringLiteral(".m3u"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#EXTM3U\n/m/a.mp3\n/m/b.mp3\n");
+        }
     }
 
     TMediaModule *media = nullptr;
@@ -217,40 +230,18 @@ TEST_F(MediaFakeWindowTest, SmallPlayerTellsWhileItBuffers)
     }
 }
 
-namespace {
-// Three playlists of two entries in the music folder's "My Playlists/".
-void WriteMyPlaylists(const QString &music)
-{
-    const QString dir = music + QStringLiteral("My Playlists/");
-    QDir().mkpath(dir);
-    for (const char *name : { "Morning", "Evening", "Night" }) {
-        QFile f(dir + QLatin1String(name) + QStringLiteral(".m3u"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#EXTM3U\n/m/a.mp3\n/m/b.mp3\n");
-    }
-}
-} // namespace
-
 TEST_F(MediaFakeWindowTest, MyPlaylistsButtonShowsBuildingWhileTheMenuIsBuilt)
 {
-    sMyMusicDir = tree->path(QStringLiteral("music/"));
-    WriteMyPlaylists(sMyMusicDir);
+    writeMyPlaylists();
     media->btnMediaPlayerClick(nullptr);
     // What the page shows while the build lets events run.
-    bool sawBuilding = false, labelShown = false, dockShown = true;
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!media->bBuildingPlaylistsMenu)
-            return;
-        sawBuilding = true;
-        labelShown = media->lblPlayerNotification3->isVisible();
-        dockShown = media->btnChangeDocked->isVisible();
-    });
-    probe.start();
-    QTest::mouseClick(media->btnMyPlaylists, Qt::LeftButton);
-    probe.stop();
-    ASSERT_TRUE(sawBuilding);
+    bool labelShown = false, dockShown = true;
+    ASSERT_TRUE(WatchWhileBusy([&] { QTest::mouseClick(media->btnMyPlaylists, Qt::LeftButton); },
+                               [&] { return media->bBuildingPlaylistsMenu; },
+                               [&] {
+                                   labelShown = media->lblPlayerNotification3->isVisible();
+                                   dockShown = media->btnChangeDocked->isVisible();
+                               }));
     EXPECT_TRUE(labelShown);
     EXPECT_EQ(media->lblPlayerNotification3->text(), QStringLiteral("Building playlist menu..."));
     EXPECT_FALSE(dockShown);
@@ -269,8 +260,7 @@ TEST_F(MediaFakeWindowTest, MyPlaylistsButtonShowsBuildingWhileTheMenuIsBuilt)
 
 TEST_F(MediaFakeWindowTest, MyPlaylistsFromTheMediaMenuCoversTheSmallPlayerWhileBuilding)
 {
-    sMyMusicDir = tree->path(QStringLiteral("music/"));
-    WriteMyPlaylists(sMyMusicDir);
+    writeMyPlaylists();
     TMediaItem item;
     item.name = QStringLiteral("Song");
     item.sourceURL = QStringLiteral("/media/file.mp3");
@@ -279,20 +269,12 @@ TEST_F(MediaFakeWindowTest, MyPlaylistsFromTheMediaMenuCoversTheSmallPlayerWhile
     media->btnMediaPlayerClick(nullptr); // the page closes; the player plays in its small place
     TPanel *host = browser->ControlPanel.pnlWMPlayer1;
     ASSERT_TRUE(waitFor([&] { return host->width() <= 140 && host->isVisible(); }));
-    bool sawBuilding = false, noticeShown = false, playerShown = true;
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!media->bBuildingPlaylistsMenu)
-            return;
-        sawBuilding = true;
-        noticeShown = media->lblPlayerNotification2->isVisible();
-        playerShown = media->pMediaPlayer->isVisible();
-    });
-    probe.start();
-    media->miMyPlaylists->trigger();
-    probe.stop();
-    ASSERT_TRUE(sawBuilding);
+    bool noticeShown = false, playerShown = true;
+    ASSERT_TRUE(WatchWhileBusy([&] { media->miMyPlaylists->trigger(); }, [&] { return media->bBuildingPlaylistsMenu; },
+                               [&] {
+                                   noticeShown = media->lblPlayerNotification2->isVisible();
+                                   playerShown = media->pMediaPlayer->isVisible();
+                               }));
     EXPECT_TRUE(noticeShown);
     EXPECT_FALSE(playerShown);
     EXPECT_FALSE(media->lblPlayerNotification2->isVisible());

@@ -6,6 +6,7 @@
 
 #include "favourites/favbuttonrules.h"
 #include "favourites/favouritesmodule.h"
+#include "foundation/countdown.h"
 #include "foundation/favib.h"
 #include "foundation/imgbtn.h"
 #include "foundation/memini.h"
@@ -53,6 +54,27 @@ protected:
         window = browser->window()->windowHandle();
         ASSERT_TRUE(window);
         ASSERT_TRUE(loadPage("/one", "Page One"));
+    }
+
+    // The start-up's last stage comes in by hand when it is still to come; from then on only the
+    // ticks a test gives move the window's countdowns.
+    void finishStartup()
+    {
+        browser->MasterTimer->timerMASTER.stop();
+        for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != kCountdownIdle; ++i)
+            tick();
+        ASSERT_EQ(browser->Marks.iPostStartupTicksLeft, kCountdownIdle);
+    }
+
+    // The pointer comes over the bar's switch and rests on its glyph.
+    void restOnTheSwitch()
+    {
+        TImgBtn *onOff = fav->Controls.btnFavoriteButtonsONOFF;
+        QWindow *native = browser->window()->windowHandle();
+        const QPoint glyph(15, 14);
+        QTest::mouseMove(native, inWindow(onOff, QPoint(2, 2)));
+        QCursor::setPos(onOff->mapToGlobal(glyph));
+        QTest::mouseMove(native, inWindow(onOff, glyph));
     }
 
     bool loadPage(const QString &path, const char *title)
@@ -226,6 +248,8 @@ TEST_F(FavButtonsWindowTest, MovedButtonsSnapAreEditedDeletedIntoTheTrashUndoneA
 TEST_F(FavButtonsWindowTest, InAutoHideTheSwitchsGlyphShowsTheButtonsForAMoment)
 {
     open();
+    // The ticks below are counted: the window's own timer stops once the start-up is over.
+    finishStartup();
     fav->imageButtonFactoryClick(fav->Controls.imageButtonFactory);
     ASSERT_TRUE(fav->FavIB[1]);
     TFavIB *b = fav->FavIB[1];
@@ -239,9 +263,7 @@ TEST_F(FavButtonsWindowTest, InAutoHideTheSwitchsGlyphShowsTheButtonsForAMoment)
     tick(30); // past the click's quiet time
 
     // The pointer rests on the glyph: three ticks later the buttons are up.
-    const QPoint glyph(15, 14);
-    QCursor::setPos(onOff->mapToGlobal(glyph));
-    QTest::mouseMove(onOff, glyph);
+    restOnTheSwitch();
     EXPECT_FALSE(b->isVisible());
     tick(2);
     EXPECT_FALSE(b->isVisible());
@@ -257,6 +279,39 @@ TEST_F(FavButtonsWindowTest, InAutoHideTheSwitchsGlyphShowsTheButtonsForAMoment)
     fav->btnFavoriteButtonsONOFFClick(onOff);
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(prf(QStringLiteral("fvbtshhi")), QStringLiteral("1"));
+}
+
+// The bar switched to auto-hide while the start-up's last stage is still to come (with a button
+// made before, or with one only stored) stays so after that stage: hidden, and a rest on the
+// switch shows the button.
+TEST_F(FavButtonsWindowTest, TheBarSwitchedBeforeTheStartUpsLastStageStaysSwitched)
+{
+    for (const bool makeAButton : { true, false }) {
+        SCOPED_TRACE(makeAButton ? "a button made, then the bar switched" : "a stored button, the bar switched");
+        destroyWindows();
+        openWindow();
+        ASSERT_GT(browser->Marks.iPostStartupTicksLeft, 0) << "the last stage has run already";
+        browser->MasterTimer->timerMASTER.stop();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+        fav = browser->Favourites.get();
+        if (makeAButton) {
+            ASSERT_TRUE(loadPage("/one", "Page One"));
+            fav->imageButtonFactoryClick(fav->Controls.imageButtonFactory);
+            ASSERT_TRUE(fav->FavIB[1]);
+            EXPECT_TRUE(fav->FavIB[1]->isVisible());
+        }
+        fav->btnFavoriteButtonsONOFFClick(fav->Controls.btnFavoriteButtonsONOFF);
+        finishStartup();
+        EXPECT_FALSE(fav->FavIB[1] && fav->FavIB[1]->isVisible());
+        tick(30); // past the click's quiet time
+        restOnTheSwitch();
+        // A few ticks later (the busy picture may take one) the button is up.
+        for (int i = 0; i < 10 && !(fav->FavIB[1] && fav->FavIB[1]->isVisible()); ++i)
+            tick();
+        ASSERT_TRUE(fav->FavIB[1]);
+        EXPECT_TRUE(fav->FavIB[1]->isVisible());
+        EXPECT_EQ(prf(QStringLiteral("fvbtshhi")), QStringLiteral("0"));
+    }
 }
 
 TEST_F(FavButtonsWindowTest, TheFavouritesMenuOpensAChoiceInANewTabAtTheToolbarsTrustAndAddsThePage)
