@@ -49,6 +49,10 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <future>
+#include <map>
+#include <mutex>
+
 namespace {
 
 // The start value of a main button's hint, by button.
@@ -234,13 +238,49 @@ QRect DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowa
     return QRect(0, 0, 1015, (screenHeight >= 768 ? 768 : 600) - r);
 }
 
+namespace {
+
+// The strips being read ahead, by file name; each is taken once.
+std::mutex g_stripsAheadMutex;
+std::map<QString, std::future<QImage>> g_stripsAhead;
+
+QImage readStrip(const QString &fileName)
+{
+    QImage strip;
+    if (!strip.load(fileName, "PNG"))
+        return {};
+    return strip;
+}
+
+} // namespace
+
+void ReadAnimationStripsAhead(const QString &kvdatFolder)
+{
+    if (kvdatFolder.isEmpty())
+        return;
+    const std::lock_guard lock(g_stripsAheadMutex);
+    for (const char *name : { "corvaniml.dat", "corvanimm.dat" }) {
+        const QString fileName = kvdatFolder + QLatin1String(name);
+        if (!g_stripsAhead.count(fileName))
+            g_stripsAhead.emplace(fileName, std::async(std::launch::async, readStrip, fileName));
+    }
+}
+
 bool LoadImageListStrip(TImageList *list, const QString &fileName)
 {
     if (!list)
         return false;
     list->Clear();
-    QImage strip;
-    if (!strip.load(fileName, "PNG") || strip.height() < list->Height() || strip.width() < list->Width())
+    std::future<QImage> ahead;
+    {
+        const std::lock_guard lock(g_stripsAheadMutex);
+        if (auto it = g_stripsAhead.find(fileName); it != g_stripsAhead.end()) {
+            ahead = std::move(it->second);
+            g_stripsAhead.erase(it);
+        }
+    }
+    const QImage strip = ahead.valid() ? ahead.get() : readStrip(fileName);
+    if (strip.isNull() || strip.height() < list->Height() || strip.width() < list->Width())
         return false;
     const int frames = strip.width() / list->Width();
     for (int i = 0; i < frames; ++i)

@@ -151,8 +151,8 @@ void TfrmBrowser::RunStartupStage1()
         }
         ControlPanel.comboUSearch->setEnabled(true);
     });
-    // 3. The QuickGroup dialogs.
-    GuardedStep([&] { Groups->CreateQuickGroupDialogsIfNeeded(); });
+    // 3. The QuickGroup dialogs are made when the person first opens one (new group, edit
+    // group): a window that never uses them holds none of their controls.
     // 4. The hidden first form stays hidden; the window comes forward.
     GuardedStep([&] {
         for (QWidget *w : QApplication::topLevelWidgets())

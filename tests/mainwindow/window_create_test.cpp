@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -234,6 +236,33 @@ TEST_F(BrowserWindowTest, AnimationStripsComeFromTheUsersDataFolder)
     // A missing medium strip leaves its list empty and the picture as the form has it.
     EXPECT_EQ(browser->ControlPanel.ImageListMediumAnim->Count(), 0);
     EXPECT_FALSE(browser->ControlPanel.imageCorvalMedium->hasPicture());
+}
+
+TEST_F(BrowserWindowTest, AnimationStripsReadAheadAreTakenOnceAndNeverStale)
+{
+    writePrefs({});
+    const QString large = sUserKvdatDir + QStringLiteral("corvaniml.dat");
+    QImage strip(140 * 3, 88, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    ASSERT_TRUE(strip.save(large, "PNG"));
+    ReadAnimationStripsAhead(sUserKvdatDir);
+    create();
+    EXPECT_EQ(browser->ControlPanel.ImageListLargeAnim->Count(), 3);
+    EXPECT_EQ(browser->ControlPanel.imageCorval->Picture().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(browser->ControlPanel.ImageListMediumAnim->Count(), 0);
+    // A later load reads the file as it is now, not what was read ahead.
+    QImage shorter(140 * 2, 88, QImage::Format_RGB32);
+    shorter.fill(Qt::blue);
+    ASSERT_TRUE(shorter.save(large, "PNG"));
+    TImageList list(140, 88);
+    ASSERT_TRUE(LoadImageListStrip(&list, large));
+    EXPECT_EQ(list.Count(), 2);
+    // A strip read ahead that is no picture gives an empty list, as a direct read does.
+    QFile::remove(large);
+    ASSERT_TRUE(QFile(large).open(QIODevice::WriteOnly));
+    ReadAnimationStripsAhead(sUserKvdatDir);
+    EXPECT_FALSE(LoadImageListStrip(&list, large));
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(BrowserGeometryTest, DefaultPlacementAndToolsHeight)

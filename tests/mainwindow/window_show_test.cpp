@@ -260,6 +260,9 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_FALSE(browser->StartRecords->bFirstRunOfUser);
     EXPECT_TRUE(browser->ControlPanel.comboUSearch->isEnabled());
     EXPECT_TRUE(browser->Hints.ComboItemHint);
+    // The QuickGroup dialogs are made only when the person opens one.
+    EXPECT_FALSE(browser->Groups->frmAddTabsetMaster);
+    EXPECT_FALSE(browser->Groups->frmEditTabsetMaster);
     tick(30);
     EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, 0);
     EXPECT_FALSE(browser->StartRecords->bPostStartupNavReady);
