@@ -1,7 +1,9 @@
 // Stored page pictures in a real main window: resting on a tab shows its page docked in the
 // control panel (small-window previews chosen) or in the enlarged-thumbnail form below the tab row
 // (larger floating previews); a hovered history line shows its page docked; the quick cleanup's
-// temporary graphics empty the visual history strip.
+// temporary graphics empty the visual history strip; a strip picture the pointer rests on shows its
+// page large beside the strip, not right after the pointer crossed the strip's background or
+// clicked a picture.
 #include "support/browserpagefixture.h"
 
 #include "favourites/historylists.h"
@@ -120,11 +122,13 @@ TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
     // Larger floating previews: the form below the tab row, centred over the window.
     browser->PrefPages.rbShowLargerFloatingPreviews->setChecked(true);
     browser->TabStrip.sLastHoverThumbName.clear(); // as when the pointer left the tab
+    browser->FavButtons.iFavButtonsHoverTicks[0] = 5000; // the favourite bar shown by its hover
     restOnTab(tp);
     ASSERT_TRUE(waitFor([&] {
         tick();
         return form->isVisible() && isColour(form->imageBigThumb->Picture(), Qt::red);
     }));
+    EXPECT_EQ(browser->FavButtons.iFavButtonsHoverTicks[0], -9) << "the form takes the favourite bar's place";
     const QRect frame = browser->frameGeometry();
     EXPECT_NEAR(form->x() + form->width() / 2, frame.left() + frame.width() / 2, 1);
     EXPECT_GE(form->y(), browser->mapToGlobal(QPoint(0, 0)).y() + 26);
@@ -205,4 +209,64 @@ TEST_F(DockedThumbWebTest, AHoveredHistoryLineShowsItsPageAndTheCleanupEmptiesTh
     // The strip opens empty at one row's height.
     QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
     EXPECT_EQ(strip->height(), 44);
+}
+
+TEST_F(DockedThumbWebTest, AStripPictureShowsItsPageBesideTheStripAfterARest)
+{
+    open(false);
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    storePicture(url(QStringLiteral("/one")), Qt::blue);
+    storePicture(url(QStringLiteral("/two")), Qt::green);
+    TPicturesModule &pictures = *browser->Pictures;
+    pictures.VisHist.Post({ url(QStringLiteral("/one")), QStringLiteral("Page One"), QString() });
+    pictures.VisHist.Post({ url(QStringLiteral("/two")), QStringLiteral("Page Two"), QString() });
+    TfrmBigThumb *form = browser->FloatingPanels->BigThumb();
+
+    // The strip opens in place of a hovered favourite bar.
+    browser->FavButtons.iFavButtonsHoverTicks[0] = 5000;
+    QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
+    QWidget *strip = browser->TabArea.pnlVisualHistory;
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(browser->FavButtons.iFavButtonsHoverTicks[0], -9);
+    auto *one = strip->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    auto *two = strip->findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+    ASSERT_TRUE(one && two && two->isVisible());
+    const QPoint onTwo = two->rect().center();
+    const QPoint background(strip->width() - 10, 10); // where the unfilled fourth picture would be
+
+    // Crossing the background, then the pointer must rest on the pictures for 20 ticks.
+    QTest::mouseMove(strip, background);
+    QTest::mouseMove(two, onTwo);
+    EXPECT_FALSE(form->isVisible());
+    tick(25);
+    QTest::mouseMove(two, onTwo + QPoint(1, 0));
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(isColour(form->imageBigThumb->Picture(), Qt::green));
+    EXPECT_EQ(form->x() + form->width() + 2, strip->mapToGlobal(QPoint(0, 0)).x()) << "just left of the strip";
+    EXPECT_EQ(form->y(), browser->mapToGlobal(QPoint(0, 0)).y());
+
+    // The background takes it away again.
+    QTest::mouseMove(strip, background);
+    EXPECT_FALSE(form->isVisible());
+
+    // After a click on a picture hover pictures pause, also once the rest is over.
+    tick(25);
+    QTest::mouseClick(one, Qt::LeftButton);
+    EXPECT_FALSE(strip->isVisible());
+    pictures.btnShowVisHistClick(nullptr);
+    ASSERT_TRUE(strip->isVisible());
+    QTest::mouseMove(two, onTwo);
+    tick(25);
+    QTest::mouseMove(two, onTwo + QPoint(1, 0));
+    EXPECT_FALSE(form->isVisible()) << "paused after the click";
+    // Crossing the background ends the pause; after a rest the picture shows.
+    QTest::mouseMove(strip, background);
+    QTest::mouseMove(two, onTwo);
+    tick(25);
+    QTest::mouseMove(two, onTwo + QPoint(1, 0));
+    EXPECT_TRUE(form->isVisible());
+
+    // A click on the background closes the strip.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, background);
+    EXPECT_FALSE(strip->isVisible());
 }
