@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -65,9 +66,14 @@ protected:
         }
         if (event->type() != QEvent::MouseMove)
             return false;
-        if (auto *button = qobject_cast<QToolButton *>(watched))
+        if (auto *button = qobject_cast<QToolButton *>(watched)) {
             Module.ThumbButtonsMouseMove(button);
-        else
+            return false;
+        }
+        // A move over a picture comes on to the strip as well: only its own background counts.
+        auto *panel = qobject_cast<QWidget *>(watched);
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (panel && !qobject_cast<QToolButton *>(panel->childAt(at)))
             Module.pnlVisualHistoryMouseMove();
         return false;
     }

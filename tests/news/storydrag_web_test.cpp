@@ -5,6 +5,7 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"

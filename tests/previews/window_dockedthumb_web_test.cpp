@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -233,37 +234,51 @@ TEST_F(DockedThumbWebTest, AStripPictureShowsItsPageBesideTheStripAfterARest)
     ASSERT_TRUE(one && two && two->isVisible());
     const QPoint onTwo = two->rect().center();
     const QPoint background(strip->width() - 10, 10); // where the unfilled fourth picture would be
+    // The pointer moves over a widget of the strip.
+    const auto moveOver = [](QWidget *w, const QPoint &local) {
+        const QPoint global = w->mapToGlobal(local);
+        QCursor::setPos(global);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    };
+    // The pointer rests on the pictures until the master timer has counted the rest down.
+    const auto rest = [&] {
+        return waitFor([&] {
+            tick();
+            return browser->MasterTimer->Ticks(&TCountdowns::iThumbButtonsHoverTicks) <= 0;
+        });
+    };
 
     // Crossing the background, then the pointer must rest on the pictures for 20 ticks.
-    QTest::mouseMove(strip, background);
-    QTest::mouseMove(two, onTwo);
+    moveOver(strip, background);
+    moveOver(two, onTwo);
     EXPECT_FALSE(form->isVisible());
-    tick(25);
-    QTest::mouseMove(two, onTwo + QPoint(1, 0));
+    ASSERT_TRUE(rest());
+    moveOver(two, onTwo + QPoint(1, 0));
     ASSERT_TRUE(form->isVisible());
     EXPECT_TRUE(isColour(form->imageBigThumb->Picture(), Qt::green));
     EXPECT_EQ(form->x() + form->width() + 2, strip->mapToGlobal(QPoint(0, 0)).x()) << "just left of the strip";
     EXPECT_EQ(form->y(), browser->mapToGlobal(QPoint(0, 0)).y());
 
     // The background takes it away again.
-    QTest::mouseMove(strip, background);
+    moveOver(strip, background);
     EXPECT_FALSE(form->isVisible());
 
-    // After a click on a picture hover pictures pause, also once the rest is over.
-    tick(25);
+    // After a click on a picture hover pictures pause, also once the pointer has rested.
+    moveOver(two, onTwo);
+    ASSERT_TRUE(rest());
     QTest::mouseClick(one, Qt::LeftButton);
     EXPECT_FALSE(strip->isVisible());
     pictures.btnShowVisHistClick(nullptr);
     ASSERT_TRUE(strip->isVisible());
-    QTest::mouseMove(two, onTwo);
-    tick(25);
-    QTest::mouseMove(two, onTwo + QPoint(1, 0));
+    moveOver(two, onTwo);
     EXPECT_FALSE(form->isVisible()) << "paused after the click";
     // Crossing the background ends the pause; after a rest the picture shows.
-    QTest::mouseMove(strip, background);
-    QTest::mouseMove(two, onTwo);
-    tick(25);
-    QTest::mouseMove(two, onTwo + QPoint(1, 0));
+    moveOver(strip, background);
+    moveOver(two, onTwo);
+    ASSERT_TRUE(rest());
+    moveOver(two, onTwo + QPoint(1, 0));
     EXPECT_TRUE(form->isVisible());
 
     // A click on the background closes the strip.
