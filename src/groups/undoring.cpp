@@ -101,9 +101,16 @@ QString EntryCaption(int kind, const QString &key, int count, const QDateTime &w
     case kGroupPage:
         text = QStringLiteral("deleted QuickGroup Detail - ") + CutKey(key);
         break;
-    case kNewsfeed:
-        text = QStringLiteral("deleted Newsfeed - ") + CutKey(key);
+    case kNewsfeed: {
+        // The key is the feed's section in feeds.ini: the caption shows the feed line as the user
+        // wrote it, not its escaped section name; line breaks in it show as blanks.
+        QString line = KeyOfIniSection(key);
+        for (QChar &c : line)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QLatin1Char(' ');
+        text = QStringLiteral("deleted Newsfeed - ") + CutKey(line);
         break;
+    }
     default:
         return QString();
     }

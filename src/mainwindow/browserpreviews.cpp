@@ -85,7 +85,14 @@ bool TBrowserPreviewHost::ControlsActiveSincePageActivity()
 bool TBrowserPreviewHost::JustNavigatedTo(const QString &url)
 {
     TEmbeddedWB *wb = activeBrowser(Browser);
-    return wb && wb->LocationURL().trimmed() == url && wb->ReadyState() < 4;
+    return wb && wb->LocationURL().trimmed() == url &&
+        (Browser.MasterTimer->input.monotonicMs() < m_recentNavUntil || wb->ReadyState() < READYSTATE_INTERACTIVE);
+}
+
+void TBrowserPreviewHost::NoteActiveTabNavigation(int ticks)
+{
+    // Master-timer ticks of 10 ms.
+    m_recentNavUntil = Browser.MasterTimer->input.monotonicMs() + qint64(ticks) * 10;
 }
 
 void TBrowserPreviewHost::ShowNotice(int code, int ticks, const QString &text)
@@ -303,6 +310,70 @@ void TBrowserPreviewHost::ShowTabThumbnailForm(const QPixmap &picture)
         form->move(at.left, at.top);
     }
     // Resting on a tab counts as activity over the page: the form always comes to the front.
+    form->show();
+    form->raise();
+}
+
+void TBrowserPreviewHost::EndFavouriteBarHover()
+{
+    Browser.PageMoves->EndFavouriteBarHover();
+}
+
+void TBrowserPreviewHost::LetFavouriteBarShow()
+{
+    Browser.Host->ShowHideFavButtonsChecksForOnOffFlags(true);
+}
+
+void TBrowserPreviewHost::HideUtilityPanels(QWidget *keep)
+{
+    Browser.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(keep, true);
+}
+
+void TBrowserPreviewHost::NotePageActivity()
+{
+    Browser.PageMoves->dwHoverStartTick = Browser.MasterTimer->input.monotonicMs();
+}
+
+bool TBrowserPreviewHost::StripHoverHeldBack()
+{
+    TMasterTimer &timer = *Browser.MasterTimer;
+    if (timer.Ticks(&TCountdowns::iThumbButtonsHoverTicks) > 0) {
+        timer.state.bThumbButtonsHoverCounting = true;
+        return true;
+    }
+    return timer.Ticks(&TCountdowns::iThumbButtonsQuietTicks) > 0;
+}
+
+void TBrowserPreviewHost::StartStripClickPause()
+{
+    Browser.MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 500);
+}
+
+void TBrowserPreviewHost::StripBackgroundCrossed()
+{
+    TMasterTimer &timer = *Browser.MasterTimer;
+    timer.Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
+    timer.state.bThumbButtonsHoverCounting = false;
+    timer.Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
+}
+
+void TBrowserPreviewHost::ShowStripThumbnailForm(const QPixmap &picture)
+{
+    TfrmBigThumb *form = Browser.FloatingPanels->BigThumb();
+    if (!form)
+        return;
+    if (!picture.isNull())
+        form->imageBigThumb->setPicture(picture);
+    if (!form->isVisible()) {
+        // Just left of the strip, at the top of the window's client area.
+        const QWidget *strip = Browser.TabArea.pnlVisualHistory;
+        const QPoint client = Browser.mapToGlobal(QPoint(0, 0));
+        const int stripLeft = strip ? strip->mapToGlobal(QPoint(0, 0)).x() : client.x() + Browser.width() - 267;
+        form->move(stripLeft - form->width() - 2, client.y());
+    }
+    SetLinkPreviewActive(false);
+    if (ControlsActiveSincePageActivity())
+        return;
     form->show();
     form->raise();
 }

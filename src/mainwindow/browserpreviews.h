@@ -18,6 +18,7 @@ public:
     bool PreviewBlocked() override;
     bool ControlsActiveSincePageActivity() override;
     bool JustNavigatedTo(const QString &url) override;
+    void NoteActiveTabNavigation(int ticks) override;
     void ShowNotice(int code, int ticks, const QString &text) override;
     void HideNotice() override;
     QString NoticeText() override;
@@ -41,7 +42,16 @@ public:
     bool AnyPageLoading() override;
     void ShowDockedThumbnail(const QPixmap &picture) override;
     void ShowTabThumbnailForm(const QPixmap &picture) override;
+    void EndFavouriteBarHover() override;
+    void LetFavouriteBarShow() override;
+    void HideUtilityPanels(QWidget *keep) override;
+    void NotePageActivity() override;
+    bool StripHoverHeldBack() override;
+    void StartStripClickPause() override;
+    void StripBackgroundCrossed() override;
+    void ShowStripThumbnailForm(const QPixmap &picture) override;
 
 private:
     TfrmBrowser &Browser;
+    qint64 m_recentNavUntil = 0; // monotonic ms until which the active tab's navigation is recent
 };

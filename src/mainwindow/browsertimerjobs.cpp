@@ -238,9 +238,9 @@ void TBrowserTimerJobs::ShowHoveredTabThumbnail()
     Browser.Pictures->ShowHoveredTabThumbnail();
 }
 
-void TBrowserTimerJobs::LinkPreviewHover()
+bool TBrowserTimerJobs::LinkPreviewHover()
 {
-    Browser.Pictures->LinkPreviewHover();
+    return Browser.Pictures->LinkPreviewHover();
 }
 
 void TBrowserTimerJobs::LinkPreviewPoll()

@@ -55,7 +55,7 @@ public:
     void DoAdPassOnSlot(int slot) override;
     bool PluginHoverLookup() override; // TRUE when the tick is to end
     void ShowHoveredTabThumbnail() override;
-    void LinkPreviewHover() override;
+    bool LinkPreviewHover() override;
     void LinkPreviewPoll() override;
     void ControlAreaHover() override;
     void AutoHidePopOutPanels() override;

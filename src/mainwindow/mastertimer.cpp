@@ -382,7 +382,9 @@ void TMasterTimer::buildCountdownTable()
             jobs.OpenWPPageForPaste();
             jobs.btnPasteIntoWPClick();
         }));
-    add(51, "iLinkPreviewPollTicks", cd.iLinkPreviewPollTicks, R::Poll, does([this] { jobs.LinkPreviewPoll(); }));
+    // The poll stands still on the ticks the hover step is skipped (pointer off the page, ...).
+    add(51, "iLinkPreviewPollTicks", cd.iLinkPreviewPollTicks, R::Poll, does([this] { jobs.LinkPreviewPoll(); }),
+        [this] { return m_linkPreviewStepRan; });
     add(52, "iSuppressNavTicksLeft", cd.iSuppressNavTicksLeft, R::Firing, does([this] {
             if (ControlVisible(controls.PendingPages.pnlSuppressNav)) {
                 controls.PendingPages.pnlSuppressNav->hide();
@@ -867,7 +869,7 @@ bool TMasterTimer::step51LinkPreview()
 {
     {
         TFlagScope busy(state.bTimerStepBusy);
-        jobs.LinkPreviewHover();
+        m_linkPreviewStepRan = jobs.LinkPreviewHover();
     }
     return serveCountdowns(51);
 }

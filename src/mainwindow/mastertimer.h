@@ -159,6 +159,7 @@ public:
 private:
     TCountdownArgs args;
     std::vector<TCountdownEntry> m_countdowns;
+    bool m_linkPreviewStepRan = false; // the link-preview hover step ran on this tick
     std::vector<TTickStep> m_steps;
     std::vector<int> m_lastTickSteps;
     bool m_bracketInstalled = false;

@@ -85,7 +85,8 @@ public:
     virtual void DoAdPassOnSlot(int slot) = 0;
     virtual bool PluginHoverLookup() = 0; // TRUE when the tick is to end
     virtual void ShowHoveredTabThumbnail() = 0;
-    virtual void LinkPreviewHover() = 0;
+    // TRUE when the hover step ran; a skipped step leaves the preview poll standing still.
+    virtual bool LinkPreviewHover() = 0;
     virtual void LinkPreviewPoll() = 0;
     virtual void ControlAreaHover() = 0;
     virtual void AutoHidePopOutPanels() = 0;

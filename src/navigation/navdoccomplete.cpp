@@ -18,6 +18,7 @@
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "navpagerules.h"
+#include "pictures/picturesport.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionport.h"
 #include "slots/siteiconfetch.h"
@@ -258,6 +259,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed())
         return;
     const bool active = n == activeSlot();
+    if (active && pDisp.topLevel && Pictures)
+        Pictures->NoteActiveTabNavigation(250);
     const QString location = Sender->LocationURL();
     // The user's locked pictures go into the active page once per address.
     const bool lockedPicsPage = active && !tp->Tab().bSecure && location != kAboutBlank && location != sAboutClicks;

@@ -433,6 +433,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     const bool topLevel = pDisp.topLevel;
+    if (topLevel && n == activeSlot() && Pictures)
+        Pictures->NoteActiveTabNavigation(500);
     // "Show this page's ads once" lasts until the tab goes to another page; a reload keeps it.
     if (topLevel && tp && Flags.toInt() != NAVKIND_RELOAD)
         tp->Tab().bAdPassOff = false;
@@ -787,6 +789,8 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
+    if (pDisp.topLevel && n == activeSlot() && Pictures)
+        Pictures->NoteActiveTabNavigation(500);
     // The hook's mouse-move reactions follow the active tab's new page.
     if (pDisp.topLevel && n == activeSlot())
         CheckAndSetPiggyPageMouseMoveInterval(address);

@@ -17,7 +17,7 @@
 
 TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                          const int &iControlPanelMode, TPeer<TLayoutPort> layout, TPeer<TNavigationPort> navigation,
-                         TPeer<TMasterTimerPort> masterTimer)
+                         TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -26,6 +26,7 @@ TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTa
     , Layout(layout)
     , Navigation(navigation)
     , MasterTimer(masterTimer)
+    , TabSlots(tabSlots)
 { }
 
 TNewsModule::~TNewsModule()

@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QObject;
+class QPoint;
 class QPushButton;
 class QRadioButton;
 class QTextBrowser;
@@ -38,6 +39,7 @@ class TMasterTimerPort;
 class TNavigationPort;
 class TNewsPreviewView;
 class TPrefStore;
+class TTabSlotsPort;
 class TWindowHost;
 struct TRunState;
 struct TSlotTable;
@@ -66,7 +68,7 @@ public:
     // `iControlPanelMode` is the window's control-panel size mode (1 to 3).
     TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                 const int &iControlPanelMode, TPeer<TLayoutPort> layout, TPeer<TNavigationPort> navigation,
-                TPeer<TMasterTimerPort> masterTimer);
+                TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots);
     ~TNewsModule();
 
     // --- What the module works through.
@@ -78,6 +80,7 @@ public:
     TPeer<TLayoutPort> Layout;
     TPeer<TNavigationPort> Navigation;
     TPeer<TMasterTimerPort> MasterTimer;
+    TPeer<TTabSlotsPort> TabSlots; // takes headlines dragged onto a tab or the add-tab panel
     // The window's controls, filled by the window once it has built them.
     TNewsControls Controls;
 
@@ -213,6 +216,10 @@ public:
     void SetNewsfeedSelectedItemOnlyButtonsOnOff();
     void ListViewHeadlinesSelectItem();
     void LaunchStory(const QString &link);
+    // A headline dragged out of the list and let go at a screen point: on a tab's page glyph or
+    // browser it loads into that tab, on the add-tab panel into a new tab; the story is then
+    // marked read. Links that are not web addresses are refused. TRUE when a tab took it.
+    bool DropStoryAt(QTreeWidgetItem *item, const QPoint &globalPos);
     void btnOpenNewsfeedStoryInTabClick(QObject *Sender);
     int SaveStoryViewLineFunc(int kind);
     bool MarkStoryAsReadFunc(bool markRead);

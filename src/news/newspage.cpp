@@ -20,7 +20,9 @@
 #include "navigation/navigationport.h"
 #include "news/newspreview.h"
 #include "news/newsrows.h"
+#include "news/storydrag.h"
 #include "platform/atomicfile.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -338,6 +340,10 @@ void TNewsModule::BuildNewsPage()
                      [this](int column) { ListViewColumnClick(column); });
     QObject::connect(ListViewHeadlines, &QTreeWidget::itemSelectionChanged, page,
                      [this] { ListViewHeadlinesSelectItem(); });
+    // A headline dragged onto a tab's page glyph or browser, or onto the add-tab panel, opens there.
+    InstallRowDrag(
+        ListViewHeadlines, [this](const QPoint &at) { return TabSlots && TabSlots->PageRowDropTargetAt(at); },
+        [this](QTreeWidgetItem *row, const QPoint &at) { DropStoryAt(row, at); });
     // A double-click or Enter on a headline launches its story.
     QObject::connect(ListViewHeadlines, &QTreeWidget::itemActivated, page, [this](QTreeWidgetItem *item) {
         if (item)
@@ -990,6 +996,26 @@ void TNewsModule::LaunchStory(const QString &link)
     MarkStoryAsReadFunc(true);
     Navigation->NavToURLInCurrentORNextAvailTabifTRUE(bLaunchNewsfeedInNewTab, link.trimmed(), trust, false, QString(),
                                                       false);
+}
+
+bool TNewsModule::DropStoryAt(QTreeWidgetItem *item, const QPoint &globalPos)
+{
+    if (!item || !ListViewHeadlines || !TabSlots || !TabSlots->PageRowDropTargetAt(globalPos))
+        return false;
+    const QString link = item->text(kHdUrl).trimmed();
+    if (!IsOpenableStoryLink(link)) {
+        showMessage(QStringLiteral("\r\rThis story's link cannot be opened.\r\rOnly http and https links are "
+                                   "loaded from newsfeeds.\r\rLink: ") +
+                    link);
+        return false;
+    }
+    ListViewHeadlines->setCurrentItem(item);
+    item->setSelected(true);
+    MarkStoryAsReadFunc(true);
+    TTabSlotsPort::TDroppedPageRow row;
+    row.address = link;
+    row.trustLevel = bNewsfeedInCautious ? 3 : (Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3);
+    return TabSlots->DropPageRowAt(row, globalPos);
 }
 
 // --- Saving, marking and clearing.

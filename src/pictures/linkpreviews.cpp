@@ -179,16 +179,18 @@ bool TPicturesModule::CheckForPreviewThumbFunc()
     return true;
 }
 
-void TPicturesModule::LinkPreviewHover()
+bool TPicturesModule::LinkPreviewHover()
 {
     if (!bLinkPreviewOn || bLinkPreviewSuppressed || !PreviewHost)
-        return;
+        return false;
+    bool ran = false;
     GuardedStep([&] {
         TPreviewHost &host = *PreviewHost;
         if (!host.PreviewStepMayRun())
             return;
         if (host.NoticeText().trimmed() == kBlankNotice)
             return;
+        ran = true;
         const TLinkHoverView v = host.HoverView();
         LinkRules.dwLinkHoverStartTick = dwLinkPreviewHoverTick;
         const bool pollRunning = host.PollTicks() >= 0;
@@ -244,6 +246,7 @@ void TPicturesModule::LinkPreviewHover()
             ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         }
     });
+    return ran;
 }
 
 void TPicturesModule::LinkPreviewPoll()
@@ -274,6 +277,12 @@ void TPicturesModule::LinkPreviewPoll()
         GoKillThisUsersKindlemasterCauseItsNotMakingThumbsOrOnAppHideClose();
         LaunchCorvalKindlemasterForThisUserIfNotInMemory();
     });
+}
+
+void TPicturesModule::NoteActiveTabNavigation(int ticks)
+{
+    if (PreviewHost)
+        PreviewHost->NoteActiveTabNavigation(ticks);
 }
 
 QString TPicturesModule::ChewUpURLandSpitOutThumbNameFunc(const QString &url) const

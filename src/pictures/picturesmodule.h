@@ -172,7 +172,8 @@ public:
     // The stored page picture of thumbnail `name` (null when missing or unreadable).
     QPixmap ReadThumbPicture(const QString &name) const;
     // Link previews: the hover over a link and the poll of a preview under way.
-    void LinkPreviewHover();
+    // The hover step; FALSE when it was skipped (previews off, the pointer off the page, ...).
+    bool LinkPreviewHover();
     void LinkPreviewPoll();
     // Shows the stored picture of the link when it is fresh, else asks the thumbnail helper for one.
     void GoSendRequestForTheThisLinksThumbnail(const QString &url);
@@ -193,6 +194,12 @@ public:
     void btnShowVisHistClick(QObject *Sender);
     // Shows the strip's model on its buttons.
     void ShowVisHistButtons();
+    // The pointer moved over a strip picture: its page's picture shows large beside the strip
+    // (or "(Thumbnail not available)"), unless the pointer has just crossed the strip's
+    // background or the page, or a picture was just clicked.
+    void ThumbButtonsMouseMove(QToolButton *button);
+    // The pointer moved over the strip's background: a strip picture shown large goes.
+    void pnlVisualHistoryMouseMove();
     // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
     void VisualHistoryThumbs(bool nextThumbDue);
     // --- Operations the shared controls reach through the main window.
@@ -203,6 +210,7 @@ public:
     // pnlHDTVThumb in place of the busy animation, and handed to the big-thumbnail display.
     void ShowBigThumbOfAddress(const QString &address) override;
     void ResetVisHistButtonsAndVars() override;
+    void NoteActiveTabNavigation(int ticks) override;
     // The tools area is open on the picture store with click-to-capture ticked, and the
     // maximised workspace is off.
     bool PictureCaptureOnHover() const;

@@ -30,6 +30,9 @@ public:
     // Empties the visual history strip: its buttons lose their pictures and hide, its counters
     // go back to their start values, and the strip is hidden at one row's height.
     virtual void ResetVisHistButtonsAndVars() = 0;
+    // The active tab started, committed (500 ticks) or completed (250 ticks) a navigation: for
+    // that long a link to the page it went to shows no stored preview picture.
+    virtual void NoteActiveTabNavigation(int ticks) = 0;
 
 protected:
     TPicturesPort() = default;

@@ -29,8 +29,10 @@ public:
     virtual bool PreviewBlocked() = 0;
     // A key, click or wheel turn came after the pointer's last move over the page.
     virtual bool ControlsActiveSincePageActivity() = 0;
-    // The active tab navigated to `url` moments ago.
+    // The active tab navigated to `url` moments ago (its navigation noted within the ticks given
+    // to NoteActiveTabNavigation).
     virtual bool JustNavigatedTo(const QString &url) = 0;
+    virtual void NoteActiveTabNavigation(int ticks) = 0;
 
     virtual void ShowNotice(int code, int ticks, const QString &text = QString()) = 0;
     virtual void HideNotice() = 0;
@@ -83,6 +85,31 @@ public:
     // The enlarged-thumbnail form with a tab's picture (a null picture keeps the one it has):
     // placed below the tab row when it is not showing yet, then shown and raised.
     virtual void ShowTabThumbnailForm(const QPixmap &picture) = 0;
+
+    // --- The favourite-button bar, which a large picture takes the place of.
+    // Its hover countdown stops and the bar hides unless it is on for good.
+    virtual void EndFavouriteBarHover() = 0;
+    // The bar shows again as its settings have it.
+    virtual void LetFavouriteBarShow() = 0;
+    // The drop-down utility panels hide, all but `keep` (none kept when null).
+    virtual void HideUtilityPanels(QWidget *keep) = 0;
+
+    // --- Hovering the strip's pictures.
+    // The pointer moved over the strip: that counts as the latest activity over the page.
+    virtual void NotePageActivity() = 0;
+    // A strip picture is not shown large now: the pointer crossed the strip's background or the
+    // page moments ago (it must rest on the pictures for 20 ticks first; the rest starts
+    // counting with this call) or a picture was clicked less than 500 ticks ago.
+    virtual bool StripHoverHeldBack() = 0;
+    // A picture was clicked: hover pictures pause for 500 ticks.
+    virtual void StartStripClickPause() = 0;
+    // The pointer crossed the strip's background: the click pause ends and a rest of 20 ticks
+    // on the pictures is needed again.
+    virtual void StripBackgroundCrossed() = 0;
+    // The enlarged-thumbnail form with a strip picture (a null picture keeps the one it has):
+    // placed just left of the strip at the window's top when it is not showing yet, then shown
+    // and raised unless a key, click or wheel turn came after the last move over the page.
+    virtual void ShowStripThumbnailForm(const QPixmap &picture) = 0;
 
 protected:
     ~TPreviewHost() = default;

@@ -9,6 +9,7 @@
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
 #include "foundation/thumbnails.h"
+#include "foundation/urlhelpers.h"
 #include "navigation/navigationport.h"
 #include "pictures/previewhost.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -38,7 +40,8 @@ QString urlOfHint(const QString &hint)
     return hint.section(QLatin1Char('\r'), 0, 0).trimmed();
 }
 
-// Shows the page's large picture while the pointer rests on a strip button.
+// The strip's pointer: moves over a picture show its page large beside the strip; moves over the
+// strip's background take a shown picture away and make hover pictures wait for a rest.
 class TStripHover : public QObject
 {
 public:
@@ -50,23 +53,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *button = qobject_cast<QToolButton *>(watched);
-        if (!button || !Module.PreviewHost)
+        if (!Module.PreviewHost)
             return false;
-        if (event->type() == QEvent::Enter) {
-            const QString picture = ThumbPicturePath(sUserThbDir, urlOfHint(button->toolTip()));
-            const QPixmap pixmap(picture);
-            if (!pixmap.isNull()) {
-                Module.PreviewHost->SetLinkPreviewActive(false);
-                Module.PreviewHost->ShowPreviewPicture(pixmap);
-            } else {
-                Module.PreviewHost->HidePreviewForm();
-                Module.PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+        // A click on the background closes the strip.
+        if (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QToolButton *>(watched)) {
+            if (!Module.Run.bStartingUp) {
+                Module.PreviewHost->HideUtilityPanels(nullptr);
+                if (auto *panel = qobject_cast<QWidget *>(watched))
+                    panel->hide();
             }
-        } else if (event->type() == QEvent::Leave) {
-            if (!Module.PreviewHost->LinkPreviewActive())
-                Module.PreviewHost->HidePreviewForm();
+            return false;
         }
+        if (event->type() != QEvent::MouseMove)
+            return false;
+        if (auto *button = qobject_cast<QToolButton *>(watched)) {
+            Module.ThumbButtonsMouseMove(button);
+            return false;
+        }
+        // A move over a picture comes on to the strip as well: only its own background counts.
+        auto *panel = qobject_cast<QWidget *>(watched);
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (panel && !qobject_cast<QToolButton *>(panel->childAt(at)))
+            Module.pnlVisualHistoryMouseMove();
         return false;
     }
 
@@ -116,9 +124,18 @@ void TPicturesModule::VisualHistoryThumbs(bool nextThumbDue)
 
 void TPicturesModule::SaveNextVisHistButton(const QString &url, const QString &, int slot)
 {
+    // The next slot is served a tenth of a second after this one, however this one ends.
+    struct TNoteRequest
+    {
+        TPreviewHost *host;
+        ~TNoteRequest() { host->NoteVisHistRequest(); }
+    } noted { PreviewHost };
     if (!IsPreviewableAddress(url))
         return;
     GuardedStep([] { LaunchCorvalKindlemasterForThisUserIfNotInMemory(); });
+    // A jump to one of the program's own text highlights is no new page to picture.
+    if (PreviewHost->HoverView().href.contains(QLatin1String("#CorvalTextTag")))
+        return;
     // A page picture of the last minute is reused: only the tab-button picture is asked for.
     bool current = false;
     GuardedStep([&] {
@@ -135,7 +152,14 @@ void TPicturesModule::SaveNextVisHistButton(const QString &url, const QString &,
     if (!windowFound)
         sThumbHelperRequestPending = BuildThumbRequestText(slot, current, url);
     VisHistPolls[slot].Arm();
-    PreviewHost->NoteVisHistRequest();
+    // A PDF page's tab-button picture carries the PDF icon as its site icon.
+    GuardedStep([&] {
+        if (ReturnTheURLExtFunc(url).compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
+            return;
+        const QString icon = sUserThbDir + QStringLiteral("recentfav%1.ico").arg(slot);
+        QFile::remove(icon);
+        QFile::copy(sUserKvgrfDir + QStringLiteral("pdf.ico"), icon);
+    });
 }
 
 bool TPicturesModule::Check2PostNewThumbnail(int slot)
@@ -170,6 +194,8 @@ void TPicturesModule::ShowVisHistButtons()
         return;
     if (VisHistButtons.isEmpty()) {
         auto *hover = new TStripHover(*this, panel);
+        panel->setMouseTracking(true);
+        panel->installEventFilter(hover);
         for (int n = 1; n <= TVisHistStrip::kRows * TVisHistStrip::kPerRow; ++n) {
             auto *button = new QToolButton(panel);
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
@@ -177,10 +203,14 @@ void TPicturesModule::ShowVisHistButtons()
             button->setIconSize(QSize(kButtonThumbWidth, kButtonThumbHeight));
             button->setAutoRaise(true);
             button->hide();
+            button->setMouseTracking(true);
             button->installEventFilter(hover);
             QObject::connect(button, &QToolButton::clicked, button, [this, button] {
                 if (Run.bStartingUp || !PreviewHost)
                     return;
+                // Hover pictures pause while the page comes back.
+                PreviewHost->StartStripClickPause();
+                PreviewHost->HideUtilityPanels(nullptr);
                 PreviewHost->VisualHistoryPanel()->hide();
                 PreviewHost->HidePreviewForm();
                 PreviewHost->OpenPageFromStrip(urlOfHint(button->toolTip()));
@@ -219,10 +249,15 @@ void TPicturesModule::btnShowVisHistClick(QObject *)
     QWidget *button = PreviewHost->ShowVisHistButton();
     if (!panel || !button)
         return;
+    PreviewHost->HideUtilityPanels(panel);
+    PreviewHost->NotePageActivity();
     if (panel->isVisible()) {
         panel->hide();
+        PreviewHost->LetFavouriteBarShow();
         return;
     }
+    // The strip takes the place of the favourite-button bar while it is open.
+    PreviewHost->EndFavouriteBarHover();
     ShowVisHistButtons();
     const int height = VisHist.RowsUsed() >= 2 ? TVisHistStrip::kRowHeight * VisHist.RowsUsed() : panel->height();
     QWidget *parent = panel->parentWidget();
@@ -265,6 +300,8 @@ void TPicturesModule::ShowFloatingTabThumbnail(const QString &name)
     if (Run.bStartingUp || !PreviewHost)
         return;
     GuardedStep([&] {
+        // The form covers where the favourite-button bar would come up: the bar's hover stops.
+        PreviewHost->EndFavouriteBarHover();
         if (name != sLastFloatingThumbName || !PreviewHost->PreviewFormVisible()) {
             sLastFloatingThumbName = name;
             const QPixmap picture = ReadThumbPicture(name);
@@ -282,6 +319,48 @@ void TPicturesModule::ShowFloatingTabThumbnail(const QString &name)
         // The same tab again: the form comes back to the front.
         PreviewHost->SetLinkPreviewActive(false);
         PreviewHost->ShowTabThumbnailForm(QPixmap());
+    });
+}
+
+void TPicturesModule::ThumbButtonsMouseMove(QToolButton *button)
+{
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || !PreviewHost)
+        return;
+    PreviewHost->NotePageActivity();
+    if (PreviewHost->StripHoverHeldBack())
+        return;
+    GuardedStep([&] {
+        PreviewHost->EndFavouriteBarHover();
+        const QString name = ChewUpURLandSpitOutThumbNameFunc(urlOfHint(button->toolTip()));
+        // The same picture again: the form comes back to the front.
+        if (name == sLastFloatingThumbName && PreviewHost->PreviewFormVisible()) {
+            PreviewHost->ShowStripThumbnailForm(QPixmap());
+            return;
+        }
+        sLastFloatingThumbName = name;
+        const QPixmap picture = name.isEmpty() ? QPixmap() : ReadThumbPicture(name);
+        if (picture.isNull()) {
+            sLastFloatingThumbName.clear(); // looked for again on the next move
+            PreviewHost->HidePreviewForm();
+            PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+            return;
+        }
+        PreviewHost->HideNotice();
+        PreviewHost->ShowStripThumbnailForm(picture);
+    });
+}
+
+void TPicturesModule::pnlVisualHistoryMouseMove()
+{
+    if (Run.bStartingUp || !PreviewHost)
+        return;
+    GuardedStep([&] {
+        // A strip picture shown large goes when the pointer crosses the background.
+        if (PreviewHost->PreviewFormVisible() && !PreviewHost->LinkPreviewActive()) {
+            PreviewHost->HidePreviewForm();
+            PreviewHost->FocusCurrentPage();
+        }
+        PreviewHost->StripBackgroundCrossed();
     });
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsport.h"
 #include "mainwindow/windowhost.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "tabmodel.h"
 #include "tabreindex.h"
@@ -209,8 +210,7 @@ bool TTabSlotsModule::TabDragActive() const
 
 bool TTabSlotsModule::FromTabPanelOrEWBDragOverAccept(QObject *Source) const
 {
-    // Rows of the QuickGroup and newsfeed lists will be accepted with their drops; those lists
-    // are not made yet.
+    // Rows of the newsfeed headline list come through DropPageRowAt, not as a source here.
     return tabOfControl(Source) != nullptr;
 }
 
@@ -424,8 +424,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
     // 2.
     TTabPanel *source = tabOfControl(Source);
     if (!source) {
-        // Page rows of the QuickGroup lists and newsfeed headlines would load into the target
-        // tab; those lists are not made yet.
+        // Newsfeed headlines load into the target tab through DropPageRowAt.
         return;
     }
     // 4.
@@ -459,4 +458,73 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
                                      source->objectName());
     MakeTabActiveTabAndSetiActivePageNDX(layer, source->Tab().iSlot, false);
     AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
+}
+
+// ------------------------------------------------------------------------ dropped list rows
+
+namespace {
+
+// The tab whose page glyph or browser lies at the screen point, on `layer`.
+TTabPanel *pageRowTargetTab(const TTabSlotsModule &module, int layer, const QPoint &globalPos, bool *onBrowser)
+{
+    for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n) {
+        TTabPanel *tab = module.Slots.TP[n];
+        if (tab && tab->Tab().iLayer == layer && containsGlobal(tab->PageGlyph, globalPos)) {
+            *onBrowser = false;
+            return tab;
+        }
+    }
+    for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n) {
+        TTabPanel *tab = module.Slots.TP[n];
+        if (tab && tab->Tab().iLayer == layer && containsGlobal(module.Slot[n].EWB, globalPos)) {
+            *onBrowser = true;
+            return tab;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TTabSlotsModule::PageRowDropTargetAt(const QPoint &globalPos) const
+{
+    bool onBrowser = false;
+    return containsGlobal(Controls.pnlAddTab, globalPos) ||
+        pageRowTargetTab(*this, Slots.iActiveLayer, globalPos, &onBrowser) != nullptr;
+}
+
+bool TTabSlotsModule::DropPageRowAt(const TDroppedPageRow &row, const QPoint &globalPos)
+{
+    if (Run.bStartingUp || row.address.trimmed().isEmpty() || !Navigation)
+        return false;
+    const QString address = row.address.trimmed();
+    // The add-tab panel opens the page in the next free tab.
+    if (containsGlobal(Controls.pnlAddTab, globalPos)) {
+        bool opened = false;
+        GuardedStep([&] {
+            Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, address, row.trustLevel, row.rediZevu, QString(),
+                                                              false);
+            opened = true;
+        });
+        return opened;
+    }
+    // A page glyph or a browser: the page loads into that tab, which comes to the front first.
+    bool onBrowser = false;
+    TTabPanel *target = pageRowTargetTab(*this, Slots.iActiveLayer, globalPos, &onBrowser);
+    if (!target)
+        return false;
+    bool loaded = false;
+    GuardedStep([&] {
+        if (target != Slots.pGlobalActiveTP) {
+            TDropLock lock(Controls.pnlMaster);
+            MakeTabActiveTabAndSetiActivePageNDX(Slots.iActiveLayer, target->Tab().iSlot, true);
+            AdjustTabSizesForActiveLayer();
+        }
+        target->ChangeTabPanelTrustStatusTo(row.trustLevel, false, QString());
+        target->ChangeRediZevUtatusTo(nullptr, row.rediZevu);
+        TEmbeddedWB *wb = Slot[target->Tab().iSlot].EWB;
+        if (wb)
+            loaded = Navigation->Go(wb, address);
+    });
+    return loaded;
 }

@@ -448,6 +448,8 @@ public:
     QObject *TabDropTargetAt(const QPoint &globalPos, QPoint &local) const;
     void DropDraggedTabAt(TTabPanel *source, const QPoint &globalPos);
     bool FromTabPanelOrEWBDragOverAccept(QObject *Source) const;
+    bool PageRowDropTargetAt(const QPoint &globalPos) const override;
+    bool DropPageRowAt(const TDroppedPageRow &row, const QPoint &globalPos) override;
     // A tab dropped on a tab (X, Y in Sender's coordinates): it goes right before that tab when
     // dropped on its left half, right after it on its right half, and becomes active.
     void TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y);

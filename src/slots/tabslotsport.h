@@ -158,6 +158,20 @@ public:
     // Fills the page-list drop-down from the session list or from a slot's page list.
     virtual bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession) = 0;
 
+    // A page row dragged out of a list of the tools area (a newsfeed story): the address it
+    // opens at its trust level.
+    struct TDroppedPageRow
+    {
+        QString address;
+        int trustLevel = 3;
+        bool rediZevu = false;
+    };
+    // A page row may be let go at this screen point: on a tab's page glyph or browser of the
+    // active layer (the page loads into that tab) or on the add-tab panel (a new tab).
+    virtual bool PageRowDropTargetAt(const QPoint &globalPos) const = 0;
+    // Lets the row go there; TRUE when a tab took it.
+    virtual bool DropPageRowAt(const TDroppedPageRow &row, const QPoint &globalPos) = 0;
+
 protected:
     TTabSlotsPort() = default;
     ~TTabSlotsPort() = default;

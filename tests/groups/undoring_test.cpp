@@ -1,5 +1,6 @@
 // The undo ring without a window: ndo.ini's turning, the captions, the pending queue of closed
 // tabs, the menu as data, clearing, closed groups and the names of detail-store sections.
+#include "foundation/inisection.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "groups/qgroupfile.h"
@@ -75,6 +76,11 @@ TEST(UndoTexts, CaptionsByKindAndTime)
           QStringLiteral("[12-15-26 Tue 11:59 pm]   Restore deleted QuickGroup Detail - http://e/") },
         { 6, QStringLiteral("Feed   http://f/"), 0, QTime(9, 30),
           QStringLiteral("[12-15-26 Tue 09:30 am]   Restore deleted Newsfeed - Feed   http://f/") },
+        // A feed's key is its feeds.ini section: escaped names show as the user wrote them.
+        { 6, IniSectionOfKey(QStringLiteral("Caf\u00e9 News   http://g/")), 0, QTime(9, 30),
+          QStringLiteral("[12-15-26 Tue 09:30 am]   Restore deleted Newsfeed - Caf\u00e9 News   http://g/") },
+        { 6, IniSectionOfKey(QStringLiteral("%Odd\r\nFeed   http://h/")), 0, QTime(9, 30),
+          QStringLiteral("[12-15-26 Tue 09:30 am]   Restore deleted Newsfeed - %Odd  Feed   http://h/") },
         // The key is cut to 200 characters, then trimmed.
         { 2, longKey, 0, QTime(17, 5),
           QStringLiteral("[12-15-26 Tue 05:05 pm]   Restore deleted Webpage/Tab - ") + longKey.left(200).trimmed() },

@@ -157,6 +157,13 @@ TEST(MasterTimerCountdownTest, StoredTicksRunTheActionOnTheRuleTick)
         { "zero-reaching 3", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iWPViewRestoreTicksLeft, 3); },
           "RestoreWPView", 3 },
         { "poll 3", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iLinkPreviewPollTicks, 3); }, "LinkPreviewPoll", 4 },
+        // The preview poll stands still while its hover step is skipped (pointer off the page).
+        { "poll, hover skipped",
+          [](TimerRig &r) {
+              r.jobs.linkPreviewStepRuns = false;
+              r.timer.Arm(&TCountdowns::iLinkPreviewPollTicks, 3);
+          },
+          "LinkPreviewPoll", -1 },
         { "slot 32 disposal", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iSlotDisposeTicksLeft, 32, 3); },
           "Dispose:32", 4 },
         { "ad pass", [](TimerRig &r) { r.timer.ArmAdPass(7, 10); }, "AdPass:7", 11 },

@@ -48,6 +48,7 @@ public:
     bool handOverEndsTick = false;
     bool clicklessMoved = false;
     bool pluginEndsTick = false;
+    bool linkPreviewStepRuns = true; // the link-preview hover step is not skipped
     bool allow1Armed = false;
     int readyState = 4;
     QStringList feeds;
@@ -117,7 +118,11 @@ public:
         return pluginEndsTick;
     }
     void ShowHoveredTabThumbnail() override { record(QStringLiteral("TabThumb")); }
-    void LinkPreviewHover() override { record(QStringLiteral("LinkPreviewHover")); }
+    bool LinkPreviewHover() override
+    {
+        record(QStringLiteral("LinkPreviewHover"));
+        return linkPreviewStepRuns;
+    }
     void LinkPreviewPoll() override { record(QStringLiteral("LinkPreviewPoll")); }
     void ControlAreaHover() override { record(QStringLiteral("ControlAreaHover")); }
     void AutoHidePopOutPanels() override { record(QStringLiteral("AutoHidePopOutPanels")); }

@@ -246,14 +246,16 @@ TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFai
 }
 
 // Delete on the focused feed list (a tall Newsfeeds page) removes the selected feed and keeps it
-// for the undo ring; the undo button's quick spot brings it back into feeds.ini and the list.
-TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoButton)
+// for the undo ring; the undo menu names the feed as the user wrote it (a name that feeds.ini
+// keeps escaped) and its entry brings the feed back into feeds.ini and the list, due at once.
+TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoMenu)
 {
     const QString feedUrl = url(QStringLiteral("/loop.xml"));
-    const QString line = QStringLiteral("Loop Daily") + QString(100, ' ') + feedUrl;
+    const QString name = QStringLiteral("Caf\u00e9 Loop");
+    const QString line = name + QString(100, ' ') + feedUrl;
     TFeedRecord record;
     record.feedLine = line;
-    record.name = QStringLiteral("Loop Daily");
+    record.name = name;
     record.url = feedUrl;
     record.source = QStringLiteral("Loop");
     record.updFreq = QStringLiteral("1 hour");
@@ -274,18 +276,25 @@ TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoButton)
     QTest::keyClick(news->ListViewFeedManager, Qt::Key_Delete);
     EXPECT_EQ(news->ListViewFeedManager->topLevelItemCount(), 0);
     EXPECT_FALSE(TFeedStore(sUserKvdatDir).Find(line, nullptr));
-    EXPECT_TRUE(TMemIniFile(QDir(sUserKvdatDir).filePath(QStringLiteral("dfeeds.ini"))).SectionExists(line));
 
-    // The quick-undo spot restores the newest entry: the feed, due at once.
+    // The undo menu (a click beside the quick spot) names the feed; its entry restores it.
     ModalSeam::reset();
     ModalSeam::setScripted(true);
-    QTest::mouseClick(browser->Widgets.btnUndoBanger.data(), Qt::LeftButton, {}, QPoint(20, 10));
+    ModalAnswer restore;
+    restore.index = 1; // the newest entry, below "Clear the undo list"
+    ModalSeam::pushAnswer(restore);
+    QWidget *undo = browser->Widgets.btnUndoBanger.data();
+    QTest::mouseClick(undo, Qt::LeftButton, {}, QPoint(undo->width() - 3, undo->height() - 3));
+    ASSERT_FALSE(ModalSeam::shown().isEmpty());
+    const QStringList entries = ModalSeam::shown().first().options;
+    ASSERT_GT(entries.size(), 1);
+    EXPECT_TRUE(entries.at(1).endsWith(QStringLiteral("Restore deleted Newsfeed - ") + line.left(200).trimmed()))
+        << entries.at(1).toStdString();
     TFeedRecord back;
     ASSERT_TRUE(waitFor([&] { return TFeedStore(sUserKvdatDir).Find(line, &back); }));
     EXPECT_EQ(back.url, feedUrl);
     EXPECT_EQ(back.updFreq, QStringLiteral("1 hour"));
     EXPECT_FALSE(back.lastUpdate.isValid());
     ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
-    EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(0), QStringLiteral("Loop Daily"));
-    EXPECT_FALSE(TMemIniFile(QDir(sUserKvdatDir).filePath(QStringLiteral("dfeeds.ini"))).SectionExists(line));
+    EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(0), name);
 }

@@ -1,7 +1,9 @@
 // Stored page pictures in a real main window: resting on a tab shows its page docked in the
 // control panel (small-window previews chosen) or in the enlarged-thumbnail form below the tab row
 // (larger floating previews); a hovered history line shows its page docked; the quick cleanup's
-// temporary graphics empty the visual history strip.
+// temporary graphics empty the visual history strip; a strip picture the pointer rests on shows its
+// page large beside the strip, not right after the pointer crossed the strip's background or
+// clicked a picture.
 #include "support/browserpagefixture.h"
 
 #include "favourites/historylists.h"
@@ -26,6 +28,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -132,11 +135,13 @@ TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
     // Larger floating previews: the form below the tab row, centred over the window.
     browser->PrefPages.rbShowLargerFloatingPreviews->setChecked(true);
     browser->TabStrip.sLastHoverThumbName.clear(); // as when the pointer left the tab
+    browser->FavButtons.iFavButtonsHoverTicks[0] = 5000; // the favourite bar shown by its hover
     restOnTab(tp);
     ASSERT_TRUE(waitFor([&] {
         tick();
         return form->isVisible() && isColour(form->imageBigThumb->Picture(), Qt::red);
     }));
+    EXPECT_EQ(browser->FavButtons.iFavButtonsHoverTicks[0], -9) << "the form takes the favourite bar's place";
     const QRect frame = browser->frameGeometry();
     EXPECT_NEAR(form->x() + form->width() / 2, frame.left() + frame.width() / 2, 1);
     EXPECT_GE(form->y(), browser->mapToGlobal(QPoint(0, 0)).y() + 26);
@@ -227,4 +232,78 @@ TEST_F(DockedThumbWebTest, AHoveredHistoryLineShowsItsPageAndTheCleanupEmptiesTh
     // The strip opens empty at one row's height.
     QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
     EXPECT_EQ(strip->height(), 44);
+}
+
+TEST_F(DockedThumbWebTest, AStripPictureShowsItsPageBesideTheStripAfterARest)
+{
+    open(false);
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    storePicture(url(QStringLiteral("/one")), Qt::blue);
+    storePicture(url(QStringLiteral("/two")), Qt::green);
+    TPicturesModule &pictures = *browser->Pictures;
+    pictures.VisHist.Post({ url(QStringLiteral("/one")), QStringLiteral("Page One"), QString() });
+    pictures.VisHist.Post({ url(QStringLiteral("/two")), QStringLiteral("Page Two"), QString() });
+    TfrmBigThumb *form = browser->FloatingPanels->BigThumb();
+
+    // The strip opens in place of a hovered favourite bar.
+    browser->FavButtons.iFavButtonsHoverTicks[0] = 5000;
+    QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
+    QWidget *strip = browser->TabArea.pnlVisualHistory;
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(browser->FavButtons.iFavButtonsHoverTicks[0], -9);
+    auto *one = strip->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    auto *two = strip->findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+    ASSERT_TRUE(one && two && two->isVisible());
+    const QPoint onTwo = two->rect().center();
+    const QPoint background(strip->width() - 10, 10); // where the unfilled fourth picture would be
+    // The pointer moves over a widget of the strip.
+    const auto moveOver = [](QWidget *w, const QPoint &local) {
+        const QPoint global = w->mapToGlobal(local);
+        QCursor::setPos(global);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    };
+    // The pointer rests on the pictures until the master timer has counted the rest down.
+    const auto rest = [&] {
+        return waitFor([&] {
+            tick();
+            return browser->MasterTimer->Ticks(&TCountdowns::iThumbButtonsHoverTicks) <= 0;
+        });
+    };
+
+    // Crossing the background, then the pointer must rest on the pictures for 20 ticks.
+    moveOver(strip, background);
+    moveOver(two, onTwo);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(rest());
+    moveOver(two, onTwo + QPoint(1, 0));
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(isColour(form->imageBigThumb->Picture(), Qt::green));
+    EXPECT_EQ(form->x() + form->width() + 2, strip->mapToGlobal(QPoint(0, 0)).x()) << "just left of the strip";
+    EXPECT_EQ(form->y(), browser->mapToGlobal(QPoint(0, 0)).y());
+
+    // The background takes it away again.
+    moveOver(strip, background);
+    EXPECT_FALSE(form->isVisible());
+
+    // After a click on a picture hover pictures pause, also once the pointer has rested.
+    moveOver(two, onTwo);
+    ASSERT_TRUE(rest());
+    QTest::mouseClick(one, Qt::LeftButton);
+    EXPECT_FALSE(strip->isVisible());
+    pictures.btnShowVisHistClick(nullptr);
+    ASSERT_TRUE(strip->isVisible());
+    moveOver(two, onTwo);
+    EXPECT_FALSE(form->isVisible()) << "paused after the click";
+    // Crossing the background ends the pause; after a rest the picture shows.
+    moveOver(strip, background);
+    moveOver(two, onTwo);
+    ASSERT_TRUE(rest());
+    moveOver(two, onTwo + QPoint(1, 0));
+    EXPECT_TRUE(form->isVisible());
+
+    // A click on the background closes the strip.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, background);
+    EXPECT_FALSE(strip->isVisible());
 }
