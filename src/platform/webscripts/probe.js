@@ -1443,7 +1443,9 @@
     // The user's selection (the first document in document order, frames of other origins too,
     // whose selection holds more than blanks), else the focused text box (never a password box)
     // or editable element. The place is kept under the program's token by the frame's own probe
-    // until the corrected text is written back to it; each probe keeps one place at most.
+    // until the corrected text is written back to it; each probe keeps one place at most. The
+    // text goes to the program whole, unlike the reports above: a cut one could not be written
+    // back without losing the rest.
 
     const SPELL_INPUT_TYPES = ['', 'text', 'search', 'email', 'url'];
     const spellPlaces = new Map();
