@@ -892,13 +892,24 @@ void TFavouritesModule::AddPageToFavorites(const QString &page, const QString &t
         input.setWindowTitle(QStringLiteral("Corvalon - Add to Favorites"));
         input.Label1->setText(QStringLiteral("Name of the favorite:"));
         input.Edit1->setText(title.trimmed().isEmpty() ? url : title.trimmed());
-        Window.WriteSupplementalModelessFlag(false);
-        const int answer = input.ShowModal();
-        Window.WriteSupplementalModelessFlag(true);
-        if (answer != 1)
-            return;
-        const QString name =
-            CleanIllegalFilenameCharsExceptSlashesAndQMarksIfTRUE(false, input.Edit1->text().trimmed());
+        // A name with nothing left for a file name (blank, only characters a file name cannot
+        // hold, or only dots) is refused: the user is told and asked again.
+        QString name;
+        for (;;) {
+            Window.WriteSupplementalModelessFlag(false);
+            const int answer = input.ShowModal();
+            Window.WriteSupplementalModelessFlag(true);
+            if (answer != 1)
+                return;
+            const QString typed = input.Edit1->text().trimmed();
+            name = CleanIllegalFilenameCharsExceptSlashesAndQMarksIfTRUE(false, typed).trimmed();
+            // The cleaner names what it cannot use "(temporary)"; only dots make a hidden file.
+            const QString stand = QStringLiteral("(temporary)");
+            if (!typed.isEmpty() && (name != stand || typed == stand) && name.count(QLatin1Char('.')) < name.size())
+                break;
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rPlease type a name for the favorite."),
+                                       TfrmMessageDlg::Variant::MainWindow);
+        }
         // A name already in the folder gets a number rather than replacing the other link.
         QString path = QDir(folder).filePath(name + QStringLiteral(".url"));
         for (int i = 2; QFileInfo::exists(path) && i < 1000; ++i)

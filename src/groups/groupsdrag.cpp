@@ -10,6 +10,7 @@
 #include "groups/qgroupfile.h"
 #include "groups/qgrouplaunch.h"
 #include "groups/qgroupstore.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -79,6 +80,9 @@ private:
             m_groups.DropRowOnUndoButton(!fromPages);
             return;
         }
+        // The tabs' layer buttons and "+" open the row.
+        if (m_groups.TabSlots && m_groups.TabSlots->DropQuickGroupRowAt(!fromPages, at))
+            return;
         if (!fromPages)
             return; // a group row goes nowhere else
         const int fromRow = c.ListViewItems->indexOfTopLevelItem(row);
@@ -219,6 +223,14 @@ void TGroupsModule::DropPageRowOnGroup(int fromRow, QTreeWidgetItem *groupRow)
         return;
     }
     ScrollIntoViewAndSelectSpecifiedQGroup(target);
+}
+
+void TGroupsModule::LaunchDroppedQuickGroupRow(bool groupRow)
+{
+    if (groupRow)
+        btnLoadHighlightedQGClick(false);
+    else
+        LaunchSelectedQuickGroupItem();
 }
 
 void TGroupsModule::DropRowOnUndoButton(bool groupRow)

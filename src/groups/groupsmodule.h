@@ -294,6 +294,7 @@ public:
     void BuildQuickGroupsSearchBar();
     // --- Dragging on the QuickGroups page (groupsdrag.cpp).
     bool DropTabOnQuickGroupLists(TTabPanel *tab, const QPoint &globalPos) override;
+    void LaunchDroppedQuickGroupRow(bool groupRow) override;
     // A page row of the page list let go: before the page row `targetRow` of its own group
     // (a move), on a group row (a copy, with the offer to delete the original), or on the
     // undo button (deleted). A group row let go on the undo button is deleted without asking.

@@ -2,6 +2,7 @@
 // group, their check boxes and floating launch buttons, and the launch commands.
 #include "groupsmodule.h"
 
+#include "foundation/flowlayout.h"
 #include "foundation/guardedstep.h"
 #include "foundation/layoutport.h"
 #include "foundation/pagecontrol.h"
@@ -37,6 +38,7 @@ enum GroupColumn { kColName, kColCategory, kColUpdated, kColPages };
 enum PageColumn { kColTitle, kColTrust, kColRediZevu, kColUrl, kPageColumnCount };
 
 constexpr int kRoleLine = Qt::UserRole; // the page row's line in its group file
+constexpr int kButtonSpacing = 4;
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
 {
@@ -163,7 +165,8 @@ void TGroupsModule::BuildQuickGroupsPage()
     groups->setGeometry(19, 0, 10, 10);
     groups->show();
     groupsLayout->addWidget(groups, 1);
-    auto *groupButtons = new QHBoxLayout;
+    // The button rows wrap where the page is narrow, so that every caption stays readable.
+    auto *groupButtons = new TFlowLayout(nullptr, kButtonSpacing);
     btnLoadHighlightedQG = MakeButton(groupsBack, "btnLoadHighlightedQG", QStringLiteral("Launch Group"),
                                       QStringLiteral("Launch selected QuickGroup   (or double-click group name)"));
     btnAddNewQG = MakeButton(groupsBack, "btnAddNewQG", QStringLiteral("New"), QStringLiteral("Add a new QuickGroup"));
@@ -187,7 +190,6 @@ void TGroupsModule::BuildQuickGroupsPage()
         groupButtons->addWidget(shortcuts);
         shortcuts->show();
     }
-    groupButtons->addStretch(1);
     groupsLayout->addLayout(groupButtons);
     btnLaunchCheckQGs = MakeFloatingButton(groupsBack, "btnLaunchCheckQGs",
                                            QStringLiteral("Launch all checked QuickGroups     Ctrl+G"));
@@ -201,7 +203,7 @@ void TGroupsModule::BuildQuickGroupsPage()
     pages->setParent(pnlQGItems);
     pages->show();
     itemsLayout->addWidget(pages, 1);
-    auto *pageButtons = new QHBoxLayout;
+    auto *pageButtons = new TFlowLayout(nullptr, kButtonSpacing);
     btnLaunchQGItemSelected =
         MakeButton(pnlQGItems, "btnLaunchQGItemSelected", QStringLiteral("Launch Page"),
                    QStringLiteral("Launch selected page in a new tab   (or double-click page name)"));
@@ -219,7 +221,6 @@ void TGroupsModule::BuildQuickGroupsPage()
     btnQGDetailIconChange = MakeButton(pnlQGItems, "btnQGDetailIconChange", QStringLiteral("Change Icon"),
                                        QStringLiteral("Choose your own icon for the selected page"));
     pageButtons->addWidget(btnQGDetailIconChange);
-    pageButtons->addStretch(1);
     itemsLayout->addLayout(pageButtons);
     btnLaunchCheckQGDetailItems = MakeFloatingButton(pnlQGItems, "btnLaunchCheckQGDetailItems",
                                                      QStringLiteral("Launch all checked QuickGroup Pages     Ctrl+G"));

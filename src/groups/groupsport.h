@@ -52,6 +52,9 @@ public:
     // A dragged tab let go at a screen point: the QuickGroups page's lists take it there (a page
     // of the group shown, or the last page of the group row under it). TRUE when they took it.
     virtual bool DropTabOnQuickGroupLists(TTabPanel *tab, const QPoint &globalPos) = 0;
+    // A row of the QuickGroups page let go on a layer button or "+": the selected group
+    // (`groupRow`) or the selected page opens.
+    virtual void LaunchDroppedQuickGroupRow(bool groupRow) = 0;
     // The icon chooser opened by the QuickGroups page gave an icon file: target 2 is the selected
     // page of the selected group, 3 the selected group.
     virtual void QuickGroupIconChosen(int target, const QString &iconFile) = 0;

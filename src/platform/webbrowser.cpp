@@ -1863,6 +1863,30 @@ void TEmbeddedWB::InsertMarkupAtSelection(const QString &html, SelectionPlace wh
     });
 }
 
+void TEmbeddedWB::ReadSpellCheckText(const QString &token, bool selectionOnly,
+                                     std::function<void(const TSpellCheckText &)> done)
+{
+    const QJsonObject args { { QStringLiteral("token"), token }, { QStringLiteral("selectionOnly"), selectionOnly } };
+    probeRequest(QStringLiteral("spellRead"), args, [done](const QJsonValue &v) {
+        const QJsonObject o = v.toObject();
+        TSpellCheckText t;
+        t.found = o.value(QLatin1String("found")).toBool();
+        t.kind = o.value(QLatin1String("kind")).toString();
+        t.text = o.value(QLatin1String("text")).toString();
+        if (done)
+            done(t);
+    });
+}
+
+void TEmbeddedWB::WriteSpellCheckText(const QString &token, const QString &text, TCountCallback done)
+{
+    const QJsonObject args { { QStringLiteral("token"), token }, { QStringLiteral("text"), text } };
+    probeRequest(QStringLiteral("spellWrite"), args, [done](const QJsonValue &v) {
+        if (done)
+            done(v.isDouble() ? v.toInt() : -1);
+    });
+}
+
 void TEmbeddedWB::PrepareHighlight(std::function<void(const QJsonObject &)> done)
 {
     probeRequest(QStringLiteral("highlightPrepare"), {}, [done](const QJsonValue &v) {

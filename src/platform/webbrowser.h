@@ -383,6 +383,23 @@ public:
     enum class SelectionPlace { Before, After, Replace };
     void InsertMarkupAtSelection(const QString &html, SelectionPlace where, TCountCallback done = {});
 
+    // ---- the text of the spell check -----------------------------------------------------------
+    // The selection as above (frames of other origins too), else with `selectionOnly` FALSE the
+    // focused text box (never a password box) or editable element of the first document that has
+    // one. The place is kept in the page under `token` until WriteSpellCheckText puts the
+    // corrected text there. `kind` is "selection", "value" (a text box) or "html" (editable
+    // markup, read and written as markup); `found` FALSE when there is nothing to check or the
+    // page did not answer.
+    struct TSpellCheckText
+    {
+        bool found = false;
+        QString kind;
+        QString text;
+    };
+    void ReadSpellCheckText(const QString &token, bool selectionOnly,
+                            std::function<void(const TSpellCheckText &)> done);
+    void WriteSpellCheckText(const QString &token, const QString &text, TCountCallback done = {});
+
     // ---- find and highlight of the search box -------------------------------------------------
     // Before a highlight run: whether the top document has a body, and for a frameset its rows,
     // cols and markup ("body", "frameset", "rows", "cols", "outer"); a page without frames gets a

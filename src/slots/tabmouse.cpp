@@ -328,11 +328,50 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
 }
 
+bool TTabSlotsModule::LayerButtonDropsIgnored() const
+{
+    return Run.bStartingUp || !Run.bMultiLoadComplete || Run.bClosingAllTabs ||
+        (MasterTimer && MasterTimer->state.bClosingMultipleTabs) || Run.bShuttingDown ||
+        (FloatingPanels && FloatingPanels->MultiLoadOverlayVisible());
+}
+
+bool TTabSlotsModule::DropQuickGroupRowAt(bool groupRow, const QPoint &globalPos)
+{
+    for (TImgBtn *button : { Controls.btnMasterPanel1, Controls.btnMasterPanel2, Controls.btnMasterPanelBottom }) {
+        if (containsGlobal(button, globalPos)) {
+            GuardedStep([&] { QuickGroupRowDropOnLayerButton(button, groupRow); });
+            return true;
+        }
+    }
+    if (containsGlobal(Controls.pnlAddTab, globalPos)) {
+        // "+" opens the group, or the page in the next free tab.
+        if (!Run.bStartingUp && Groups)
+            GuardedStep([&] { Groups->LaunchDroppedQuickGroupRow(groupRow); });
+        return true;
+    }
+    return false;
+}
+
+void TTabSlotsModule::QuickGroupRowDropOnLayerButton(QObject *Sender, bool groupRow)
+{
+    if (LayerButtonDropsIgnored() || !Groups)
+        return;
+    int target = 0;
+    for (QObject *o = Sender; o && target == 0; o = o->parent())
+        target = TabModel::LayerForControlName(o->objectName());
+    // A drop beside the button's parts names no other layer: the row opens on the active one.
+    if (TabModel::IsLayer(target) && target != Slots.iActiveLayer) {
+        TImgBtn *button = target == 1 ? Controls.btnMasterPanel1
+            : target == 2             ? Controls.btnMasterPanel2
+                                      : Controls.btnMasterPanelBottom;
+        LayerButtonMouseDown(button, Qt::LeftButton);
+    }
+    Groups->LaunchDroppedQuickGroupRow(groupRow);
+}
+
 void TTabSlotsModule::btnMasterPanelDragDrop(QObject *Sender, QObject *Source, int, int)
 {
-    TMasterTimerPort &timer = *MasterTimer;
-    if (Run.bStartingUp || !Run.bMultiLoadComplete || Run.bClosingAllTabs || timer.state.bClosingMultipleTabs ||
-        Run.bShuttingDown || (FloatingPanels && FloatingPanels->MultiLoadOverlayVisible()))
+    if (LayerButtonDropsIgnored())
         return;
     // 1. and 2. A tab, moved to the layer of the button it was let go on (any part of it).
     TTabPanel *source = tabOfControl(Source);

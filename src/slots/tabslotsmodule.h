@@ -3,8 +3,8 @@
 #include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "slots/tabmodel.h"
-#include "slots/tabslotsport.h"
 #include "slots/tabslotscontrols.h"
+#include "slots/tabslotsport.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -455,8 +455,15 @@ public:
     void TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y);
     // A tab dropped on another tab's page glyph (after a question) or browser replaces that tab.
     void TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int X, int Y);
-    // A tab dropped on a layer button moves to that button's layer (not built yet).
+    // A tab dropped on a layer button moves to that button's layer.
     void btnMasterPanelDragDrop(QObject *Sender, QObject *Source, int X, int Y);
+    bool DropQuickGroupRowAt(bool groupRow, const QPoint &globalPos) override;
+    // A QuickGroup row dropped on a layer button: its layer becomes the active one and the
+    // selected group or page opens there.
+    void QuickGroupRowDropOnLayerButton(QObject *Sender, bool groupRow);
+    // Drops on the layer buttons are ignored while the window starts, closes tabs in numbers,
+    // loads a batch or shuts down.
+    bool LayerButtonDropsIgnored() const;
 
     // ========================================================================= tabcycle.cpp
     // The previous and next tab of the active layer, cyclic (Sender: the button pressed,

@@ -157,6 +157,10 @@ public:
     virtual void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex) = 0;
     // Fills the page-list drop-down from the session list or from a slot's page list.
     virtual bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession) = 0;
+    // A row of the QuickGroups page's lists let go at a screen point: on a layer button the
+    // selected group (`groupRow`) or page opens on that button's layer, on "+" on the active
+    // layer. TRUE when one of those took it.
+    virtual bool DropQuickGroupRowAt(bool groupRow, const QPoint &globalPos) = 0;
 
     // A page row dragged out of a list of the tools area (a newsfeed story): the address it
     // opens at its trust level.

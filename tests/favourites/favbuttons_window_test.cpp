@@ -345,16 +345,34 @@ TEST_F(FavButtonsWindowTest, TheFavouritesMenuOpensAChoiceInANewTabAtTheToolbars
     EXPECT_TRUE(waitFor([&] { return opened->Tab().sURL == url("/two"); }));
     EXPECT_EQ(opened->Tab().iTrustLevel, 5);
 
-    // "Add to IE Favorites" for the page: a link file named as typed.
+    // "Add to IE Favorites" for the page: a link file named as typed. Names with nothing left
+    // for a file name are refused with a message and asked again; nothing is written for them.
     ensureSlotOne();
     browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
-    ModalAnswer name;
-    name.result = 1;
-    name.text = QStringLiteral("My: Page");
-    ModalSeam::pushAnswer(name);
+    const auto typed = [](const QString &text) {
+        ModalAnswer a;
+        a.result = 1;
+        a.text = text;
+        return a;
+    };
+    const QStringList refused { QStringLiteral("   "), QStringLiteral(" ?*: "), QStringLiteral("..."),
+                                QStringLiteral("..") };
+    for (const QString &bad : refused) {
+        ModalSeam::pushAnswer(typed(bad));
+        ModalSeam::pushAnswer(ModalAnswer {}); // the message
+    }
+    ModalSeam::pushAnswer(typed(QStringLiteral("My: Page")));
+    const int shownBefore = ModalSeam::shown().size();
     fav->AddthistabtoyourIEFavorites1Click(nullptr);
+    const QList<ModalRequest> asked = ModalSeam::shown().mid(shownBefore);
+    ASSERT_EQ(asked.size(), 2 * refused.size() + 1);
+    for (int i = 0; i < refused.size(); ++i)
+        EXPECT_TRUE(asked[2 * i + 1].text.contains(QLatin1String("Please type a name for the favorite.")))
+            << asked[2 * i + 1].text.toStdString();
     const TMemIniFile link(folder + QStringLiteral("My Page.url"));
     EXPECT_EQ(link.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString()), url("/one"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({ QStringLiteral("Alpha.url"), QStringLiteral("Beta.url"), QStringLiteral("My Page.url") }));
 
     // On a blank page the add entry is left out.
     ASSERT_TRUE(browser->Navigation->Go(wb, QStringLiteral("about:blank")));

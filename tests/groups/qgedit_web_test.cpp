@@ -2,7 +2,7 @@
 // new group saved from the open tabs (a bad name refused first), the highlighted group replaced
 // by the current tab, a group renamed, and a page edited and another inserted with the page
 // editor.
-#include "support/browserpagefixture.h"
+#include "qgpagefixture.h"
 
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
@@ -36,64 +36,14 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class QGEditWebTest : public BrowserPageTest
+class QGEditWebTest : public QGPageFixture
 {
 protected:
     void SetUp() override
     {
-        BrowserPageTest::SetUp();
+        QGPageFixture::SetUp();
         serveNamedPages({ "one", "two", "three" });
         openWindow({ QStringLiteral("AlLnChoPtn=2") });
-    }
-
-    static QString tbs(const QString &name) { return QDir(sUserKvdatDir).filePath(name + ".tbs"); }
-    static QStringList linesOf(const QString &name) { return QGroupFile::ReadGroupFileLines(tbs(name)); }
-
-    static void writeGroup(const QString &name, const QStringList &urls)
-    {
-        QStringList lines { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def") };
-        int n = 0;
-        for (const QString &address : urls) {
-            QGroupFile::TPageFields fields;
-            fields.url = address;
-            fields.title = QStringLiteral("page %1").arg(++n);
-            lines << QGroupFile::BuildPageLine(fields);
-        }
-        ASSERT_TRUE(writeFileAtomically(tbs(name), QGroupFile::JoinLines(lines)));
-    }
-
-    static QStringList urlsOf(const QString &name)
-    {
-        QStringList urls;
-        const QStringList lines = linesOf(name);
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            urls << QGroupFile::ReadPageLine(lines.at(i)).url;
-        return urls;
-    }
-
-    QTreeWidget *groups() { return browser->FeaturePages.ListViewQuickGroups; }
-    QTreeWidget *items() { return browser->FeaturePages.ListViewItems; }
-
-    QTreeWidgetItem *groupRow(const QString &name)
-    {
-        const auto found = groups()->findItems(name, Qt::MatchExactly, 0);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-
-    void openOn(const QString &name)
-    {
-        browser->Groups->bQuickGroupsLoadPending = true;
-        browser->Groups->btnToggleQGsClick(nullptr);
-        ASSERT_TRUE(waitFor([&] { return browser->Panels.pcPowerTools->height() >= 115 && groups()->isVisible(); }));
-        select(name);
-    }
-
-    void select(const QString &name)
-    {
-        QTreeWidgetItem *row = groupRow(name);
-        ASSERT_NE(row, nullptr) << name.toStdString();
-        groups()->setFocus();
-        groups()->setCurrentItem(row);
     }
 
     void click(const char *name)

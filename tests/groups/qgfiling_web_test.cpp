@@ -3,7 +3,7 @@
 // chooser; a link of the page menu goes into a picked group or the holding tank; "Convert..." of
 // a favourite button's options files the button and may delete it; the page's "Include URLs in
 // search" is kept at once.
-#include "support/browserpagefixture.h"
+#include "qgpagefixture.h"
 
 #include "favourites/favouritesmodule.h"
 #include "foundation/favib.h"
@@ -39,19 +39,14 @@ ModalAnswer answer(int result, int index = -1, const QString &text = {})
     return a;
 }
 
-QString tbs(const QString &group)
-{
-    return QDir(sUserKvdatDir).filePath(group + QStringLiteral(".tbs"));
-}
-
 } // namespace
 
-class QGFilingWebTest : public BrowserPageTest
+class QGFilingWebTest : public QGPageFixture
 {
 protected:
     void SetUp() override
     {
-        BrowserPageTest::SetUp();
+        QGPageFixture::SetUp();
         serveNamedPages({ "one", "two" });
         server.page("/links",
                     "<html><head><title>Link Page</title></head><body style='margin:0'>"
@@ -67,42 +62,6 @@ protected:
         star.fill(Qt::red);
         QImageWriter writer(sUserIconDir + QStringLiteral("Red Star.ico"), "ico");
         ASSERT_TRUE(writer.write(star)) << qPrintable(writer.errorString());
-    }
-
-    static void writeGroup(const QString &name, const QStringList &urls)
-    {
-        QStringList lines { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def") };
-        int n = 0;
-        for (const QString &address : urls) {
-            QGroupFile::TPageFields fields;
-            fields.url = address;
-            fields.title = QStringLiteral("page %1").arg(++n);
-            lines << QGroupFile::BuildPageLine(fields);
-        }
-        ASSERT_TRUE(writeFileAtomically(tbs(name), QGroupFile::JoinLines(lines)));
-    }
-
-    static QStringList lines(const QString &group) { return QGroupFile::ReadGroupFileLines(tbs(group)); }
-
-    QTreeWidget *groups() { return browser->FeaturePages.ListViewQuickGroups; }
-    QTreeWidget *items() { return browser->FeaturePages.ListViewItems; }
-
-    QTreeWidgetItem *groupRow(const QString &name)
-    {
-        const auto found = groups()->findItems(name, Qt::MatchExactly, 0);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-
-    // The QuickGroups page open on the group.
-    void openOn(const QString &name)
-    {
-        browser->Groups->bQuickGroupsLoadPending = true;
-        browser->Groups->btnToggleQGsClick(nullptr);
-        ASSERT_TRUE(waitFor([&] { return browser->Panels.pcPowerTools->height() >= 115 && groups()->isVisible(); }));
-        QTreeWidgetItem *row = groupRow(name);
-        ASSERT_NE(row, nullptr);
-        groups()->setFocus();
-        groups()->setCurrentItem(row);
     }
 
     QPushButton *button(const char *name) { return browser->findChild<QPushButton *>(QLatin1String(name)); }
@@ -157,7 +116,8 @@ TEST_F(QGFilingWebTest, ChangeIconGivesTheGroupAndThePageTheIconClickedInTheChoo
     groupIcon->click();
     EXPECT_EQ(browser->FavButtons.iIconSelectTarget, 3);
     ASSERT_NO_FATAL_FAILURE(chooseTheStar());
-    EXPECT_EQ(QGroupFile::ReadHeaderLine(lines(QStringLiteral("Reading")).at(0)).icon, QStringLiteral("Red Star.ico"));
+    EXPECT_EQ(QGroupFile::ReadHeaderLine(linesOf(QStringLiteral("Reading")).at(0)).icon,
+              QStringLiteral("Red Star.ico"));
     ASSERT_NE(groupRow(QStringLiteral("Reading")), nullptr);
     EXPECT_EQ(groups()->currentItem(), groupRow(QStringLiteral("Reading")));
 
@@ -168,7 +128,7 @@ TEST_F(QGFilingWebTest, ChangeIconGivesTheGroupAndThePageTheIconClickedInTheChoo
     pageIcon->click();
     EXPECT_EQ(browser->FavButtons.iIconSelectTarget, 2);
     ASSERT_NO_FATAL_FAILURE(chooseTheStar());
-    const QStringList after = lines(QStringLiteral("Reading"));
+    const QStringList after = linesOf(QStringLiteral("Reading"));
     ASSERT_EQ(after.size(), 3);
     EXPECT_EQ(QGroupFile::ReadPageLine(after.at(2)).icon, QStringLiteral("Red Star.ico"));
     EXPECT_EQ(QGroupFile::ReadPageLine(after.at(2)).url, url("/two"));
@@ -201,29 +161,29 @@ TEST_F(QGFilingWebTest, ALinkOfThePageMenuGoesIntoAPickedGroupOrTheHoldingTank)
         return ModalAnswer {};
     });
     ASSERT_NO_FATAL_FAILURE(chooseOnLink("AddShortcuttoanExistingQuickGroup1"));
-    ASSERT_TRUE(waitFor([&] { return lines(QStringLiteral("Reading")).size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return linesOf(QStringLiteral("Reading")).size() == 3; }));
     QList<ModalRequest> shown = ModalSeam::shown();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last().title, QStringLiteral("Corvalon - Add Shortcut URL to Existing QuickGroup"));
-    const QGroupFile::TPageLine filed = QGroupFile::ReadPageLine(lines(QStringLiteral("Reading")).at(1));
+    const QGroupFile::TPageLine filed = QGroupFile::ReadPageLine(linesOf(QStringLiteral("Reading")).at(1));
     EXPECT_EQ(filed.url, link);
     EXPECT_EQ(filed.title, QStringLiteral("Read the second (shortcut from Link Page)"));
     EXPECT_EQ(filed.trust(), QGroupFile::TrustCode(tp->Tab().iTrustLevel));
-    EXPECT_EQ(lines(QStringLiteral("Alpha")).size(), 2);
+    EXPECT_EQ(linesOf(QStringLiteral("Alpha")).size(), 2);
 
     // A cancelled picker files nothing.
     ModalSeam::setResponder({});
     ASSERT_NO_FATAL_FAILURE(chooseOnLink("AddShortcuttoanExistingQuickGroup1"));
-    EXPECT_EQ(lines(QStringLiteral("Reading")).size(), 3);
+    EXPECT_EQ(linesOf(QStringLiteral("Reading")).size(), 3);
 
     // The holding tank is made for the first link, titled after the page it came from.
     ASSERT_FALSE(QFile::exists(tbs(QGroupFile::kHoldingTankName)));
     ASSERT_NO_FATAL_FAILURE(chooseOnLink("AddLinktoHoldingTankQuickGroup1"));
-    ASSERT_TRUE(waitFor([&] { return lines(QGroupFile::kHoldingTankName).size() == 2; }));
-    const QGroupFile::TPageLine tank = QGroupFile::ReadPageLine(lines(QGroupFile::kHoldingTankName).at(1));
+    ASSERT_TRUE(waitFor([&] { return linesOf(QGroupFile::kHoldingTankName).size() == 2; }));
+    const QGroupFile::TPageLine tank = QGroupFile::ReadPageLine(linesOf(QGroupFile::kHoldingTankName).at(1));
     EXPECT_EQ(tank.url, link);
     EXPECT_EQ(tank.title, QStringLiteral("(shortcut from Link Page)"));
-    EXPECT_EQ(QGroupFile::ReadHeaderLine(lines(QGroupFile::kHoldingTankName).at(0)).category,
+    EXPECT_EQ(QGroupFile::ReadHeaderLine(linesOf(QGroupFile::kHoldingTankName).at(0)).category,
               QStringLiteral("General"));
 }
 
@@ -249,8 +209,8 @@ TEST_F(QGFilingWebTest, ConvertFilesAFavouriteButtonAndDeletesItOnlyWhenAsked)
     ModalSeam::pushAnswer(answer(0, 2)); // "Assimilate ... into the Holding Tank QuickGroup"
     ModalSeam::pushAnswer(answer(kResultNo));
     convert->click();
-    ASSERT_EQ(lines(QGroupFile::kHoldingTankName).size(), 2);
-    EXPECT_EQ(QGroupFile::ReadPageLine(lines(QGroupFile::kHoldingTankName).at(1)).url, url("/one"));
+    ASSERT_EQ(linesOf(QGroupFile::kHoldingTankName).size(), 2);
+    EXPECT_EQ(QGroupFile::ReadPageLine(linesOf(QGroupFile::kHoldingTankName).at(1)).url, url("/one"));
     EXPECT_FALSE(fav.pnlFavBtnOpts->isVisible());
     EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("Favorite Button Assimilated")));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Holding Tank QuickGroup")));
@@ -268,7 +228,7 @@ TEST_F(QGFilingWebTest, ConvertFilesAFavouriteButtonAndDeletesItOnlyWhenAsked)
     });
     convert->click();
     ModalSeam::setResponder({});
-    QStringList reading = lines(QStringLiteral("Reading"));
+    QStringList reading = linesOf(QStringLiteral("Reading"));
     ASSERT_EQ(reading.size(), 3);
     EXPECT_EQ(QGroupFile::ReadPageLine(reading.at(1)).url, url("/one"));
     EXPECT_EQ(QGroupFile::ReadPageLine(reading.at(1)).title, QStringLiteral("My first page"));
@@ -287,7 +247,7 @@ TEST_F(QGFilingWebTest, ConvertFilesAFavouriteButtonAndDeletesItOnlyWhenAsked)
     EXPECT_EQ(shown.at(shown.size() - 2).initial, QStringLiteral("Page One QuickGroup"));
     EXPECT_TRUE(shown.last().title.endsWith(QStringLiteral("Favorite Button Converted")));
     EXPECT_TRUE(shown.last().text.contains(QStringLiteral("Saved new QuickGroup as 'Starters'")));
-    const QStringList starters = lines(QStringLiteral("Starters"));
+    const QStringList starters = linesOf(QStringLiteral("Starters"));
     ASSERT_EQ(starters.size(), 2);
     EXPECT_EQ(QGroupFile::ReadPageLine(starters.at(1)).url, url("/one"));
     ASSERT_TRUE(waitFor([&] { return b.isNull(); }, 5000));

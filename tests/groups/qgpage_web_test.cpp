@@ -1,8 +1,9 @@
 // The QuickGroups page in a real main window, its pages from the loopback server: Alt+Q opens
 // the page on the stored groups, the selected group's pages are listed, checking two pages and
 // pressing the floating launch button opens just those two as tabs; checked groups and checked
-// pages never stay checked together.
-#include "support/browserpagefixture.h"
+// pages never stay checked together; a group or page row let go on a layer button or "+" opens
+// there; in a narrow window the button rows wrap rather than cut their captions.
+#include "qgpagefixture.h"
 
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
@@ -17,30 +18,18 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-class QGPageWebTest : public BrowserPageTest
+class QGPageWebTest : public QGPageFixture
 {
 protected:
     void SetUp() override
     {
-        BrowserPageTest::SetUp();
+        QGPageFixture::SetUp();
         serveNamedPages({ "one", "two", "three" });
         openWindow({ QStringLiteral("AlLnChoPtn=2") });
-    }
-
-    static void writeGroup(const QString &name, const QStringList &urls)
-    {
-        QStringList lines { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def") };
-        int n = 0;
-        for (const QString &address : urls) {
-            QGroupFile::TPageFields fields;
-            fields.url = address;
-            fields.title = QStringLiteral("page %1").arg(++n);
-            lines << QGroupFile::BuildPageLine(fields);
-        }
-        ASSERT_TRUE(writeFileAtomically(QDir(sUserKvdatDir).filePath(name + ".tbs"), QGroupFile::JoinLines(lines)));
     }
 
     QStringList layerUrls(int layer)
@@ -66,34 +55,6 @@ protected:
     }
 
     QWidget *page() { return browser->TabSlots->Slot[browser->TabSlots->iActivePanelNum].EWB->focusProxy(); }
-
-    QTreeWidget *groups() { return browser->FeaturePages.ListViewQuickGroups; }
-    QTreeWidget *items() { return browser->FeaturePages.ListViewItems; }
-
-    QTreeWidgetItem *groupRow(const QString &name)
-    {
-        const auto found = groups()->findItems(name, Qt::MatchExactly, 0);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-
-    // Opens the page by the QuickGroups button and selects the group.
-    void openOn(const QString &name)
-    {
-        // The groups written by the test are read when the page opens.
-        browser->Groups->bQuickGroupsLoadPending = true;
-        browser->Groups->btnToggleQGsClick(nullptr);
-        ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsQuickGroups);
-        ASSERT_TRUE(waitFor([&] { return browser->Panels.pcPowerTools->height() >= 115 && groups()->isVisible(); }))
-            << browser->Run.bStartingUp << " " << browser->Panels.pnlBigBottom->height() << " "
-            << browser->Panels.pcPowerTools->height() << " " << browser->Panels.pcPowerTools->isVisible() << " "
-            << groups()->isVisible() << " "
-            << (groups()->parentWidget() ? qPrintable(groups()->parentWidget()->objectName()) : "-") << " "
-            << groups()->geometry().width() << "x" << groups()->geometry().height();
-        QTreeWidgetItem *row = groupRow(name);
-        ASSERT_NE(row, nullptr);
-        groups()->setFocus();
-        groups()->setCurrentItem(row);
-    }
 
     QWidget *button(const char *name) { return browser->findChild<QWidget *>(QLatin1String(name)); }
 };
@@ -172,8 +133,7 @@ TEST_F(QGPageWebTest, ADeletedPageLeavesItsGroupAndComesBackFromTheUndoList)
     qobject_cast<QAbstractButton *>(remove)->click();
 
     // The page is gone from the file and the list; the row now in its place is selected.
-    const QString tbs = QDir(sUserKvdatDir).filePath(QStringLiteral("Reading.tbs"));
-    QStringList lines = QGroupFile::ReadGroupFileLines(tbs);
+    QStringList lines = linesOf(QStringLiteral("Reading"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_FALSE(lines.join('\n').contains(url("/two")));
     ASSERT_EQ(items()->topLevelItemCount(), 2);
@@ -187,7 +147,83 @@ TEST_F(QGPageWebTest, ADeletedPageLeavesItsGroupAndComesBackFromTheUndoList)
     EXPECT_EQ(menu.items[1].Kind(), 5);
     EXPECT_EQ(browser->Groups->UndoRing().sUndoKey[menu.items[1].Slot()], url("/two"));
     EXPECT_TRUE(browser->Groups->Restorers().RestoreDeletedDetailRec(url("/two")));
-    lines = QGroupFile::ReadGroupFileLines(tbs);
+    lines = linesOf(QStringLiteral("Reading"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines.join('\n').contains(url("/two")));
+}
+
+TEST_F(QGPageWebTest, RowsLetGoOnALayerButtonOrPlusOpenThere)
+{
+    writeGroup(QStringLiteral("Reading"), { url("/one"), url("/two") });
+    writeGroup(QStringLiteral("Alpha"), { url("/three") });
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    browser->PrefPages.cbCloseQuickGroupManagerOnLaunch->setChecked(false);
+    ASSERT_NO_FATAL_FAILURE(waitForFreeSlots());
+    // A press on a row's caption and its release over a control of the window.
+    const auto drag = [&](QTreeWidget *list, QTreeWidgetItem *row, const char *onto) {
+        QWidget *target = button(onto);
+        ASSERT_TRUE(target && target->isVisible()) << onto;
+        const QRect r = list->visualItemRect(row);
+        QWidget *view = list->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
+        QTest::mouseRelease(view, Qt::LeftButton, {},
+                            view->mapFromGlobal(target->mapToGlobal(target->rect().center())));
+    };
+    struct Case
+    {
+        bool groupRow;
+        const char *group;
+        int pageRow;
+        const char *onto;
+        int layer; // where it opens
+        const char *opened;
+    };
+    const Case cases[] = {
+        { true, "Alpha", -1, "btnMasterPanel2", 2, "/three" }, // a group onto layer 2
+        { false, "Reading", 1, "pnlAddTab", 2, "/two" }, // a page onto "+": the active layer
+        { false, "Reading", 0, "btnMasterPanel1", 1, "/one" }, // a page onto layer 1
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.onto);
+        ASSERT_NO_FATAL_FAILURE(select(QString::fromLatin1(c.group)));
+        if (c.groupRow) {
+            ASSERT_NO_FATAL_FAILURE(drag(groups(), groupRow(QString::fromLatin1(c.group)), c.onto));
+        } else {
+            ASSERT_GT(items()->topLevelItemCount(), c.pageRow);
+            ASSERT_NO_FATAL_FAILURE(drag(items(), items()->topLevelItem(c.pageRow), c.onto));
+        }
+        EXPECT_EQ(browser->Slots.iActiveLayer, c.layer);
+        EXPECT_TRUE(waitFor([&] { return layerUrls(c.layer).contains(url(c.opened)); }))
+            << layerUrls(c.layer).join(' ').toStdString();
+    }
+    // Nothing was written into the groups.
+    EXPECT_EQ(urlsOf(QStringLiteral("Reading")), QStringList({ url("/one"), url("/two") }));
+    EXPECT_EQ(urlsOf(QStringLiteral("Alpha")), QStringList({ url("/three") }));
+}
+
+TEST_F(QGPageWebTest, InANarrowWindowTheButtonRowsWrapAndKeepTheirCaptionsWhole)
+{
+    writeGroup(QStringLiteral("Reading"), { url("/one") });
+    browser->resize(800, 600);
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    ASSERT_TRUE(waitFor([&] { return browser->width() <= 800; })) << browser->width();
+    QCoreApplication::processEvents();
+    for (const char *panel : { "pnlQGsBack", "pnlQGItems" }) {
+        QWidget *back = button(panel);
+        ASSERT_TRUE(back && back->isVisible()) << panel;
+        const QTreeWidget *list = back->findChild<QTreeWidget *>();
+        ASSERT_TRUE(list);
+        int shown = 0;
+        for (const QPushButton *b : back->findChildren<QPushButton *>()) {
+            if (!b->isVisible())
+                continue;
+            ++shown;
+            SCOPED_TRACE(b->objectName().toStdString());
+            // The whole caption, the whole button inside its panel, and below the list.
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            EXPECT_TRUE(back->rect().contains(b->geometry())) << b->x() << "," << b->y() << " in " << back->width();
+            EXPECT_GE(b->y(), list->geometry().bottom());
+        }
+        EXPECT_GE(shown, 5) << panel;
+    }
 }

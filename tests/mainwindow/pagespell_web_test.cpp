@@ -1,7 +1,7 @@
 // The page menus' spell check in a real window over a page of the loopback server: " Check
 // Spelling" over a text box walks its misspelt words through the spelling dialog and writes the
 // corrections back; a cancel leaves the box as it was; " Spell Check Word" checks a selection of
-// the page's text.
+// the page's text; both reach into a frame of another origin.
 #include "support/browserpagefixture.h"
 
 #include "foundation/messagedlg.h"
@@ -144,4 +144,54 @@ TEST_F(PageSpellWebTest, SpellCheckWordChecksTheSelectedText)
             QLatin1String("A word here");
     }));
     EXPECT_EQ(spellingDialogs(), 1);
+}
+
+TEST_F(PageSpellWebTest, BothChecksReachAFrameOfAnotherOrigin)
+{
+    // The frame tells its parent what its text box and paragraph hold when they change, and
+    // selects its paragraph when asked.
+    server.page("/inner",
+                "<html><body style='margin:0'>"
+                "<textarea id='t' style='position:absolute;left:0;top:0;width:300px;height:80px'>Ths is fine</textarea>"
+                "<p id='p' style='position:absolute;left:0;top:120px;margin:0'>A wrod here</p><script>"
+                "const t = document.getElementById('t'), p = document.getElementById('p');"
+                "t.addEventListener('input', () => parent.postMessage({ box: t.value }, '*'));"
+                "new MutationObserver(() => parent.postMessage({ para: p.textContent }, '*'))"
+                "  .observe(p, { childList: true, subtree: true, characterData: true });"
+                "addEventListener('message', e => { if (e.data === 'select') {"
+                "  const r = document.createRange(); r.selectNodeContents(p);"
+                "  getSelection().removeAllRanges(); getSelection().addRange(r); } });"
+                "</script></body></html>");
+    const QByteArray inner = server.otherOriginUrl(QStringLiteral("/inner")).toString().toUtf8();
+    server.page("/framed",
+                "<html><head><title>Framed</title></head><body style='margin:0'>"
+                "<script>window.got = {}; addEventListener('message', e => Object.assign(got, e.data));</script>"
+                "<iframe src='" +
+                    inner +
+                    "' style='position:absolute;left:0;top:0;width:400px;height:200px;border:0'></iframe>"
+                    "</body></html>");
+    ASSERT_TRUE(load(QStringLiteral("/framed"), QStringLiteral("  Framed ")));
+    ASSERT_TRUE(waitFor([&] { return run(QStringLiteral("frames.length")).toInt() == 1; }));
+    QTest::qWait(300);
+    QStringList asked;
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        if (r.kind != QLatin1String("spelling"))
+            return ModalAnswer {};
+        asked << r.text;
+        return change(r.text == QLatin1String("Ths") ? QStringLiteral("This") : QStringLiteral("word"));
+    });
+
+    // " Spell Check Word" over the frame's selection.
+    run(QStringLiteral("frames[0].postMessage('select', '*')"));
+    QTest::qWait(300);
+    browser->OurContextMenuClicks(browser->findChild<QAction *>(QStringLiteral("Spellling1")));
+    ASSERT_TRUE(waitFor([&] { return run(QStringLiteral("got.para")).toString() == QLatin1String("A word here"); }))
+        << run(QStringLiteral("JSON.stringify(got)")).toString().toStdString();
+
+    // " Check Spelling" over the frame's text box, through the page menu.
+    ASSERT_NO_FATAL_FAILURE(rightClickAndChoose(QPoint(150, 40), "CheckSpellinginCurrentTextBox1"));
+    ASSERT_TRUE(waitFor([&] { return run(QStringLiteral("got.box")).toString() == QLatin1String("This is fine"); }))
+        << run(QStringLiteral("JSON.stringify(got)")).toString().toStdString();
+    EXPECT_EQ(asked, QStringList({ QStringLiteral("wrod"), QStringLiteral("Ths") }));
+    EXPECT_EQ(notice(), QStringLiteral("Spell check complete."));
 }

@@ -1439,6 +1439,115 @@
         return visit(document).then(function () { return st; });
     }
 
+    // ---- the text of the spell check ------------------------------------------------------------
+    // The user's selection (the first document in document order, frames of other origins too,
+    // whose selection holds more than blanks), else the focused text box (never a password box)
+    // or editable element. The place is kept under the program's token by the frame's own probe
+    // until the corrected text is written back to it; each probe keeps one place at most. The
+    // text goes to the program whole, unlike the reports above: a cut one could not be written
+    // back without losing the rest.
+
+    const SPELL_INPUT_TYPES = ['', 'text', 'search', 'email', 'url'];
+    const spellPlaces = new Map();
+
+    function spellEditable(doc) {
+        const el = doc.activeElement;
+        if (!el)
+            return null;
+        const tag = upperTag(el);
+        if (tag === 'TEXTAREA')
+            return el;
+        if (tag === 'INPUT')
+            return SPELL_INPUT_TYPES.indexOf(String(el.type || '').toLowerCase()) >= 0 ? el : null;
+        return el.isContentEditable ? el : null;
+    }
+
+    function spellPlaceIn(doc, edit) {
+        if (!edit) {
+            const range = selectedRange(doc);
+            return range ? { doc: doc, kind: 'selection', range: range, text: range.toString() } : null;
+        }
+        const el = spellEditable(doc);
+        if (!el)
+            return null;
+        const tag = upperTag(el);
+        const value = tag === 'INPUT' || tag === 'TEXTAREA';
+        return { doc: doc, kind: value ? 'value' : 'html', el: el, text: String(value ? el.value : el.innerHTML) };
+    }
+
+    function spellPass(a, deadline) {
+        const st = { found: false, kind: '', text: '' };
+        const edit = a.pass === 'edit';
+        return firstInFrames(st, function (doc) {
+            const place = spellPlaceIn(doc, edit);
+            if (!place)
+                return false;
+            spellPlaces.clear();
+            spellPlaces.set(String(a.token), place);
+            st.found = true;
+            st.kind = place.kind;
+            st.text = place.text;
+            return true;
+        }, 'spellRead', function () { return a; }, function (r) {
+            if (r.found) {
+                st.found = true;
+                st.kind = String(r.kind || '');
+                st.text = String(r.text == null ? '' : r.text);
+            }
+        }, deadline);
+    }
+
+    function spellReadTree(a, deadline) {
+        if (a.pass)
+            return spellPass(a, deadline);
+        return spellPass(Object.assign({}, a, { pass: 'selection' }), deadline).then(function (st) {
+            return st.found || a.selectionOnly ? st : spellPass(Object.assign({}, a, { pass: 'edit' }), deadline);
+        });
+    }
+
+    function spellWriteOwn(a) {
+        const token = String(a.token);
+        const place = spellPlaces.get(token);
+        if (!place)
+            return 0;
+        spellPlaces.delete(token);
+        const text = String(a.text == null ? '' : a.text);
+        if (place.kind === 'selection') {
+            place.range.deleteContents();
+            place.range.insertNode(place.doc.createTextNode(text));
+            const sel = place.doc.defaultView ? place.doc.defaultView.getSelection() : null;
+            if (sel)
+                sel.removeAllRanges();
+        } else if (place.kind === 'value') {
+            place.el.value = text;
+            place.el.dispatchEvent(new Event('input', { bubbles: true }));
+        } else {
+            place.el.innerHTML = text;
+        }
+        return 1;
+    }
+
+    // The place is with the probe that read it: this one, or one of a frame of another origin.
+    function spellWriteTree(a, deadline) {
+        if (spellWriteOwn(a))
+            return Promise.resolve(1);
+        const waits = [];
+        (function visit(doc) {
+            frameElements(doc).forEach(function (fr) {
+                const cd = childDocument(fr);
+                if (cd)
+                    visit(cd);
+                else if (fr.contentWindow)
+                    waits.push(askChild(fr.contentWindow, 'spellWrite', a, deadline));
+            });
+        })(document);
+        return Promise.all(waits).then(function (rs) {
+            return rs.reduce(function (sum, r) {
+                return sum + (typeof r === 'number' ? r : 0);
+            }, 0);
+        });
+    }
+
     function runOperation(op, a, deadline) {
         try {
             switch (op) {
@@ -1468,6 +1577,10 @@
                 return findTree(a, deadline);
             case 'editSelection':
                 return editSelectionTree(a, deadline);
+            case 'spellRead':
+                return spellReadTree(a, deadline);
+            case 'spellWrite':
+                return spellWriteTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }

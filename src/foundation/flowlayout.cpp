@@ -1,69 +1,69 @@
-#include "wpflowlayout.h"
+#include "flowlayout.h"
 
 #include <QSpacerItem>
 #include <QWidget>
 
-TWPFlowLayout::TWPFlowLayout(QWidget *parent, int spacing)
+TFlowLayout::TFlowLayout(QWidget *parent, int spacing)
     : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
 }
 
-TWPFlowLayout::~TWPFlowLayout()
+TFlowLayout::~TFlowLayout()
 {
     while (QLayoutItem *item = takeAt(0))
         delete item;
 }
 
-void TWPFlowLayout::addGap(int width)
+void TFlowLayout::addGap(int width)
 {
     addItem(new QSpacerItem(width, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
 }
 
-void TWPFlowLayout::addItem(QLayoutItem *item)
+void TFlowLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
 }
 
-void TWPFlowLayout::insertWidget(int index, QWidget *widget)
+void TFlowLayout::insertWidget(int index, QWidget *widget)
 {
     addChildWidget(widget);
     m_items.insert(qBound(0, index, int(m_items.size())), new QWidgetItem(widget));
     invalidate();
 }
 
-int TWPFlowLayout::count() const
+int TFlowLayout::count() const
 {
     return int(m_items.size());
 }
 
-QLayoutItem *TWPFlowLayout::itemAt(int index) const
+QLayoutItem *TFlowLayout::itemAt(int index) const
 {
     return m_items.value(index);
 }
 
-QLayoutItem *TWPFlowLayout::takeAt(int index)
+QLayoutItem *TFlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-Qt::Orientations TWPFlowLayout::expandingDirections() const
+Qt::Orientations TFlowLayout::expandingDirections() const
 {
     return {};
 }
 
-bool TWPFlowLayout::hasHeightForWidth() const
+bool TFlowLayout::hasHeightForWidth() const
 {
     return true;
 }
 
-int TWPFlowLayout::heightForWidth(int width) const
+int TFlowLayout::heightForWidth(int width) const
 {
     return doLayout(QRect(0, 0, width, 0), false);
 }
 
-QSize TWPFlowLayout::minimumSize() const
+QSize TFlowLayout::minimumSize() const
 {
     // As narrow as the widest item; the height follows the width through heightForWidth.
     QSize size;
@@ -73,7 +73,7 @@ QSize TWPFlowLayout::minimumSize() const
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-QSize TWPFlowLayout::sizeHint() const
+QSize TFlowLayout::sizeHint() const
 {
     // One row of everything.
     int width = 0;
@@ -88,13 +88,13 @@ QSize TWPFlowLayout::sizeHint() const
     return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
 }
 
-void TWPFlowLayout::setGeometry(const QRect &rect)
+void TFlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     doLayout(rect, true);
 }
 
-int TWPFlowLayout::doLayout(const QRect &rect, bool apply) const
+int TFlowLayout::doLayout(const QRect &rect, bool apply) const
 {
     const QMargins m = contentsMargins();
     const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
