@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QWidgetAction>
+
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,9 @@ protected:
             const bool menuHandles = anyConnected(menu, { SIGNAL(triggered(QAction *)) });
             for (QAction *a : menu->actions()) {
                 if (a->isSeparator() || a->menu())
+                    continue;
+                // An entry that holds controls of its own: those are checked as controls.
+                if (auto *holder = qobject_cast<QWidgetAction *>(a); holder && holder->defaultWidget())
                     continue;
                 // Choosing it closes the menu, which any choice does.
                 if (a->text().trimmed().compare(QStringLiteral("Close this menu"), Qt::CaseInsensitive) == 0)

@@ -58,11 +58,16 @@ protected:
         QDir().mkpath(sUserThbDir);
     }
 
-    // Stores a page picture of `address` in one colour, as the thumbnail helper writes it.
+    // Stores a page picture of `address`, as the thumbnail helper writes it: one colour with a
+    // patterned top strip, so that the file is as large as a real page's picture (the window
+    // throws away smaller ones as broken).
     void storePicture(const QString &address, const QColor &colour)
     {
         QImage picture(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
         picture.fill(colour);
+        for (int y = 0; y < kPreviewHeight / 5; ++y)
+            for (int x = 0; x < kPreviewWidth; ++x)
+                picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 13 ^ y * 7) % 256, (x + y * 29) % 256));
         ASSERT_TRUE(picture.save(ThumbPicturePath(sUserThbDir, address), "JPG", 90));
     }
 
@@ -119,7 +124,11 @@ TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
     ASSERT_TRUE(waitFor([&] {
         tick();
         return isColour(docked()->Picture(), Qt::red);
-    }));
+    })) << "hover slot " << browser->TabStrip.iHoverTabSlot << " ticks " << browser->TabStrip.iTabThumbTicksLeft
+        << " last " << browser->TabStrip.sLastHoverThumbName.toStdString() << " name "
+        << browser->TabStrip.sHoverThumbName.toStdString() << " may "
+        << browser->Pictures->PreviewHost->StripMayTakePictures() << " loading "
+        << browser->Pictures->PreviewHost->AnyPageLoading() << " files " << QDir(sUserThbDir).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString() << " stored as " << ThumbPicturePath(sUserThbDir, url(QStringLiteral("/one"))).toStdString();
     EXPECT_TRUE(browser->Widgets.pnlHDTVThumb->isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(browser->MasterTimer->thx.bThumbHoverIdle);
