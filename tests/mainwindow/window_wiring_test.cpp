@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QWidgetAction>
 
-
 #include <gtest/gtest.h>
 
 namespace {
