@@ -1798,20 +1798,28 @@ void TfrmSpecialFX::btnEnlargeCanvasClick()
 
 // --- The paint brush.
 
-void TfrmSpecialFX::btnPaintbrushClick()
+bool TfrmSpecialFX::armBrush(QToolButton *brush)
 {
     hideToolControls();
-    if (!btnPaintbrush->isChecked()) {
+    // A second click on the armed brush turns it off: Crop is the tool again.
+    if (!brush->isChecked()) {
         setToolDown(btnSetCropOn);
-        return;
+        return false;
     }
     if (bSelectionMode)
         btnApplyEffectToRegionOnlyClick();
-    setToolDown(btnPaintbrush);
+    setToolDown(brush);
     EffectsList->clearSelection();
     iLastEffectIndex = -1;
     ShowOrHideEffectStrengthControls(false, 1, 100);
     btnApplyFX->setEnabled(false);
+    return true;
+}
+
+void TfrmSpecialFX::btnPaintbrushClick()
+{
+    if (!armBrush(btnPaintbrush))
+        return;
     lblFillorBrushType->setText(QStringLiteral("Brush Type"));
     comboPenType->setCurrentIndex(0);
     lblFirstValue->setText(QStringLiteral("Size"));
@@ -1849,18 +1857,8 @@ void TfrmSpecialFX::paintStroke(QPoint from, QPoint to)
 
 void TfrmSpecialFX::btnAirbrushClick()
 {
-    hideToolControls();
-    if (!btnAirbrush->isChecked()) {
-        setToolDown(btnSetCropOn);
+    if (!armBrush(btnAirbrush))
         return;
-    }
-    if (bSelectionMode)
-        btnApplyEffectToRegionOnlyClick();
-    setToolDown(btnAirbrush);
-    EffectsList->clearSelection();
-    iLastEffectIndex = -1;
-    ShowOrHideEffectStrengthControls(false, 1, 100);
-    btnApplyFX->setEnabled(false);
     lblFillorBrushType->setText(QStringLiteral("Shape"));
     lblFirstValue->setText(QStringLiteral("Size"));
     lblAmountSlider->setText(QStringLiteral("Intensity"));
@@ -1883,18 +1881,8 @@ void TfrmSpecialFX::btnAirbrushClick()
 
 void TfrmSpecialFX::btnCloneBrushClick()
 {
-    hideToolControls();
-    if (!btnCloneBrush->isChecked()) {
-        setToolDown(btnSetCropOn);
+    if (!armBrush(btnCloneBrush))
         return;
-    }
-    if (bSelectionMode)
-        btnApplyEffectToRegionOnlyClick();
-    setToolDown(btnCloneBrush);
-    EffectsList->clearSelection();
-    iLastEffectIndex = -1;
-    ShowOrHideEffectStrengthControls(false, 1, 100);
-    btnApplyFX->setEnabled(false);
     bCloneStrokePainted = false;
     iCloneOriginX = iCloneOriginY = -1;
     PImageClone = QImage();
@@ -2308,16 +2296,7 @@ bool TfrmSpecialFX::eventFilter(QObject *watched, QEvent *event)
         auto *e = static_cast<QMouseEvent *>(event);
         if (textDragEdges < 0) {
             const int edges = edgesAt(e->position().toPoint());
-            Qt::CursorShape shape = Qt::SizeAllCursor;
-            if (edges == 5 || edges == 10)
-                shape = Qt::SizeFDiagCursor;
-            else if (edges == 6 || edges == 9)
-                shape = Qt::SizeBDiagCursor;
-            else if (edges & 3)
-                shape = Qt::SizeHorCursor;
-            else if (edges & 12)
-                shape = Qt::SizeVerCursor;
-            w->setCursor(shape);
+            w->setCursor(EdgeResizeCursor(edges));
             return false;
         }
         const QPoint d = e->globalPosition().toPoint() - textDragStart;

@@ -336,6 +336,8 @@ private:
     void transformEditChanged(QSpinBox *edit);
     void setToolDown(QToolButton *button);
     void hideToolControls();
+    // Makes `brush` the tool, or Crop again when its second click turned it off (FALSE then).
+    bool armBrush(QToolButton *brush);
     int strengthPosition() const;
     bool isPointOnPicture(int x, int y) const;
     void clampToPicture(int &x, int &y) const;

@@ -7,6 +7,19 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+Qt::CursorShape EdgeResizeCursor(int edges)
+{
+    if (edges == 5 || edges == 10)
+        return Qt::SizeFDiagCursor;
+    if (edges == 6 || edges == 9)
+        return Qt::SizeBDiagCursor;
+    if (edges & 3)
+        return Qt::SizeHorCursor;
+    if (edges & 12)
+        return Qt::SizeVerCursor;
+    return Qt::SizeAllCursor;
+}
+
 TFxMagicPastePanel::TFxMagicPastePanel(QWidget *parent)
     : QFrame(parent)
 {
@@ -123,16 +136,7 @@ bool TFxMagicPastePanel::eventFilter(QObject *watched, QEvent *event)
             if (w == imageMagicPaste)
                 emit touched();
             const int edges = EdgesAt(panelPoint(e->position().toPoint()));
-            Qt::CursorShape shape = Qt::SizeAllCursor;
-            if (edges == 5 || edges == 10)
-                shape = Qt::SizeFDiagCursor;
-            else if (edges == 6 || edges == 9)
-                shape = Qt::SizeBDiagCursor;
-            else if (edges & 3)
-                shape = Qt::SizeHorCursor;
-            else if (edges & 12)
-                shape = Qt::SizeVerCursor;
-            w->setCursor(shape);
+            w->setCursor(EdgeResizeCursor(edges));
             return false;
         }
         const QPoint d = e->globalPosition().toPoint() - m_dragStart;

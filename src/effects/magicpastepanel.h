@@ -9,6 +9,10 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
+// The pointer's shape over a panel that is moved or sized by hand: `edges` holds 1 left,
+// 2 right, 4 top and 8 bottom for the edge zones under the pointer, 0 inside (moving).
+Qt::CursorShape EdgeResizeCursor(int edges);
+
 // The Magic Paste panel: a floating panel over the editor's picture that shows a second picture
 // and the controls to blend and paint it. It moves when dragged inside and sizes when dragged at
 // its edges (3 pixels wide); the editor blends and paints.

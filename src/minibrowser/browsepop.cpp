@@ -952,6 +952,22 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
                               });
 }
 
+void TfrmBrowsePop::HandFeedToReader(const QString &name, const QString &address)
+{
+    // The main window comes forward with the newsfeed reader's add form filled in.
+    GuardedStep([&] {
+        TNewsPort *news = Module.News.get();
+        if (!news)
+            return;
+        QWidget &main = Module.Window.Window();
+        if (main.isVisible()) {
+            main.raise();
+            main.activateWindow();
+        }
+        news->ShowAddRSSFeedForm(false, name, address);
+    });
+}
+
 void TfrmBrowsePop::FinishCompletion(const QString &location, const QString &text)
 {
     QString title;
@@ -972,17 +988,7 @@ void TfrmBrowsePop::FinishCompletion(const QString &location, const QString &tex
         kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
     if (answer != kResultYes)
         return;
-    GuardedStep([&] {
-        TNewsPort *news = Module.News.get();
-        if (!news)
-            return;
-        QWidget &main = Module.Window.Window();
-        if (main.isVisible()) {
-            main.raise();
-            main.activateWindow();
-        }
-        news->ShowAddRSSFeedForm(false, feed.name, feed.address);
-    });
+    HandFeedToReader(feed.name, feed.address);
 }
 
 void TfrmBrowsePop::RunFinalAdPasses(const QString &location)
@@ -1071,17 +1077,7 @@ bool TfrmBrowsePop::OfferFeedBeforeNavigation(const QString &feedUrl)
     if (answer != kResultYes)
         return true;
     GuardedStep([&] { WB->Stop(); });
-    GuardedStep([&] {
-        TNewsPort *news = Module.News.get();
-        if (!news)
-            return;
-        QWidget &main = Module.Window.Window();
-        if (main.isVisible()) {
-            main.raise();
-            main.activateWindow();
-        }
-        news->ShowAddRSSFeedForm(false, name, feedUrl);
-    });
+    HandFeedToReader(name, feedUrl);
     return false;
 }
 

@@ -213,6 +213,7 @@ private:
     void FinishCompletion(const QString &location, const QString &text);
     void RunFinalAdPasses(const QString &location);
     // A newsfeed link: offers the feed to the newsfeed reader; FALSE when the navigation ends here.
+    void HandFeedToReader(const QString &name, const QString &address);
     bool OfferFeedBeforeNavigation(const QString &feedUrl);
     void closeSoon();
     void timerUpperLeftCheckTimer();
