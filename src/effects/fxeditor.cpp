@@ -1782,13 +1782,8 @@ void TfrmSpecialFX::btnApplyHueClick()
 
 void TfrmSpecialFX::btnEnlargeCanvasClick()
 {
-    hideToolControls();
-    if (!btnEnlargeCanvas->isChecked()) {
-        setToolDown(btnSetCropOn);
+    if (!takeTool(btnEnlargeCanvas))
         return;
-    }
-    if (bSelectionMode)
-        btnApplyEffectToRegionOnlyClick();
     if (iZoomPercent != 100)
         rbZoom100->setChecked(true);
     setToolDown(btnEnlargeCanvas);
@@ -1798,16 +1793,23 @@ void TfrmSpecialFX::btnEnlargeCanvasClick()
 
 // --- The paint brush.
 
-bool TfrmSpecialFX::armBrush(QToolButton *brush)
+bool TfrmSpecialFX::takeTool(QToolButton *tool)
 {
     hideToolControls();
-    // A second click on the armed brush turns it off: Crop is the tool again.
-    if (!brush->isChecked()) {
+    // A second click on the armed tool turns it off: Crop is the tool again.
+    if (!tool->isChecked()) {
         setToolDown(btnSetCropOn);
         return false;
     }
     if (bSelectionMode)
         btnApplyEffectToRegionOnlyClick();
+    return true;
+}
+
+bool TfrmSpecialFX::armBrush(QToolButton *brush)
+{
+    if (!takeTool(brush))
+        return false;
     setToolDown(brush);
     EffectsList->clearSelection();
     iLastEffectIndex = -1;
@@ -2028,13 +2030,8 @@ void TfrmSpecialFX::btnPasteOptionsClick()
 
 void TfrmSpecialFX::btnDragToCopyClick()
 {
-    hideToolControls();
-    if (!btnDragToCopy->isChecked()) {
-        setToolDown(btnSetCropOn);
+    if (!takeTool(btnDragToCopy))
         return;
-    }
-    if (bSelectionMode)
-        btnApplyEffectToRegionOnlyClick();
     setToolDown(btnDragToCopy);
     PImageOriginalView->setCursor(Qt::ArrowCursor);
 }

@@ -336,7 +336,10 @@ private:
     void transformEditChanged(QSpinBox *edit);
     void setToolDown(QToolButton *button);
     void hideToolControls();
-    // Makes `brush` the tool, or Crop again when its second click turned it off (FALSE then).
+    // A tool button's click: FALSE (Crop is the tool again) when it turned the tool off; else
+    // the editor leaves selection-only mode for the tool.
+    bool takeTool(QToolButton *tool);
+    // The same for a brush, which then becomes the tool with the effect controls put away.
     bool armBrush(QToolButton *brush);
     int strengthPosition() const;
     bool isPointOnPicture(int x, int y) const;

@@ -1,6 +1,8 @@
 // Prints the throughput of the download engine (TIEDownload into a file) and of `curl -o` on the
 // same file, served over loopback by python3's http.server from a temporary folder, side by side
 // over a few runs. Arguments: the file's size in MB (200) and the number of runs (3).
+#include "../common/loopbackport.h"
+
 #include "downloads/iedownload.h"
 
 #include <QCoreApplication>
@@ -38,25 +40,6 @@ bool writeSample(const QString &path, qint64 size)
         if (file.write(block.constData(), qMin<qint64>(block.size(), size - written)) < 0)
             return false;
     return true;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitForServer(quint16 port)
-{
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 // Milliseconds for `curl -o`, or -1.

@@ -3,6 +3,8 @@
 // page, over a few runs. Both fetch the same addresses one after another; the worker's list is
 // the one the harvest makes from the page's pictures. Arguments: the number of pictures (200)
 // and the number of runs (3). Needs wget and ImageMagick's convert.
+#include "../common/loopbackport.h"
+
 #include "pictures/harvestworker.h"
 
 #include <QDir>
@@ -52,25 +54,6 @@ bool writeSite(const QString &folder, int count, QStringList *names)
     }
     QFile file(folder + QStringLiteral("page.html"));
     return file.open(QIODevice::WriteOnly) && file.write(page + "</body></html>\n") > 0;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitForServer(quint16 port)
-{
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 int filesIn(const QString &folder)
