@@ -28,6 +28,7 @@
 #include "navigation/navigationmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "foundation/warnonce.h"
+#include "platform/system.h"
 
 #include <QAction>
 #include <QApplication>
@@ -540,9 +541,12 @@ void TBrowserFrame::ApplyMaximizedPlacement()
     const TMinMaxResult result = WMGetMinMaxInfo();
     if (!result.placed || !Form.isMaximized() || Host.Run.bDestroying)
         return;
-    // A window manager that maximises the window to the screen's available area is left to
-    // it; one that leaves a frameless window where it was, or places it otherwise, gets the
-    // maximised place and size set here.
+    // A window manager that maximises windows is left to place the window in its own time: on a
+    // busy machine its place can come after this check, and the manager takes a maximised window
+    // that places itself as asking to be restored. Without such a manager (or where it leaves a
+    // frameless window where it was) the window takes the maximised place and size itself.
+    if (PlatformSystem::WindowManagerMaximisesWindows())
+        return;
     const QScreen *screen = Form.screen();
     if (Form.geometry() == result.maxRect() || (screen && Form.geometry() == screen->availableGeometry()))
         return;

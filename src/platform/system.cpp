@@ -89,4 +89,45 @@ qint64 ForegroundWindowProcessId()
 #endif
 }
 
+bool WindowManagerMaximisesWindows()
+{
+#if QT_CONFIG(xcb) && defined(CORVALON_HAVE_XCB)
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    if (!screens.data)
+        return false;
+    const xcb_window_t root = screens.data->root;
+    // A manager is running when the root names a check window that names itself; a property left
+    // behind by a manager that has gone names a window that no longer does.
+    const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    const quint32 checkWindow = cardinalProperty(c, root, check, XCB_ATOM_WINDOW);
+    if (checkWindow == 0 || cardinalProperty(c, checkWindow, check, XCB_ATOM_WINDOW) != checkWindow)
+        return false;
+    const xcb_atom_t supported = atomNamed(c, "_NET_SUPPORTED");
+    const xcb_atom_t vert = atomNamed(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = atomNamed(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (supported == XCB_ATOM_NONE || vert == XCB_ATOM_NONE || horz == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool hasVert = false;
+    bool hasHorz = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count; ++i) {
+            hasVert = hasVert || atoms[i] == vert;
+            hasHorz = hasHorz || atoms[i] == horz;
+        }
+    }
+    free(reply);
+    return hasVert && hasHorz;
+#else
+    return false;
+#endif
+}
+
 } // namespace PlatformSystem

@@ -35,4 +35,9 @@ QString loginName();
 // be told: no X server, or a window manager that does not name the active window or its process.
 qint64 ForegroundWindowProcessId();
 
+// Whether a running window manager maximises windows itself (it names the maximised states among
+// what it supports). Such a manager places a maximised window in its own time and takes a window
+// that places itself while maximised as asking to be restored; false without an X server.
+bool WindowManagerMaximisesWindows();
+
 } // namespace PlatformSystem
