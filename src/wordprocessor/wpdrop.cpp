@@ -55,6 +55,16 @@ bool bringsFiles(const QMimeData &data)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
 }
 
+// The dragged data names the picture at `address`: among its addresses, or in its mark-up.
+bool namesPicture(const QMimeData &data, const QString &address)
+{
+    const QList<QUrl> urls = data.urls();
+    if (std::any_of(urls.begin(), urls.end(), [&](const QUrl &u) { return u.toString() == address; }))
+        return true;
+    const QString html = data.html();
+    return data.hasHtml() && (html.contains(address) || html.contains(address.toHtmlEscaped()));
+}
+
 } // namespace
 
 void TWordProcessorModule::WatchEditorDrops()
@@ -86,11 +96,12 @@ bool TWordProcessorModule::RichViewEdit1OleDrop(QDropEvent *event)
     auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     const QMimeData *data = event->mimeData();
     const QString pageText = wb && wb->hasSelection() ? wb->selectedText().trimmed() : QString();
-    // A drag that began with a press on a picture of the page brings that picture. The press
-    // is used up by this drop, whatever the drop brings.
+    // A drag that began with a press on a picture of the page brings that picture: the engine's
+    // drag names it (its address, or its mark-up). The press is used up by this drop, whatever
+    // the drop brings.
     const QString pictureAddress = TakePageImagePress ? TakePageImagePress() : QString();
     const bool pictureDrag = !ownDrag && !pictureAddress.isEmpty() && data && !bringsFiles(*data) &&
-        (data->hasUrls() || data->hasHtml() || data->hasImage() || data->hasText()) && RequestPictureForWP;
+        namesPicture(*data, pictureAddress) && RequestPictureForWP;
     bool taken = false;
     if (!ownDrag && !pageText.isEmpty() && data && data->hasText() && !bringsFiles(*data)) {
         // The page's selection as plain text, on a paragraph of its own, the view kept where it was.

@@ -226,15 +226,27 @@ TEST_F(WPInsertsWebTest, APictureDraggedFromThePageIsFetchedAndLandsOnAParagraph
     EXPECT_EQ(in[0].image.size(), QSize(40, 30));
     EXPECT_EQ(QColor(in[0].image.pixel(5, 5)), QColor(Qt::red));
 
-    // A press on the page's text is no picture drag: the same drop is the editor's own and no
-    // picture is asked for.
-    ASSERT_TRUE(pressOnPage(QPoint(140, 28), QStringLiteral("P")));
-    drop(data, over(2));
-    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iImageToWPTicksLeft), kCountdownIdle);
-    for (int i = 0; i < 20; ++i)
-        tick();
-    const QList<TPicture> after = pictures();
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const TPicture &p) { return !p.image.isNull(); }), 1);
+    // No picture drag: a press on the page's text before the same drop, or a press on the
+    // picture before a drop of other words. The drop is the editor's own; no picture is asked for.
+    QMimeData words;
+    words.setText(QStringLiteral("other words"));
+    struct
+    {
+        QPoint press;
+        const char *tag;
+        QMimeData *dropped;
+    } const cases[] = { { QPoint(140, 28), "P", &data }, { QPoint(40, 35), "IMG", &words } };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(pressOnPage(c.press, QLatin1String(c.tag)));
+        drop(*c.dropped, over(2));
+        EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iImageToWPTicksLeft), kCountdownIdle) << c.tag;
+        for (int i = 0; i < 20; ++i)
+            tick();
+        const QList<TPicture> after = pictures();
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const TPicture &p) { return !p.image.isNull(); }), 1)
+            << c.tag;
+    }
+    EXPECT_TRUE(editor()->toPlainText().contains(QStringLiteral("other words")));
 }
 
 TEST_F(WPInsertsWebTest, TheThesaurusButtonReplacesTheWordAtTheCaretOrTheSelection)
