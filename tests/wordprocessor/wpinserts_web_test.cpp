@@ -22,12 +22,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -333,6 +336,33 @@ TEST_F(WPInsertsWebTest, TheSpecialCharacterGoesInAtTheCaretAndCloseInsertsNothi
         EXPECT_TRUE(shown[0].options.contains(QStringLiteral("Currency")));
         EXPECT_EQ(editor()->toPlainText(), QString::fromUtf8(expected));
     }
+
+    // The dialog itself, as a person uses it: the arrows, the right arrow picked, Insert.
+    ModalSeam::setScripted(false);
+    bool picked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || picked)
+            return;
+        picked = true;
+        auto *sets = dialog->findChild<QComboBox *>();
+        auto *grid = dialog->findChild<QTableWidget *>();
+        ASSERT_TRUE(sets && grid);
+        sets->setCurrentIndex(sets->findText(QStringLiteral("Arrows")));
+        const QList<QTableWidgetItem *> found = grid->findItems(QStringLiteral("→"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        grid->setCurrentItem(found[0]);
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("&Insert"))
+                b->click();
+    });
+    watch.start(20);
+    placeCaret(0);
+    click("btnInsertSpecialCharWPDoc");
+    watch.stop();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("→Price €5"));
 }
 
 TEST_F(WPInsertsWebTest, AnImportedDocumentKeepsItsPicturesAndLeavesTheCurrentOnesAlone)
