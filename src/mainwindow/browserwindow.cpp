@@ -8,6 +8,7 @@
 #include "browserservices.h"
 #include "browsersettings.h"
 #include "browsertimerjobs.h"
+#include "messagehook.h"
 #include "shutdown.h"
 #include "createbrowserwindows.h"
 #include "handovers.h"
@@ -244,6 +245,23 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     // The pictures reach the word processor's document through these two.
     Pictures->InsertPictureIntoWP = [this](const QImage &picture) {
         return WordProcessor && WordProcessor->InsertPictureAtCaret(picture);
+    };
+    // A picture dragged from the page into the word processor: the picture tool fetches it and
+    // the master timer hands it on to the document.
+    WordProcessor->TakePageImagePress = [this] {
+        QString address;
+        if (MessageHook) {
+            if (MessageHook->bMouseDownOnPageImage)
+                address = MessageHook->sLastImgSrcUnderMouse;
+            MessageHook->bMouseDownOnPageImage = false;
+            MessageHook->sLastImgSrcUnderMouse.clear();
+        }
+        UnderMouse.sImgSrcUnderMouse.clear();
+        return address;
+    };
+    WordProcessor->RequestPictureForWP = [this](const QString &address) {
+        MasterTimer->Arm(&TCountdowns::iImageToWPTicksLeft, 850);
+        Pictures->StorethisimagetoYourPictures1Click(address);
     };
     Pictures->ShowWordProcessor = [this] {
         if (!WordProcessor)

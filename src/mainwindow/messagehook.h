@@ -28,6 +28,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The left button last went down on a picture of the active tab's page, at this address (a
+    // drag from there into the word processor brings the picture).
+    bool bMouseDownOnPageImage = false;
+    QString sLastImgSrcUnderMouse;
+
 private:
     // Tells the cleanup helper that this browser is alive, at most every 3.5 s.
     void SendHeartbeatIfDue();

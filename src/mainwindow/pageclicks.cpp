@@ -297,6 +297,14 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         Browser.Widgets.pnlFlagger->hide();
     if (wb && place.inPage)
         HoldLinkPreviewsAfterClick(wb, global);
+    // A press on a picture of the page: a drag into the word processor that may follow brings it.
+    {
+        const TPointerInfo under = wb && place.inPage ? wb->ElementUnderPointer() : TPointerInfo();
+        const bool onPicture =
+            under.valid && !under.imageSrc.isEmpty() && (under.pos - wb->mapFromGlobal(global)).manhattanLength() <= 3;
+        bMouseDownOnPageImage = onPicture;
+        sLastImgSrcUnderMouse = onPicture ? under.imageSrc : QString();
+    }
     if (!Browser.Layout->MaxWorkspaceOn()) {
         // A click while "allow one set of popups" is armed lets the popups it opens through.
         if (Browser.Protection->Allow1PopupButtonArmed())

@@ -195,6 +195,18 @@ public:
     void PrintDocument();
     void PrintPreview();
 
+    // --- The thesaurus, page background, special character, page-break removal and file import
+    // buttons (wpinserts.cpp), put among the main bar's buttons.
+    void BuildInsertButtons(QWidget *mainBar, TWPFlowLayout *mainRow);
+    QToolButton *btnRemovePageBreakWPDoc = nullptr; // enabled where the caret has a page break
+    void btnThesaurusWPDocClick(); // the selection or the word at the caret, replaced by the choice
+    void btnPageBackgroundWPDocClick(); // a colour, a picture repeated over the page, or none
+    void btnInsertSpecialCharWPDocClick();
+    void btnRemovePageBreakWPDocClick();
+    void btnInsertImportFileWPDocClick();
+    // Puts the document file's content at the caret; false (with `error`) when it cannot be read.
+    bool InsertFileAtCaret(const QString &path, QString *error);
+
     // --- The bibliography (wpbiblio.cpp): the entries in memory for the whole run, the entry
     // form and the bibliography window.
     std::unique_ptr<Biblio::TBibliography> Bibliography;
@@ -250,9 +262,15 @@ public:
     // --- Drops into the editor (wpdrop.cpp).
     void WatchEditorDrops();
     // A drop on the editor: text selected on the active tab's page goes in as plain text at the
-    // end of the caret's paragraph (TRUE: taken here); any other drop is the editor's own. Both
-    // arm the master timer's view restore.
+    // end of the caret's paragraph, and a picture dragged from that page is fetched by the
+    // picture tool and put there when it arrives (TRUE: taken here); any other drop is the
+    // editor's own. Dropped text arms the master timer's view restore.
     bool RichViewEdit1OleDrop(QDropEvent *event);
+    // The window: the address of the picture of the active tab's page the left button last went
+    // down on, taken (empty when that press was not on a picture), and the fetch of a picture
+    // that the picture tool stores and then hands to the document.
+    std::function<QString()> TakePageImagePress;
+    std::function<void(const QString &address)> RequestPictureForWP;
 
     // --- Links in the document (wplinks.cpp). The window shows the hint for a link under the
     // mouse and opens a link's address in the next free tab.

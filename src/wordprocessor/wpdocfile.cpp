@@ -4,6 +4,7 @@
 #include "wprtf.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -102,6 +103,16 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
     }
     const QJsonObject margins = m.value(QStringLiteral("margins")).toObject();
     QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    const QJsonObject background = m.value(QStringLiteral("background")).toObject();
+    const QColor colour(background.value(QStringLiteral("color")).toString());
+    const QString pictureEntry = background.value(QStringLiteral("picture")).toString();
+    const QImage picture = pictureEntry.isEmpty()
+        ? QImage()
+        : imageFromResource(doc.resource(QTextDocument::ImageResource, QUrl(pictureEntry)));
+    if (!picture.isNull() || colour.isValid()) {
+        ff.setBackground(picture.isNull() ? QBrush(colour) : QBrush(picture));
+        doc.rootFrame()->setFrameFormat(ff);
+    }
     if (!margins.isEmpty()) {
         ff.setLeftMargin(margins.value(QStringLiteral("left")).toDouble(ff.leftMargin()));
         ff.setTopMargin(margins.value(QStringLiteral("top")).toDouble(ff.topMargin()));
@@ -147,13 +158,29 @@ bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
         }
     }
     const QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    // The page's background: a colour, or a picture repeated over the page kept beside the text's
+    // pictures. The rich text cannot carry it once the page has margins of its own.
+    QJsonObject background;
+    if (ff.background().style() == Qt::SolidPattern) {
+        background.insert(QStringLiteral("color"), ff.background().color().name());
+    } else if (ff.background().style() == Qt::TexturePattern) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (ff.background().textureImage().save(&buffer, "PNG")) {
+            background.insert(QStringLiteral("picture"), QStringLiteral("Pictures/background.png"));
+            pictures.append({ QStringLiteral("Pictures/background.png"), png });
+        }
+    }
     QJsonObject margins { { QStringLiteral("left"), ff.leftMargin() },
                           { QStringLiteral("top"), ff.topMargin() },
                           { QStringLiteral("right"), ff.rightMargin() },
                           { QStringLiteral("bottom"), ff.bottomMargin() } };
-    const QJsonObject meta { { QStringLiteral("format"), QStringLiteral("CorvalWP") },
-                             { QStringLiteral("version"), kCwpVersion },
-                             { QStringLiteral("margins"), margins } };
+    QJsonObject meta { { QStringLiteral("format"), QStringLiteral("CorvalWP") },
+                       { QStringLiteral("version"), kCwpVersion },
+                       { QStringLiteral("margins"), margins } };
+    if (!background.isEmpty())
+        meta.insert(QStringLiteral("background"), background);
     const QByteArray metaBytes = QJsonDocument(meta).toJson();
     const QByteArray html = copy->toHtml().toUtf8();
 

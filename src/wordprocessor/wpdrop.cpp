@@ -1,6 +1,7 @@
 // Drops into the word processor's editor: text selected on the page in the active tab goes in as
-// plain text at the end of the caret's paragraph; any other drop is the editor's own. Either way
-// the master timer puts the editor's view back a few ticks later, where the drop left it jumping.
+// plain text at the end of the caret's paragraph, a picture dragged from that page goes in once
+// the picture tool has fetched it; any other drop is the editor's own. After dropped text the
+// master timer puts the editor's view back a few ticks later, where the drop left it jumping.
 #include "wordprocessormodule.h"
 
 #include "foundation/mastertimerport.h"
@@ -54,6 +55,16 @@ bool bringsFiles(const QMimeData &data)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
 }
 
+// The dragged data names the picture at `address`: among its addresses, or in its mark-up.
+bool namesPicture(const QMimeData &data, const QString &address)
+{
+    const QList<QUrl> urls = data.urls();
+    if (std::any_of(urls.begin(), urls.end(), [&](const QUrl &u) { return u.toString() == address; }))
+        return true;
+    const QString html = data.html();
+    return data.hasHtml() && (html.contains(address) || html.contains(address.toHtmlEscaped()));
+}
+
 } // namespace
 
 void TWordProcessorModule::WatchEditorDrops()
@@ -85,6 +96,12 @@ bool TWordProcessorModule::RichViewEdit1OleDrop(QDropEvent *event)
     auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     const QMimeData *data = event->mimeData();
     const QString pageText = wb && wb->hasSelection() ? wb->selectedText().trimmed() : QString();
+    // A drag that began with a press on a picture of the page brings that picture: the engine's
+    // drag names it (its address, or its mark-up). The press is used up by this drop, whatever
+    // the drop brings.
+    const QString pictureAddress = TakePageImagePress ? TakePageImagePress() : QString();
+    const bool pictureDrag = !ownDrag && !pictureAddress.isEmpty() && data && !bringsFiles(*data) &&
+        namesPicture(*data, pictureAddress) && RequestPictureForWP;
     bool taken = false;
     if (!ownDrag && !pageText.isEmpty() && data && data->hasText() && !bringsFiles(*data)) {
         // The page's selection as plain text, on a paragraph of its own, the view kept where it was.
@@ -95,9 +112,25 @@ bool TWordProcessorModule::RichViewEdit1OleDrop(QDropEvent *event)
         event->setDropAction(Qt::CopyAction);
         event->accept();
         taken = true;
-        if (MasterTimer)
+        if (MasterTimer && !pictureDrag)
             MasterTimer->ArmWPViewRestore(scroll->value(), kKeepCaret, 0, kDropRestoreTicks);
-    } else if (MasterTimer) {
+    }
+    if (pictureDrag) {
+        // The picture goes on a paragraph of its own once the picture tool has fetched it: the
+        // dragged data holds at best its address, not the picture the page shows.
+        const int scrollPos = scroll->value();
+        caret.insertText(QStringLiteral(" \r"));
+        edit->setTextCursor(caret);
+        scroll->setValue(scrollPos);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        taken = true;
+        if (MasterTimer) {
+            MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 275);
+            MasterTimer->ShowNotifyPanel(true, 10, 5, QStringLiteral("Requesting image..."));
+        }
+        RequestPictureForWP(pictureAddress);
+    } else if (!taken && MasterTimer) {
         // The editor's own drop goes ahead; the caret comes back after the dropped text (a
         // drag within the document leaves it there itself).
         const QTextBlock block = caret.block();

@@ -256,6 +256,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     on(btnSpellWPDoc, [this] { btnSpellWPDocClick(); });
     on(button(mainBar, mainRow, "btnSelectAllWPDoc", QStringLiteral("All"), QStringLiteral("Select all     Ctrl+A")),
        [e] { e->selectAll(); });
+    BuildInsertButtons(mainBar, mainRow);
 
     // The editor's menu: the suggestions for a misspelt word above the editing entries.
     e->setContextMenuPolicy(Qt::CustomContextMenu);
