@@ -587,6 +587,8 @@ void TfrmSpecialFX::buildForm()
     imageMover->setCursor(Qt::SizeAllCursor);
     imageMover->installEventFilter(this);
     pnlPicMover->setVisible(false);
+    for (QScrollBar *bar : { ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] { keepPicMoverOnPicture(); });
     right->addWidget(ScrollBox1, 1);
     outer->addLayout(right, 1);
 
@@ -1837,8 +1839,18 @@ void TfrmSpecialFX::btnRepositionPictureClick()
     imageMover->setPixmap(QPixmap::fromImage(PImageOriginal.convertToFormat(QImage::Format_RGB32)));
     imageMover->setGeometry(1, 1, PImageOriginal.width(), PImageOriginal.height());
     pnlPicMover->setGeometry(origin.x() - 1, origin.y() - 1, PImageOriginal.width() + 2, PImageOriginal.height() + 2);
+    picMoverOrigin = origin;
     pnlPicMover->show();
     pnlPicMover->raise();
+}
+
+void TfrmSpecialFX::keepPicMoverOnPicture()
+{
+    const QPoint origin = PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0));
+    pnlPicMover->move(pnlPicMover->pos() + origin - picMoverOrigin);
+    if (picMoverDragging)
+        picMoverStartPos += origin - picMoverOrigin;
+    picMoverOrigin = origin;
 }
 
 QPoint TfrmSpecialFX::PicMoverOffset() const
@@ -1854,7 +1866,8 @@ void TfrmSpecialFX::PicMoverDropped()
     const QImage moved = Fx::RepositionPicture(PImageOriginal, PicMoverOffset(), &outcome);
     if (outcome != Fx::RepositionOutcome::Moved) {
         // The picture and the undo copy stay as they were; the mover goes back over the picture.
-        pnlPicMover->move(PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0)) - QPoint(1, 1));
+        picMoverOrigin = PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0));
+        pnlPicMover->move(picMoverOrigin - QPoint(1, 1));
         warn(outcome == Fx::RepositionOutcome::TooLarge
                  ? QStringLiteral("\r\rCurrent maximum picture size exceeded.  (1280 x 1280 pixels)")
                  : QStringLiteral("\r\r    No action taken."));

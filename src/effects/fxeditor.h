@@ -387,6 +387,9 @@ private:
     bool picMoverDragging = false;
     QPoint picMoverDragStart;
     QPoint picMoverStartPos;
+    QPoint picMoverOrigin; // where the picture lay in the scroll box when the mover was last placed
+    // Keeps the mover where it lies over the picture while the scroll box scrolls.
+    void keepPicMoverOnPicture();
     QRect textDragGeometry;
     QTimer *timerEyedrop = nullptr;
     Fx::TRFCloneBrush CloneBrush;

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -369,7 +370,7 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
     // Drags the mover by `by` with the left button, as the mouse does.
     auto dragMover = [this](QPoint by) {
         QWidget *mover = form->imageMover;
-        const QPoint local(5, 5);
+        const QPoint local = mover->mapFrom(form->ScrollBox1->viewport(), QPoint(20, 20));
         const QPoint global = mover->mapToGlobal(local);
         QTest::mousePress(mover, Qt::LeftButton, {}, local);
         for (int i = 1; i <= 4; ++i) {
@@ -438,4 +439,35 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
     click(form->btnRepositionPicture);
     EXPECT_FALSE(form->pnlPicMover->isVisible());
     EXPECT_TRUE(form->btnSetCropOn->isChecked());
+
+    // A picture taller than the scroll box: scrolling keeps the mover where it lies on the picture.
+    open(plain(300, 1200, kRed));
+    arm();
+    QScrollBar *bar = form->ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+    EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
+    dragMover(QPoint(10, 0));
+    EXPECT_EQ(form->MainPicture().size(), QSize(310, 1200));
+}
+
+// While it shows, the editor keeps coming to the front of the program's other windows.
+TEST_F(SpecialFXTools, TheEditorComesBackToTheFrontWhileItShows)
+{
+    open(plain(40, 30, kWhite));
+    QTimer *timer = form->timerBringToFront;
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        GTEST_SKIP() << "the platform does not hand the activation over";
+    form->timerBringToFrontTimer();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->hide();
+    EXPECT_FALSE(timer->isActive());
 }
