@@ -2512,8 +2512,10 @@ void TfrmSpecialFX::timerBringToFrontTimer()
     if (QApplication::activePopupWidget())
         return; // a menu of the editor is open
     QWidget *dialog = QApplication::activeModalWidget();
-    if (dialog && dialog != this && dialog->isVisible()) {
-        dialog->raise();
+    if (dialog && dialog != this) {
+        // A dialog the platform draws itself leaves only a hidden stand-in here: it is left alone.
+        if (dialog->isVisible())
+            dialog->raise();
         return;
     }
     if (QGuiApplication::applicationState() == Qt::ApplicationActive && !isActiveWindow()) {

@@ -351,8 +351,10 @@ void TfrmScreenCapMain::timerBringToFrontTimer()
         return; // a menu of the tool is open
     // A dialog of the tool (save, print, capture size, a question) stays in front of it.
     QWidget *dialog = QApplication::activeModalWidget();
-    if (dialog && dialog != this && dialog->isVisible()) {
-        dialog->raise();
+    if (dialog && dialog != this) {
+        // A dialog the platform draws itself leaves only a hidden stand-in here: it is left alone.
+        if (dialog->isVisible())
+            dialog->raise();
         return;
     }
     if (QGuiApplication::applicationState() == Qt::ApplicationActive && !isActiveWindow()) {
