@@ -19,6 +19,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -192,6 +193,10 @@ TfrmSpecialFX::TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, Q
     f.setPointSize(8);
     setFont(f);
     buildForm();
+    timerBringToFront = new QTimer(this);
+    timerBringToFront->setObjectName(QStringLiteral("timerBringToFront"));
+    timerBringToFront->setInterval(100);
+    connect(timerBringToFront, &QTimer::timeout, this, [this] { timerBringToFrontTimer(); });
     resize(1006, 715);
     setMinimumSize(1006, 565);
     setMaximumSize(2000, 2000);
@@ -403,6 +408,8 @@ void TfrmSpecialFX::buildForm()
                             QStringLiteral("Click beside the picture to enlarge its canvas to that point"));
     btnDragToCopy = tool("btnDragToCopy", QStringLiteral("Drag to Copy"),
                          QStringLiteral("Drag over the picture to copy a piece of it into the Magic Paste panel"));
+    btnRepositionPicture = tool("btnRepositionPicture", QStringLiteral("Reposition"),
+                                QStringLiteral("Drag the picture to a new place on its canvas"));
     btnAirbrush = tool("btnAirbrush", QStringLiteral("Air Brush"), QStringLiteral("Spray colour on the picture"));
     btnRectDraw = tool("btnRectDraw", QStringLiteral("Lines and Shapes"),
                        QStringLiteral("Draw lines, rectangles and ellipses on the picture"));
@@ -569,6 +576,19 @@ void TfrmSpecialFX::buildForm()
     // the scrolling.
     pnlMagicPaste = new TFxMagicPastePanel(ScrollBox1->viewport());
     pnlMagicPaste->setVisible(false);
+    // The picture mover: a framed copy of the picture over it, dragged by the mouse.
+    pnlPicMover = new QFrame(ScrollBox1->viewport());
+    pnlPicMover->setObjectName(QStringLiteral("pnlPicMover"));
+    pnlPicMover->setFrameShape(QFrame::Box);
+    pnlPicMover->setLineWidth(1);
+    imageMover = new QLabel(pnlPicMover);
+    imageMover->setObjectName(QStringLiteral("imageMover"));
+    imageMover->setToolTip(QStringLiteral("Left-click and drag picture to its new position"));
+    imageMover->setCursor(Qt::SizeAllCursor);
+    imageMover->installEventFilter(this);
+    pnlPicMover->setVisible(false);
+    for (QScrollBar *bar : { ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] { keepPicMoverOnPicture(); });
     right->addWidget(ScrollBox1, 1);
     outer->addLayout(right, 1);
 
@@ -611,6 +631,7 @@ void TfrmSpecialFX::buildForm()
     connect(comboAirbrushShape, &QComboBox::currentIndexChanged, this, [this] { comboAirbrushShapeChange(); });
     connect(btnAirbrush, &QToolButton::clicked, this, [this] { btnAirbrushClick(); });
     connect(btnDragToCopy, &QToolButton::clicked, this, [this] { btnDragToCopyClick(); });
+    connect(btnRepositionPicture, &QToolButton::clicked, this, [this] { btnRepositionPictureClick(); });
     connect(btnCloneBrush, &QToolButton::clicked, this, [this] { btnCloneBrushClick(); });
     connect(btnRectDraw, &QToolButton::clicked, this, [this] { btnRectDrawClick(); });
     connect(shapeOutlineColor, &QPushButton::clicked, this, [this] { shapeOutlineColorClick(); });
@@ -1178,7 +1199,7 @@ void TfrmSpecialFX::hideToolControls()
     for (QWidget *w : std::initializer_list<QWidget *> {
              comboFillType, lblAmountSlider, trackAmountSlider, lblTransparency, trackAmountTransparency, lblFirstValue,
              spineditAdjust, btnApplyHue, lblFillorBrushType, comboPenType, comboAirbrushShape, comboCloneBrushShape,
-             lblToolInstructions, pnlShapeOptions })
+             lblToolInstructions, pnlShapeOptions, pnlPicMover })
         w->setVisible(false);
 }
 
@@ -1189,10 +1210,12 @@ void TfrmSpecialFX::setToolDown(QToolButton *button)
         bHueToolOn = false;
     }
     for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas, btnPaintbrush, btnAirbrush,
-                            btnCloneBrush, btnRectDraw, btnDragToCopy })
+                            btnCloneBrush, btnRectDraw, btnDragToCopy, btnRepositionPicture })
         b->setChecked(b == button);
     if (button != btnText)
         pnlTextPlace->setVisible(false);
+    if (button != btnRepositionPicture)
+        pnlPicMover->setVisible(false);
     PImageOriginalView->setCursor(button == btnFloodFill ? Qt::PointingHandCursor : Qt::CrossCursor);
 }
 
@@ -1290,7 +1313,8 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
-    if (btnEnlargeCanvas->isChecked() || btnText->isChecked() || btnHue->isChecked())
+    if (btnEnlargeCanvas->isChecked() || btnText->isChecked() || btnHue->isChecked() ||
+        btnRepositionPicture->isChecked())
         return; // these tools work at the release or through their own controls
     if (btnAirbrush->isChecked()) {
         SaveUndoAndPreviewUndo();
@@ -1391,6 +1415,11 @@ void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::Keyboa
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
+    if (btnRepositionPicture->isChecked()) {
+        const QPoint at = PicMoverOffset();
+        x = at.x();
+        y = at.y();
+    }
     lblCoordsX->setText(QStringLiteral("x:") + QString::number(x));
     lblCoordsY->setText(QStringLiteral("y:") + QString::number(y));
     if (btnAirbrush->isChecked()) {
@@ -1465,6 +1494,11 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
+    if (btnRepositionPicture->isChecked()) {
+        // The picture moves by its mover only.
+        warn(QStringLiteral("\r\rClick and drag within the picture's boundaries to relocate it."));
+        return;
+    }
     if (btnPaintbrush->isChecked() || btnAirbrush->isChecked() || (btnRectDraw->isChecked() && bShapeGesture) ||
         (btnCloneBrush->isChecked() && bCloneStrokePainted)) {
         bShapeGesture = false;
@@ -1789,6 +1823,66 @@ void TfrmSpecialFX::btnEnlargeCanvasClick()
     setToolDown(btnEnlargeCanvas);
     PImageOriginalView->setCursor(Qt::CrossCursor);
     ScrollBox1->viewport()->setCursor(Qt::CrossCursor);
+}
+
+// --- Reposition.
+
+void TfrmSpecialFX::btnRepositionPictureClick()
+{
+    if (!takeTool(btnRepositionPicture))
+        return; // the armed tool clicked again: the mover goes and Crop is the tool
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    setToolDown(btnRepositionPicture);
+    // The mover lies exactly over the picture, its frame one pixel around it.
+    const QPoint origin = PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0));
+    imageMover->setPixmap(QPixmap::fromImage(PImageOriginal.convertToFormat(QImage::Format_RGB32)));
+    imageMover->setGeometry(1, 1, PImageOriginal.width(), PImageOriginal.height());
+    pnlPicMover->setGeometry(origin.x() - 1, origin.y() - 1, PImageOriginal.width() + 2, PImageOriginal.height() + 2);
+    picMoverOrigin = origin;
+    pnlPicMover->show();
+    pnlPicMover->raise();
+}
+
+void TfrmSpecialFX::keepPicMoverOnPicture()
+{
+    const QPoint origin = PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0));
+    pnlPicMover->move(pnlPicMover->pos() + origin - picMoverOrigin);
+    if (picMoverDragging)
+        picMoverStartPos += origin - picMoverOrigin;
+    picMoverOrigin = origin;
+}
+
+QPoint TfrmSpecialFX::PicMoverOffset() const
+{
+    const QPoint origin = PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0));
+    return pnlPicMover->pos() + QPoint(1, 1) - origin;
+}
+
+void TfrmSpecialFX::PicMoverDropped()
+{
+    PImageOriginalView->setVisible(true);
+    Fx::RepositionOutcome outcome = Fx::RepositionOutcome::Moved;
+    const QImage moved = Fx::RepositionPicture(PImageOriginal, PicMoverOffset(), &outcome);
+    if (outcome != Fx::RepositionOutcome::Moved) {
+        // The picture and the undo copy stay as they were; the mover goes back over the picture.
+        picMoverOrigin = PImageOriginalView->mapTo(ScrollBox1->viewport(), QPoint(0, 0));
+        pnlPicMover->move(picMoverOrigin - QPoint(1, 1));
+        warn(outcome == Fx::RepositionOutcome::TooLarge
+                 ? QStringLiteral("\r\rCurrent maximum picture size exceeded.  (1280 x 1280 pixels)")
+                 : QStringLiteral("\r\r    No action taken."));
+        return;
+    }
+    SaveUndoAndPreviewUndo();
+    PImageOriginal = moved;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    showMainPicture();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+    UpdateSizeLabel();
 }
 
 // --- The paint brush.
@@ -2253,13 +2347,49 @@ bool TfrmSpecialFX::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ScrollBox1->viewport()) {
         // A release beside the picture, in the picture control's coordinates.
-        if (event->type() == QEvent::MouseButtonRelease && btnEnlargeCanvas->isChecked()) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            (btnEnlargeCanvas->isChecked() || btnRepositionPicture->isChecked())) {
             auto *e = static_cast<QMouseEvent *>(event);
             const QPoint at = PImageOriginalView->mapFrom(ScrollBox1->viewport(), e->position().toPoint());
             PImageOriginalMouseUp(e->button(), e->modifiers(), at.x(), at.y());
             return true;
         }
         return QDialog::eventFilter(watched, event);
+    }
+    if (watched == imageMover) {
+        // The mover follows the mouse while the left button holds it; the drop moves the picture.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::LeftButton)
+                return true;
+            PImageOriginalView->setVisible(false); // only the mover shows the picture meanwhile
+            picMoverDragging = true;
+            picMoverDragStart = e->globalPosition().toPoint();
+            picMoverStartPos = pnlPicMover->pos();
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (picMoverDragging && (e->buttons() & Qt::LeftButton))
+                pnlPicMover->move(picMoverStartPos + e->globalPosition().toPoint() - picMoverDragStart);
+            const QPoint at = PicMoverOffset();
+            lblCoordsX->setText(QStringLiteral("x:") + QString::number(at.x()));
+            lblCoordsY->setText(QStringLiteral("y:") + QString::number(at.y()));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::LeftButton || !picMoverDragging)
+                return true;
+            pnlPicMover->move(picMoverStartPos + e->globalPosition().toPoint() - picMoverDragStart);
+            picMoverDragging = false;
+            PicMoverDropped();
+            return true;
+        }
+        default:
+            return QDialog::eventFilter(watched, event);
+        }
     }
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || (w != pnlTextPlace && w->parentWidget() != pnlTextPlace))
@@ -2371,9 +2501,33 @@ void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
     QDialog::keyReleaseEvent(event);
 }
 
+void TfrmSpecialFX::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    timerBringToFront->stop();
+}
+
+void TfrmSpecialFX::timerBringToFrontTimer()
+{
+    if (QApplication::activePopupWidget())
+        return; // a menu of the editor is open
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != this) {
+        // A dialog the platform draws itself leaves only a hidden stand-in here: it is left alone.
+        if (dialog->isVisible())
+            dialog->raise();
+        return;
+    }
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive && !isActiveWindow()) {
+        raise();
+        activateWindow();
+    }
+}
+
 void TfrmSpecialFX::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    timerBringToFront->start();
     if (bFirstActivationDone)
         return;
     bFirstActivationDone = true;

@@ -121,6 +121,10 @@ public:
     QToolButton *btnEnlargeCanvas;
     QToolButton *btnAirbrush;
     QToolButton *btnDragToCopy;
+    // Reposition: the picture mover over the picture, dragged to move the picture on its canvas.
+    QToolButton *btnRepositionPicture;
+    QFrame *pnlPicMover;
+    QLabel *imageMover;
     QToolButton *btnCloneBrush;
     QToolButton *btnRectDraw; // Lines and Shapes
     QComboBox *comboAirbrushShape;
@@ -227,6 +231,10 @@ public:
     QColor colourOutline = Qt::black;
     bool bMagicTransBusy = false;
     bool bMagicPasteJustLoaded = false;
+    // While the editor shows, every 100 ms: a dialog of the editor comes to the front, else the
+    // editor itself when the application is active.
+    QTimer *timerBringToFront = nullptr;
+    void timerBringToFrontTimer();
 
     // --- Operations.
     void EffectsListClick();
@@ -256,6 +264,13 @@ public:
     // Puts the main picture back when the hue tool changed it without an Apply.
     void GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
     void btnEnlargeCanvasClick();
+    // Arms Reposition and shows the picture mover over the picture; a second click puts it away.
+    void btnRepositionPictureClick();
+    // Where the mover's picture lies over the picture (its top left in picture coordinates).
+    QPoint PicMoverOffset() const;
+    // The mover dropped: the picture moved by the mover's offset on a white canvas, the parts
+    // dragged beyond the top or left edge cut off; refused beyond 1280 or off the canvas.
+    void PicMoverDropped();
     void btnAirbrushClick();
     void btnCloneBrushClick();
     // The spin box's value for the brush whose button is down.
@@ -327,6 +342,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildForm();
@@ -367,6 +383,13 @@ private:
     // panel), the press point and the panel's geometry at the press.
     int textDragEdges = -1;
     QPoint textDragStart;
+    // The picture mover's drag: the press point (global) and the mover's place at the press.
+    bool picMoverDragging = false;
+    QPoint picMoverDragStart;
+    QPoint picMoverStartPos;
+    QPoint picMoverOrigin; // where the picture lay in the scroll box when the mover was last placed
+    // Keeps the mover where it lies over the picture while the scroll box scrolls.
+    void keepPicMoverOnPicture();
     QRect textDragGeometry;
     QTimer *timerEyedrop = nullptr;
     Fx::TRFCloneBrush CloneBrush;

@@ -523,6 +523,26 @@ QImage EnlargeCanvas(const QImage &picture, QSize size)
     return out;
 }
 
+QImage RepositionPicture(const QImage &picture, QPoint offset, RepositionOutcome *outcome)
+{
+    const int right = offset.x() + picture.width();
+    const int bottom = offset.y() + picture.height();
+    RepositionOutcome result = RepositionOutcome::Moved;
+    if (right > kMaxSide || bottom > kMaxSide)
+        result = RepositionOutcome::TooLarge;
+    else if (right < 1 || bottom < 1)
+        result = RepositionOutcome::Gone;
+    if (outcome)
+        *outcome = result;
+    if (result != RepositionOutcome::Moved)
+        return {};
+    QImage out(right, bottom, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(offset, picture);
+    return out;
+}
+
 // --- Colour.
 
 void RGBToHSL(double r, double g, double b, double &h, double &l, double &s)

@@ -59,6 +59,12 @@ void Rotate180Degrees(QImage &picture);
 QRect CropInside(int left, int top, int right, int bottom, QSize pictureSize);
 // The picture widened and heightened to `size` (never smaller), the added area white.
 QImage EnlargeCanvas(const QImage &picture, QSize size);
+// The picture moved by `offset` on a white canvas reaching to its new bottom right corner: moved
+// right or down it gains white at the top left, moved left or up it loses what went past the
+// edge. Null with `outcome` set when the move would leave a side beyond 1280 (TooLarge) or
+// nothing of the picture (Gone).
+enum class RepositionOutcome { Moved, TooLarge, Gone };
+QImage RepositionPicture(const QImage &picture, QPoint offset, RepositionOutcome *outcome);
 
 // --- Colour.
 void RGBToHSL(double r, double g, double b, double &h, double &l, double &s);

@@ -41,4 +41,6 @@ public:
     virtual int ControlPanelMode() const = 0;
     // The tools area's full height (iPowerToolsPnlHeight).
     virtual int PowerToolsPnlHeight() const = 0;
+    // The height the tools area stands at now: the bottom panel less its bars (0 when closed).
+    virtual int PowerToolsAreaHeight() const = 0;
 };

@@ -22,6 +22,7 @@
 #include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
 #include "mastertimer.h"
+#include "pictures/pagecontentrule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWebEnginePage>
 #include <QPointer>
 #include <QWindow>
 
@@ -112,14 +114,24 @@ void TBrowserFrame::RememberEditableElementOfActivePage()
     });
 }
 
-bool TBrowserFrame::PointOverPageArea(const QPoint &globalPos)
+bool TBrowserFrame::PointOverPageArea(const QPoint &globalPos, bool *overScrollBar)
 {
-    // The page area of the active tab without its scroll bars.
+    // The page area of the active tab without the bands its scroll bars take.
+    if (overScrollBar)
+        *overScrollBar = false;
     TEmbeddedWB *view = activeBrowserOf(Host);
     if (!view || !view->isVisible())
         return false;
-    const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
-    return page.adjusted(0, 0, -Layout.iVScrollWidth, -Layout.iVScrollWidth).contains(globalPos);
+    TPageContentProbe probe;
+    probe.pointer = view->mapFromGlobal(globalPos);
+    probe.area = view->size();
+    if (QWidget *master = Host.Widgets.pnlMaster)
+        probe.container = QRect(view->mapFromGlobal(master->mapToGlobal(QPoint(0, 0))), master->size());
+    probe.address = view->LocationURL();
+    if (view->page())
+        probe.documentSize = view->page()->contentsSize().toSize();
+    probe.scrollBarWidth = Layout.iVScrollWidth;
+    return PointerOverPageContent(probe, overScrollBar);
 }
 
 bool TBrowserFrame::OwnFloatingWindowActive()

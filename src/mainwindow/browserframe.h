@@ -163,8 +163,9 @@ public:
     void FormDeactivate(QObject *sender);
     // TRUE when one of the program's own floating windows holds the activation.
     bool OwnFloatingWindowActive();
-    // TRUE when a screen point lies over the active page (scroll bars excluded).
-    bool PointOverPageArea(const QPoint &globalPos);
+    // TRUE when a screen point lies over the active page's content (off the bands its scroll bars
+    // take); `overScrollBar` (may be null) tells whether, outside it, the point is on such a band.
+    bool PointOverPageArea(const QPoint &globalPos, bool *overScrollBar = nullptr);
     // Asks the active page whether it can scroll and holds a selection, and arms the
     // activation click from the answer (ActivationClickDecision).
     void AskForActivationClickIfPageWantsIt();

@@ -424,6 +424,13 @@ int TWindowLayout::BottomBarsHeight() const
     return Panels.pnlStatus->height() + (shown(Panels.pnlBottomControls) ? Panels.pnlBottomControls->height() : 0);
 }
 
+int TWindowLayout::PowerToolsAreaHeight() const
+{
+    if (!Panels.pcPowerTools || !shown(Panels.pcPowerTools))
+        return 0;
+    return std::max(0, Panels.pnlBigBottom->height() - BottomBarsHeight());
+}
+
 void TWindowLayout::ResizeMasterPanels()
 {
     bResizingMasterPanels = true;

@@ -126,6 +126,7 @@ public:
     // The control panel's size mode and the tools area's full height, as the modules read them.
     int ControlPanelMode() const override { return iControlPanelMode; }
     int PowerToolsPnlHeight() const override { return iPowerToolsPnlHeight; }
+    int PowerToolsAreaHeight() const override;
 
     // The layout passes of the control panel so far.
     int LayoutPassCount() const { return m_layoutPasses; }

@@ -218,12 +218,22 @@ void TPicturesModule::ScreenCaptureTool1Click(QObject *Sender)
     }
     tool.InsertIntoWP = InsertPictureIntoWP;
     tool.ShowWP = ShowWordProcessor;
+    if (Layout) {
+        tool.ToolsAreaHeight = [this] { return Layout->PowerToolsAreaHeight(); };
+        tool.ResizeToolsArea = [this](int height) {
+            Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(height, true, nullptr, false);
+        };
+        tool.MaxWorkspaceOn = [this] { return Layout->MaxWorkspaceOn(); };
+    }
     frmScreenCapMain = &tool;
     ModalRequest request;
     request.kind = QStringLiteral("screenCapture");
     request.title = tool.windowTitle();
+    // The program's own window is up: the hook leaves its messages alone meanwhile.
+    bOwnDialogShowing = true;
     Window.WriteSupplementalModelessFlag(false);
     ModalSeam::runDialog(tool, request, QDialog::Rejected);
+    bOwnDialogShowing = false;
     Window.WriteSupplementalModelessFlag(true);
     frmScreenCapMain = nullptr;
     if (captureWasOn && clickToCapture)

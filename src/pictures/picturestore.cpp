@@ -621,8 +621,11 @@ void TPicturesModule::btnCaptureFromTwainClick()
     ModalRequest request;
     request.kind = QStringLiteral("twainCapture");
     request.title = window.windowTitle();
+    // The program's own window is up: the hook leaves its messages alone meanwhile.
+    bOwnDialogShowing = true;
     Window.WriteSupplementalModelessFlag(false);
     const int result = ModalSeam::runDialog(window, request, QDialog::Rejected).result;
+    bOwnDialogShowing = false;
     Window.WriteSupplementalModelessFlag(true);
     frmTwainCapture = nullptr;
     if (captureWasOn && clickToCapture)

@@ -327,6 +327,40 @@ TfrmScreenCapMain::TfrmScreenCapMain(const QString &picturesFolder, std::functio
         SetToolButtonsEnabled();
     });
     SetToolButtonsEnabled();
+    timerBringToFront = new QTimer(this);
+    timerBringToFront->setObjectName(QStringLiteral("timerBringToFront"));
+    timerBringToFront->setInterval(500);
+    connect(timerBringToFront, &QTimer::timeout, this, &TfrmScreenCapMain::timerBringToFrontTimer);
+}
+
+void TfrmScreenCapMain::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    timerBringToFront->start();
+}
+
+void TfrmScreenCapMain::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    timerBringToFront->stop();
+}
+
+void TfrmScreenCapMain::timerBringToFrontTimer()
+{
+    if (QApplication::activePopupWidget())
+        return; // a menu of the tool is open
+    // A dialog of the tool (save, print, capture size, a question) stays in front of it.
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != this) {
+        // A dialog the platform draws itself leaves only a hidden stand-in here: it is left alone.
+        if (dialog->isVisible())
+            dialog->raise();
+        return;
+    }
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive && !isActiveWindow()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TfrmScreenCapMain::keyPressEvent(QKeyEvent *event)
@@ -426,10 +460,19 @@ void TfrmScreenCapMain::CaptureSelectionItemClick()
 
 void TfrmScreenCapMain::Capture(TCapture kind, const QSize &box)
 {
-    // The tool stays up (hiding a modal window would end it) but shows nothing meanwhile.
+    // The tool stays up (hiding a modal window would end it) but shows nothing meanwhile, and
+    // does not come to the front.
+    timerBringToFront->stop();
+    const int toolsAreaHeight = ToolsAreaHeight ? ToolsAreaHeight() : 0;
     const bool hide = chkbxHideDialog->isChecked();
+    // The main window's tools area (holding the picture tool) goes too, unless the main window
+    // is minimised instead or the maximised workspace is on.
+    const bool closeToolsArea = hide && !chkbxMinCorvalDialog->isChecked() && ResizeToolsArea &&
+        !(MaxWorkspaceOn && MaxWorkspaceOn()) && toolsAreaHeight > 0;
     if (hide)
         setWindowOpacity(0.0);
+    if (closeToolsArea)
+        ResizeToolsArea(1);
     QWidget *mainWindow = chkbxMinCorvalDialog->isChecked() ? MainWindow.data() : nullptr;
     const bool minimised = mainWindow && !mainWindow->isMinimized();
     const Qt::WindowStates mainState = mainWindow ? mainWindow->windowState() : Qt::WindowNoState;
@@ -476,10 +519,14 @@ void TfrmScreenCapMain::Capture(TCapture kind, const QSize &box)
         mainWindow->setWindowState(mainState);
         mainWindow->show();
     }
+    if (closeToolsArea)
+        ResizeToolsArea(toolsAreaHeight);
     if (hide)
         setWindowOpacity(1.0);
     raise();
     activateWindow();
+    if (isVisible())
+        timerBringToFront->start();
     if (picture.isNull()) {
         if (!asked)
             StatusPanels[1]->setText(QStringLiteral(" The screen could not be captured."));

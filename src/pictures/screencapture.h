@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class QTimer;
 class TCaptureAreaForm;
 class TCaptureSpecificRectForm;
 class TSelectionDimensionsDlg;
@@ -111,6 +112,16 @@ public:
 
     // The window minimised by " Minimize Corval during capture"; null when there is none.
     QPointer<QWidget> MainWindow;
+    // The main window's tools area, which a capture with " Hide this dialog during capture" closes
+    // and opens again afterwards; handed in by the owner (unset: the tools area is left alone).
+    // Its height now (0 closed); a new height (1 closes it); whether the maximised workspace is on.
+    std::function<int()> ToolsAreaHeight;
+    std::function<void(int height)> ResizeToolsArea;
+    std::function<bool()> MaxWorkspaceOn;
+    // While the tool shows, every 500 ms: a dialog of the tool comes to the front, else the tool
+    // itself when the application is active. Stopped while a capture runs.
+    QTimer *timerBringToFront = nullptr;
+    void timerBringToFrontTimer();
     // The capture windows while they are up.
     QPointer<TCaptureAreaForm> frmCaptureArea;
     QPointer<TCaptureSpecificRectForm> frmCaptureBox;
@@ -140,6 +151,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class TCapture { Desktop, Area, Box };

@@ -119,6 +119,41 @@ TEST(FxPixels, CropKeepsTheInsideOfTheRubberBand)
     EXPECT_EQ(Fx::CropInside(5, 5, 8, 8, QSize(200, 200)), QRect(6, 6, 1, 1));
 }
 
+TEST(FxPixels, RepositionMovesThePictureOnAWhiteCanvasWithin1280)
+{
+    // 3 x 2 greys 10 20 30 / 40 50 60; W marks the white canvas.
+    const QImage start = greys({ { 10, 20, 30 }, { 40, 50, 60 } });
+    const int W = 255;
+    struct Case
+    {
+        QPoint offset;
+        Fx::RepositionOutcome outcome;
+        std::vector<std::vector<int>> reds;
+    };
+    const Case cases[] = {
+        { { 0, 0 }, Fx::RepositionOutcome::Moved, { { 10, 20, 30 }, { 40, 50, 60 } } },
+        { { 1, 1 }, Fx::RepositionOutcome::Moved, { { W, W, W, W }, { W, 10, 20, 30 }, { W, 40, 50, 60 } } },
+        { { -1, 0 }, Fx::RepositionOutcome::Moved, { { 20, 30 }, { 50, 60 } } },
+        { { -2, -1 }, Fx::RepositionOutcome::Moved, { { 60 } } },
+        { { -3, 0 }, Fx::RepositionOutcome::Gone, {} },
+        { { 0, -2 }, Fx::RepositionOutcome::Gone, {} },
+        { { 1277, 0 }, Fx::RepositionOutcome::Moved, {} },
+        { { 1278, 0 }, Fx::RepositionOutcome::TooLarge, {} },
+        { { 0, 1279 }, Fx::RepositionOutcome::TooLarge, {} },
+    };
+    for (const Case &c : cases) {
+        Fx::RepositionOutcome outcome = Fx::RepositionOutcome::Moved;
+        const QImage moved = Fx::RepositionPicture(start, c.offset, &outcome);
+        SCOPED_TRACE(testing::Message() << c.offset.x() << "," << c.offset.y());
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(moved.isNull(), c.outcome != Fx::RepositionOutcome::Moved);
+        if (!c.reds.empty()) {
+            EXPECT_EQ(reds(moved), c.reds);
+        }
+    }
+    EXPECT_EQ(Fx::RepositionPicture(start, { 1277, 0 }, nullptr).size(), QSize(1280, 2));
+}
+
 TEST(FxPixels, ButtonizeLightensTopLeftAndDarkensBottomRightCornersTwice)
 {
     QImage p =

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -356,4 +357,117 @@ TEST_F(SpecialFXTools, DragToCopyPutsThePieceOnTheClipboardAndTheMagicPastePanel
     // A second click on the armed tool makes Crop the tool again.
     click(form->btnDragToCopy);
     EXPECT_TRUE(form->btnSetCropOn->isChecked());
+}
+
+// Reposition: the mover over the picture is dragged, and the drop moves the picture on a white
+// canvas; a drop past 1280 pixels or off the canvas changes nothing.
+TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
+{
+    QImage start = plain(200, 100, kRed);
+    start.setPixel(0, 0, kBlue);
+    start.setPixel(199, 99, kBlue);
+    open(start);
+    // Drags the mover by `by` with the left button, as the mouse does.
+    auto dragMover = [this](QPoint by) {
+        QWidget *mover = form->imageMover;
+        const QPoint local = mover->mapFrom(form->ScrollBox1->viewport(), QPoint(20, 20));
+        const QPoint global = mover->mapToGlobal(local);
+        QTest::mousePress(mover, Qt::LeftButton, {}, local);
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = global + by * i / 4;
+            QMouseEvent e(QEvent::MouseMove, QPointF(mover->mapFromGlobal(at)), QPointF(at), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(mover, &e);
+        }
+        const QPoint end = global + by;
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(mover->mapFromGlobal(end)), QPointF(end), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(mover, &up);
+    };
+    auto arm = [this] {
+        click(form->btnRepositionPicture);
+        ASSERT_TRUE(form->btnRepositionPicture->isChecked());
+        ASSERT_TRUE(form->pnlPicMover->isVisible());
+        EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
+    };
+
+    // A click beside the picture only tells how the tool works.
+    arm();
+    QTest::mouseClick(form->ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Click and drag within the picture's")));
+    EXPECT_EQ(form->MainPicture(), start);
+
+    // Down and right: white comes in at the top left.
+    dragMover(QPoint(30, 20));
+    ASSERT_EQ(form->MainPicture().size(), QSize(230, 120));
+    EXPECT_EQ(form->MainPicture().pixel(30, 20), kBlue);
+    EXPECT_EQ(form->MainPicture().pixel(229, 119), kBlue);
+    EXPECT_EQ(form->MainPicture().pixel(10, 10), kWhite);
+    EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 230 w x 120 h"));
+    EXPECT_FALSE(form->pnlPicMover->isVisible());
+    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    ASSERT_TRUE(form->btnUndoLast->isEnabled());
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture(), start);
+
+    // Up and left: what went past the edge is cut off.
+    arm();
+    dragMover(QPoint(-50, -30));
+    ASSERT_EQ(form->MainPicture().size(), QSize(150, 70));
+    EXPECT_EQ(form->MainPicture().pixel(149, 69), kBlue);
+    EXPECT_EQ(form->MainPicture().pixel(0, 0), kRed);
+    click(form->btnUndoLast);
+    ASSERT_EQ(form->MainPicture(), start);
+
+    // Refused drops keep the picture, and the mover stays over it for another try.
+    const struct
+    {
+        QPoint by;
+        const char *warning;
+    } refused[] = { { QPoint(1100, 0), "Current maximum picture size exceeded." },
+                    { QPoint(-260, 0), "No action taken." } };
+    arm();
+    for (const auto &r : refused) {
+        dragMover(r.by);
+        EXPECT_TRUE(ModalSeam::shown().last().text.contains(QLatin1String(r.warning))) << r.warning;
+        EXPECT_EQ(form->MainPicture(), start);
+        EXPECT_FALSE(form->btnUndoLast->isEnabled());
+        EXPECT_TRUE(form->pnlPicMover->isVisible());
+        EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
+    }
+    // The armed button clicked again puts the mover away.
+    click(form->btnRepositionPicture);
+    EXPECT_FALSE(form->pnlPicMover->isVisible());
+    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+
+    // A picture taller than the scroll box: scrolling keeps the mover where it lies on the picture.
+    open(plain(300, 1200, kRed));
+    arm();
+    QScrollBar *bar = form->ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+    EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
+    dragMover(QPoint(10, 0));
+    EXPECT_EQ(form->MainPicture().size(), QSize(310, 1200));
+}
+
+// While it shows, the editor keeps coming to the front of the program's other windows.
+TEST_F(SpecialFXTools, TheEditorComesBackToTheFrontWhileItShows)
+{
+    open(plain(40, 30, kWhite));
+    QTimer *timer = form->timerBringToFront;
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        GTEST_SKIP() << "the platform does not hand the activation over";
+    form->timerBringToFrontTimer();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->hide();
+    EXPECT_FALSE(timer->isActive());
 }

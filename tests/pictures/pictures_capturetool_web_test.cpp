@@ -1,13 +1,16 @@
 // The screen capture tool's capture windows and the Picture Tool's " available " notices, in a
 // real window over a loopback page: Ctrl+Alt+C, the capture-size dialog and the fixed-size box,
 // a dragged rectangle, cancelling both; the notices beside the click-to-capture choices while the
-// pointer rests on a page picture.
+// pointer rests on a page picture; the tools area put away during a capture; the page's content
+// against its scroll-bar bands.
 #include "picturepagetest.h"
 
 #include "foundation/memini.h"
 #include "foundation/pagecontrol.h"
+#include "mainwindow/browserframe.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/pagemoves.h"
+#include "mainwindow/windowlayout.h"
 #include "pictures/capturewindows.h"
 #include "pictures/picturesmodule.h"
 #include "pictures/picturetoolpage.h"
@@ -24,6 +27,8 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
@@ -301,4 +306,123 @@ TEST_F(CaptureToolWebTest, AColourLevelUndoSaveAsPrintAndToWP)
     EXPECT_FALSE(seen.pictureSaveDir.isEmpty());
     EXPECT_TRUE(settings.ReadBool(QStringLiteral("Options"), QStringLiteral("Minimise"), false));
     EXPECT_GT(settings.ReadInteger(QStringLiteral("Main Form"), QStringLiteral("Width"), 0), 0);
+}
+
+// A capture started from the Picture Tool's "Screen capture..." gets the main window's tools area
+// out of the picture and opens it again at its height; the tool keeps coming to the front while
+// it shows, but not while a capture runs.
+TEST_F(CaptureToolWebTest, ACaptureClosesTheToolsAreaMeanwhileAndTheToolComesBackToTheFront)
+{
+    server.page("/plain", "<html><head><title>Plain</title></head><body>text</body></html>");
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/plain")));
+    altP();
+    TPicturesModule &pictures = *browser->Pictures;
+    ASSERT_TRUE(waitFor([&] { return pictures.PicStore != nullptr && browser->Layout->PowerToolsAreaHeight() > 0; }));
+    const int toolsHeight = browser->Layout->PowerToolsAreaHeight();
+    struct Seen
+    {
+        bool done = false;
+        bool timerWhileShown = false, timerDuringCapture = true, timerAfterCapture = false, timerAfterHide = true;
+        int interval = 0;
+        int heightDuringCapture = -1, heightAfterCapture = -1;
+        bool toolsShownDuringCapture = true;
+        bool cameToFront = false;
+        bool ownDialogMarked = false;
+    } seen;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer answer;
+        answer.result = QDialog::Rejected;
+        TfrmScreenCapMain *tool = pictures.frmScreenCapMain;
+        if (!tool)
+            return answer;
+        if (request.kind == QLatin1String("captureArea")) {
+            seen.timerDuringCapture = tool->timerBringToFront->isActive();
+            seen.heightDuringCapture = browser->Layout->PowerToolsAreaHeight();
+            seen.toolsShownDuringCapture = browser->Panels.pcPowerTools->isVisible();
+            return answer; // the drag is cancelled
+        }
+        if (request.kind != QLatin1String("screenCapture"))
+            return answer;
+        seen.ownDialogMarked = bOwnDialogShowing;
+        tool->show();
+        seen.timerWhileShown = tool->timerBringToFront->isActive();
+        seen.interval = tool->timerBringToFront->interval();
+        QTest::mouseClick(tool->CaptureAreaItem, Qt::LeftButton);
+        seen.heightAfterCapture = browser->Layout->PowerToolsAreaHeight();
+        seen.timerAfterCapture = tool->timerBringToFront->isActive();
+        // The main window in front: the tool's next tick brings it back.
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+        if (waitFor([&] { return QApplication::activeWindow() == browser; })) {
+            tool->timerBringToFrontTimer();
+            seen.cameToFront = waitFor([&] { return QApplication::activeWindow() == tool; });
+        }
+        tool->hide();
+        seen.timerAfterHide = tool->timerBringToFront->isActive();
+        seen.done = true;
+        return answer;
+    });
+    QTest::mouseClick(pictures.PicStore->btnCaptureFromScreen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return seen.done; }));
+
+    // The program knows its own window is up while the tool runs, and no longer after.
+    EXPECT_TRUE(seen.ownDialogMarked);
+    EXPECT_FALSE(bOwnDialogShowing);
+    EXPECT_TRUE(seen.timerWhileShown);
+    EXPECT_EQ(seen.interval, 500);
+    EXPECT_FALSE(seen.timerDuringCapture);
+    EXPECT_EQ(seen.heightDuringCapture, 0);
+    EXPECT_FALSE(seen.toolsShownDuringCapture);
+    EXPECT_EQ(seen.heightAfterCapture, toolsHeight);
+    EXPECT_TRUE(seen.timerAfterCapture);
+    EXPECT_TRUE(seen.cameToFront);
+    EXPECT_FALSE(seen.timerAfterHide);
+    EXPECT_TRUE(browser->Panels.pcPowerTools->isVisible());
+}
+
+// The pointer over the page's content, in the real window: a page that scrolls down only loses
+// its right band to the scroll bar, and keeps its bottom; a page that fits keeps both.
+TEST_F(CaptureToolWebTest, ThePageContentEndsWhereThePageScrollBarsAre)
+{
+    server.page("/tall",
+                "<html><head><title>Tall</title></head><body style='margin:0'>"
+                "<div style='width:10px;height:3000px'>tall</div></body></html>");
+    server.page("/short", "<html><head><title>Short</title></head><body style='margin:0'>short</body></html>");
+    open();
+    const int bar = browser->Layout->iVScrollWidth;
+    ASSERT_GT(bar, 2);
+    struct Point
+    {
+        const char *where;
+        QPoint (*at)(const QSize &, int bar);
+        bool content;
+        bool band;
+    };
+    const Point tallPoints[] = {
+        { "middle", [](const QSize &s, int) { return QPoint(s.width() / 2, s.height() / 2); }, true, false },
+        { "right band", [](const QSize &s, int b) { return QPoint(s.width() - b / 2, s.height() / 2); }, false, true },
+        { "bottom", [](const QSize &s, int b) { return QPoint(s.width() / 2, s.height() - b / 2); }, true, false },
+    };
+    const Point shortPoints[] = {
+        { "right edge", [](const QSize &s, int b) { return QPoint(s.width() - b / 2, s.height() / 2); }, true, false },
+        { "bottom right", [](const QSize &s, int b) { return QPoint(s.width() - b / 2, s.height() - b / 2); }, true,
+          false },
+    };
+    auto check = [&](const Point &p) {
+        bool band = !p.band;
+        const QPoint global = wb->mapToGlobal(p.at(wb->size(), bar));
+        EXPECT_EQ(browser->Frame->PointOverPageArea(global, &band), p.content) << p.where;
+        EXPECT_EQ(band, p.band) << p.where;
+    };
+    ASSERT_TRUE(loadPage(QStringLiteral("/tall")));
+    ASSERT_TRUE(waitFor([&] { return wb->page()->contentsSize().height() > wb->height(); }));
+    for (const Point &p : tallPoints)
+        check(p);
+    ASSERT_TRUE(loadPage(QStringLiteral("/short")));
+    ASSERT_TRUE(waitFor([&] {
+        return wb->page()->contentsSize().height() > 0 && wb->page()->contentsSize().height() <= wb->height();
+    }));
+    for (const Point &p : shortPoints)
+        check(p);
 }
