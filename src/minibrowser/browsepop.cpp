@@ -907,6 +907,7 @@ void TfrmBrowsePop::WBDocumentComplete(const QString &url)
     btnPrint->setEnabled(true);
     btnZoomIn->setEnabled(BrowsePopRules::ZoomInEnabled(iZoomPct));
     btnZoomOut->setEnabled(BrowsePopRules::ZoomOutEnabled(iZoomPct));
+    WBShowUI();
     GuardedStep([&] { SizeToDocumentOnce(); });
     const bool errorPage = BrowsePopRules::IsErrorPage(location, title);
 
@@ -1007,6 +1008,33 @@ void TfrmBrowsePop::RunFinalAdPasses(const QString &location)
         GuardedStep([&] {
             protection.LoopThruThisDocsFramesForSpecialAdAndOrFlashService(WB, false, false, false, mode, 0, location);
         });
+}
+
+void TfrmBrowsePop::WBShowUI()
+{
+    if (bClosing || !bNavigationSeen)
+        return;
+    bPageUIShown = true;
+    if (Module.bPopJungleAlertShown || iTrustLevel != BrowsePopRules::kJungle)
+        return;
+    Module.bPopJungleAlertShown = true;
+    // Told once the page's own event is over, so that the box never runs inside the engine's.
+    const QString mode = levelName(BrowsePopRules::kJungle);
+    QPointer<TfrmBrowsePop> self(this);
+    QTimer::singleShot(0, this, [self, mode] {
+        if (!self || self->bClosing)
+            return;
+        MessageDlgCorval(mode + QStringLiteral(" Mode Trust Level Alert"),
+                         QStringLiteral("\rThis popup window is currently set to ") + mode +
+                             QStringLiteral(" mode.\r\rPopup windows with web pages that use javascript or other "
+                                            "active content will not function properly in this security mode.\r\r"
+                                            "To set this popup to a higher security mode/trust level click on the ") +
+                             mode +
+                             QStringLiteral(" button located at the lower right of this popup's control panel.  A "
+                                            "trust level setting of 'Cautious Mode' is recommended to enable most "
+                                            "safe active content."),
+                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+    });
 }
 
 void TfrmBrowsePop::SizeToDocumentOnce()

@@ -206,6 +206,9 @@ private:
     void WBFullScreen(bool FullScreen, bool &Accept);
     qint32 WBShowContextMenu(quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
     void WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, bool &Cancel);
+    // A document of the window is up: the first Jungle-safe window of the run says once why its
+    // pages may not work.
+    void WBShowUI();
     // The window grows (once) to show its first document whole, as far as the screen allows.
     void SizeToDocumentOnce();
     void FitToDocument(QSize document);

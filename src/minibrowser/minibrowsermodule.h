@@ -75,6 +75,9 @@ public:
     int iBrowsePopTrustLevel = 1; // the level of the mini browser window that raised the menu
     int iActivePopTrustLevel = 1; // the level of the mini browser window active last
     QPointer<QWidget> pGlobalPopWB; // the browser control of the mini browser window active last
+    // The first Jungle-safe window of the run told the user why its pages may not work; later
+    // ones stay quiet.
+    bool bPopJungleAlertShown = false;
 
     // Opens a mini browser window for a page's new window at `trustLevel`, starting at
     // `startUrl`, with its own "allow 1 set" taken from `allow1` (and armed when `armAllow1`).

@@ -133,8 +133,10 @@ void TPicturesModule::SaveNextVisHistButton(const QString &url, const QString &,
     if (!IsPreviewableAddress(url))
         return;
     GuardedStep([] { LaunchCorvalKindlemasterForThisUserIfNotInMemory(); });
-    // A jump to one of the program's own text highlights is no new page to picture.
-    if (PreviewHost->HoverView().href.contains(QLatin1String("#CorvalTextTag")))
+    // A jump to one of the program's own text highlights is no new page to picture. The page's
+    // address tells it: by the strip's turn the pointer's link has long gone with the new page.
+    const QLatin1String textTag("#CorvalTextTag");
+    if (url.contains(textTag) || PreviewHost->HoverView().href.contains(textTag))
         return;
     // A page picture of the last minute is reused: only the tab-button picture is asked for.
     bool current = false;

@@ -1,7 +1,8 @@
 // A completed page in a mini browser window, in a real main window and engine against the
 // loopback server: the window takes the user's text size and locked pictures with its page,
 // grows to show its first document, offers an XML newsfeed to the newsfeed reader, shows a
-// page's ads once from its page menu, and warns of script-like links while Jungle-safe.
+// page's ads once from its page menu, warns of script-like links while Jungle-safe, and the
+// first Jungle-safe window of the run says once why its pages may not work.
 #include "browsepopfixture.h"
 
 #include "foundation/messagedlg.h"
@@ -247,10 +248,70 @@ TEST_F(BrowsePopPageWebTest, ScriptLikeLinksAlertOnlyWhileJungleSafe)
         return pop->WB->ReadyState() == READYSTATE_COMPLETE && !pop->WB->AppliedPolicy().scripts &&
             pop->WB->AppliedPolicy().url.contains(QLatin1String("/links"));
     }));
+    const auto linkAlerts = [&] {
+        int count = 0;
+        for (const ModalRequest &r : shownTitled(title))
+            count += r.text.contains(
+                QStringLiteral("The link you just clicked may not navigate properly without Javascript activated."));
+        return count;
+    };
     clickAt(pop->WB, QPoint(40, 40));
-    ASSERT_TRUE(waitFor([&] { return !shownTitled(title).isEmpty(); })) << "no alert";
-    EXPECT_TRUE(shownTitled(title).first().text.contains(
-        QStringLiteral("The link you just clicked may not navigate properly without Javascript activated.")));
+    ASSERT_TRUE(waitFor([&] { return linkAlerts() == 1; })) << "no alert";
     EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL().startsWith(second); }))
         << qPrintable(pop->WB->LocationURL());
+}
+
+TEST_F(BrowsePopPageWebTest, TheFirstJungleSafeWindowOfTheRunSaysSoOnce)
+{
+    server.page("/scripted", titled("Quiet", "scripted"));
+    server.page("/linker",
+                titled("Linker",
+                       "<a href=\"/scripted\" target=\"_blank\" "
+                       "style=\"display:block;width:300px;height:150px\">link</a>"));
+    const QString title = QStringLiteral("Jungle-safe Mode Trust Level Alert");
+    const QString text = QStringLiteral(
+        "\rThis popup window is currently set to Jungle-safe mode.\r\rPopup windows with web pages that use "
+        "javascript or other active content will not function properly in this security mode.\r\rTo set this "
+        "popup to a higher security mode/trust level click on the Jungle-safe button located at the lower right of "
+        "this popup's control panel.  A trust level setting of 'Cautious Mode' is recommended to enable most safe "
+        "active content.");
+    const auto modeAlerts = [&] {
+        int count = 0;
+        for (const ModalRequest &r : shownTitled(title))
+            count += r.text.contains(QLatin1String("currently set to"));
+        return count;
+    };
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    // A Cautious window says nothing.
+    TfrmBrowsePop *pop = openPopAt("/linker", "width=500,height=400");
+    ASSERT_TRUE(pop);
+    QTest::qWait(300);
+    EXPECT_EQ(modeAlerts(), 0);
+
+    // The user makes it Jungle-safe in its trust menu: its page comes again, and the box says why
+    // pages may not work there.
+    QAction *toJungle = pop->popupPageSecMode->findChild<QAction *>(QStringLiteral("SwitchToJunglePage"));
+    ASSERT_TRUE(toJungle);
+    toJungle->trigger();
+    ASSERT_TRUE(waitFor([&] { return modeAlerts() == 1; })) << "no alert";
+    const QList<ModalRequest> shown = shownTitled(title);
+    EXPECT_EQ(shown.first().text, text + QLatin1Char('\r'));
+    EXPECT_EQ(shown.first().extra.value(QStringLiteral("glyph")).toInt(), kGlyphInformation);
+    EXPECT_EQ(shown.first().extra.value(QStringLiteral("buttons")).toInt(), kButtonsOK);
+    EXPECT_FALSE(shown.first().extra.contains(QStringLiteral("dontShowCaption")));
+    ASSERT_TRUE(waitFor([&] {
+        return pop->WB->ReadyState() == READYSTATE_COMPLETE && !pop->WB->AppliedPolicy().scripts &&
+            pop->WB->AppliedPolicy().url.contains(QLatin1String("/linker"));
+    }));
+
+    // Once per run: the next Jungle-safe window, and the next page of this one, stay quiet.
+    clickAt(pop->WB, QPoint(40, 40));
+    TfrmBrowsePop *child = waitForPop(QStringLiteral("/scripted"));
+    ASSERT_TRUE(child) << "the link's window did not open";
+    EXPECT_EQ(child->iTrustLevel, 1);
+    pop->btnRefresh->click();
+    ASSERT_TRUE(waitFor([&] { return pop->WB->ReadyState() == READYSTATE_COMPLETE; }));
+    QTest::qWait(300);
+    EXPECT_EQ(modeAlerts(), 1);
 }

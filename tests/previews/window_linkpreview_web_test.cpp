@@ -1,7 +1,8 @@
 // Link previews in a real main window against a loopback server, with the real thumbnail helper
 // program: switched on by the status bar's preview button, a link the pointer rests on for a
 // second shows the helper's picture of the page behind it; a helper that is killed is started
-// again and the next preview comes.
+// again and the next preview comes. A link to the page the tab is just going to shows no stored
+// picture of it, while a stored picture of another page shows.
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
@@ -21,6 +22,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,8 @@ protected:
     // element under the pointer, and a second move beside it makes the window look it up.
     bool restOn(const QPoint &at, const QString &link)
     {
+        // Every move is looked up (a page's address sets its own spacing of look-ups).
+        browser->Navigation->iPageMouseMoveIntervalMs = -1;
         QCursor::setPos(surface()->mapToGlobal(at));
         QTest::mouseMove(surface(), at);
         const bool reported = waitFor([&] {
@@ -177,4 +181,56 @@ TEST_F(LinkPreviewWebTest, ARestingPointerShowsTheHelpersPictureAndAKilledHelper
     const QList<qint64> second = helperPids();
     ASSERT_EQ(second.size(), 1);
     EXPECT_NE(second.first(), first.first());
+}
+
+TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture)
+{
+    // A page that links to itself and to the green page; its picture keeps it from completing
+    // while the test runs.
+    server.page("/going",
+                "<html><head><title>Going</title></head><body style='margin:0'>"
+                "<a href='/going' style='position:absolute;display:block;left:0;top:0;width:300px;height:200px'>"
+                "self</a><a href='/green' style='position:absolute;display:block;left:320px;top:0;width:300px;"
+                "height:200px'>green</a><img src='/late.gif' style='position:absolute;top:300px'></body></html>");
+    TestHttpServer::Response late;
+    late.contentType = "image/gif";
+    late.body = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+    late.delayMs = 120000;
+    server.route("/late.gif", late);
+    ASSERT_TRUE(openLinks());
+    // Both pages have a fresh stored picture: a preview needs no helper.
+    const QString self = url(QStringLiteral("/going"));
+    const QString green = url(QStringLiteral("/green"));
+    QImage noise(340, 196, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
+    for (const QString &address : { self, green })
+        ASSERT_TRUE(noise.save(ThumbPicturePath(sUserThbDir, address), "JPG", 95));
+    ASSERT_GE(QFileInfo(ThumbPicturePath(sUserThbDir, self)).size(), kMinUsableThumbBytes);
+    QTest::mouseClick(browser->StatusBar.btnLinkPreviewONOFF, Qt::LeftButton);
+    ASSERT_TRUE(browser->Pictures->bLinkPreviewOn);
+
+    // Just after the tab went to the page, the link to it: the rest runs out and the stored
+    // picture is found, but the preview is dropped.
+    ASSERT_TRUE(browser->Navigation->Go(wb, self));
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == self && wb->ReadyState() == READYSTATE_INTERACTIVE; }));
+    ASSERT_TRUE(restOn(kRedLink, self));
+    TLinkPreviewRules &rules = browser->Pictures->LinkRules;
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return rules.sLinkPreviewURL == self;
+    }));
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return rules.sLinkPreviewURL != self || bigThumb()->isVisible();
+    }));
+    EXPECT_FALSE(bigThumb()->isVisible()) << "the page the tab has just gone to was shown";
+    EXPECT_EQ(rules.sLinkPreviewURL, QString::fromLatin1(kNoPreviewReset));
+
+    // The link to another page shows that page's stored picture.
+    ASSERT_TRUE(restOn(kGreenLink, green));
+    ASSERT_TRUE(previewShows());
+    EXPECT_EQ(server.hits("/green"), 0) << "the stored picture was not used";
+    EXPECT_EQ(wb->ReadyState(), READYSTATE_INTERACTIVE);
 }

@@ -1,6 +1,8 @@
 // The visual history strip in a real main window with the real thumbnail helper program: five
 // loopback pages completed in the tab become five pictures in two rows of the strip that
-// btnShowVisHist opens; a click on a picture brings its page back.
+// btnShowVisHist opens; a click on a picture brings its page back. Without the helper, the
+// requests a completed page makes: none for a jump to one of the program's own text highlights,
+// the PDF icon for a PDF page's slot.
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
@@ -30,6 +32,43 @@
 class VisHistoryWebTest : public BrowserPageTest
 {
 protected:
+    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
+
+    // Rests the pointer on `at` until the window records the link there, then clicks it.
+    bool clickLink(const QPoint &at, const QString &link)
+    {
+        // Every move is looked up (a page's address sets its own spacing of look-ups).
+        browser->Navigation->iPageMouseMoveIntervalMs = -1;
+        QCursor::setPos(surface()->mapToGlobal(at));
+        QTest::mouseMove(surface(), at);
+        const bool reported = waitFor([&] {
+            const TPointerInfo info = wb->ElementUnderPointer();
+            return info.valid && (info.pos - at).manhattanLength() <= 1;
+        });
+        QCursor::setPos(surface()->mapToGlobal(at + QPoint(8, 0)));
+        QTest::mouseMove(surface(), at + QPoint(8, 0));
+        if (!reported || !waitFor([&] {
+                tick();
+                return browser->Navigation->sHRefUnderMouse == link;
+            }))
+            return false;
+        QTest::mouseClick(surface(), Qt::LeftButton, {}, at + QPoint(8, 0));
+        return true;
+    }
+
+    // Ticks the master timer until the completed page of slot 1 has had its turn in the strip
+    // (the turn leaves its countdown at -9999999), then marks the countdown for the next page.
+    bool stripTurnTaken()
+    {
+        auto &record = browser->Navigation->Slot[1];
+        const bool taken = waitFor([&] {
+            tick();
+            return !record.bThumbDue && record.iThumbDueTicks == -9999999;
+        });
+        record.iThumbDueTicks = 0;
+        return taken;
+    }
+
     void TearDown() override
     {
         for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
@@ -126,4 +165,69 @@ TEST_F(VisHistoryWebTest, FiveCompletedPagesMakeTwoRowsAndAPictureBringsItsPageB
         return big->isVisible() && big->imageBigThumb->hasPicture();
     }));
     EXPECT_EQ(browser->TabStrip.sLastHoverThumbName, ChewUpURLandSpitOutThumbNameFunc(url(QStringLiteral("/five"))));
+}
+
+TEST_F(VisHistoryWebTest, AJumpToATextHighlightAsksForNoPictureAndAPdfPageGetsThePdfIcon)
+{
+    const QByteArray marked = "/marked#CorvalTextTag_17121530000";
+    server.page("/start",
+                "<html><head><title>Start</title></head><body style='margin:0'>"
+                "<a href='/plain' style='position:absolute;display:block;left:0;top:0;width:300px;height:200px'>"
+                "plain</a><a href='" +
+                    marked +
+                    "' style='position:absolute;display:block;left:320px;top:0;width:300px;height:200px'>"
+                    "marked</a></body></html>");
+    serveNamedPages({ "plain", "marked" });
+    // No helper program: the requests stay pending in the window, where they can be read.
+    openWindow({ QStringLiteral("GnPgThbs=1") });
+    ASSERT_TRUE(browser->TabStrip.bGenerateThumbs);
+    sUserThbDir = UserDataFolder(sUserName) + QStringLiteral("kvgrf/thb/");
+    sUserKvgrfDir = UserDataFolder(sUserName) + QStringLiteral("kvgrf/");
+    QDir().mkpath(sUserThbDir);
+    TPicturesModule &pictures = *browser->Pictures;
+    // The pointer's look-ups run in the active window.
+    browser->activateWindow();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 300 && browser->MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0; ++i)
+        tick();
+    browser->Navigation->iPageMouseMoveIntervalMs = -1;
+    const auto backToStart = [&] {
+        if (!load(QStringLiteral("/start"), QStringLiteral("  Start ")) || !stripTurnTaken())
+            return false;
+        pictures.sThumbHelperRequestPending.clear();
+        pictures.VisHistPolls[1].GiveUp();
+        return true;
+    };
+
+    // A plain link: the page it leads to is asked for and its slot watched for the pictures.
+    ASSERT_TRUE(backToStart());
+    ASSERT_TRUE(clickLink(QPoint(150, 100), url(QStringLiteral("/plain"))));
+    ASSERT_TRUE(shows(url(QStringLiteral("/plain")), QStringLiteral("  Page Plain ")));
+    ASSERT_TRUE(stripTurnTaken());
+    EXPECT_EQ(pictures.sThumbHelperRequestPending, BuildThumbRequestText(1, false, url(QStringLiteral("/plain"))));
+    EXPECT_GE(pictures.VisHistPolls[1].ticksLeft, 0);
+
+    // A link to a text highlight: the page it shows gets no request and no watch.
+    ASSERT_TRUE(backToStart());
+    const QString markedUrl = url(QString::fromLatin1(marked));
+    ASSERT_TRUE(clickLink(QPoint(470, 100), markedUrl));
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == markedUrl && wb->ReadyState() == READYSTATE_COMPLETE; }))
+        << qPrintable(wb->LocationURL());
+    ASSERT_TRUE(stripTurnTaken());
+    EXPECT_TRUE(pictures.sThumbHelperRequestPending.isEmpty())
+        << qPrintable(pictures.sThumbHelperRequestPending) << " under the pointer "
+        << qPrintable(browser->Navigation->sHRefUnderMouse);
+    EXPECT_LT(pictures.VisHistPolls[1].ticksLeft, 0);
+
+    // A PDF page's slot takes the PDF icon as its site icon, also when its page picture is reused.
+    browser->Navigation->ForgetHRefUnderMouse();
+    const QString pdf = url(QStringLiteral("/paper.pdf"));
+    WriteTestFile(sUserKvgrfDir + QStringLiteral("pdf.ico"), "the pdf icon");
+    WriteTestFile(sUserThbDir + QStringLiteral("recentfav2.ico"), "the site's own icon");
+    WriteTestFile(ThumbPicturePath(sUserThbDir, pdf), QByteArray(kMinUsableThumbBytes, 'j'));
+    pictures.SaveNextVisHistButton(pdf, QStringLiteral("paper"), 2);
+    QFile icon(sUserThbDir + QStringLiteral("recentfav2.ico"));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), QByteArray("the pdf icon"));
+    EXPECT_EQ(pictures.sThumbHelperRequestPending, BuildThumbRequestText(2, true, pdf));
 }
