@@ -77,7 +77,13 @@ TPageMoves::TPageMoves(TWindowHost &window, TControlHost &host, TBrowserControls
     , Host(host)
     , Controls(controls)
     , State(state)
-{ }
+{
+    m_pendingMove.setSingleShot(true);
+    QObject::connect(&m_pendingMove, &QTimer::timeout, &m_pendingMove, [this] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            PageMouseMove(m_pendingPagePoint, m_pendingGlobalPos, Qt::NoButton, m_pendingModifiers);
+    });
+}
 
 // --- The gestures' view of the window.
 
@@ -201,8 +207,16 @@ void TPageMoves::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mou
         if (!pagemoves::HoverMoveDue(now, dwLastPageMouseMoveTick, Navigation->iPageMouseMoveIntervalMs)) {
             state.bElementHitTestBusy = false;
             releaseButtonState();
+            m_pendingPagePoint = p;
+            m_pendingGlobalPos = globalPos;
+            m_pendingModifiers = modifiers;
+            if (!m_pendingMove.isActive()) {
+                const qint64 interval = Navigation->iPageMouseMoveIntervalMs;
+                m_pendingMove.start(int(qBound<qint64>(1, dwLastPageMouseMoveTick + interval - now + 1, interval + 1)));
+            }
             return;
         }
+        m_pendingMove.stop();
         dwLastPageMouseMoveTick = now;
     }
     if (hover) {

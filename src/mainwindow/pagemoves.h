@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
 class QLabel;
@@ -137,4 +138,11 @@ private:
     TBrowserFrameState &State;
     // The peers: those of TPageMovesPeers, under their names.
     QPointer<TGesturePageFilter> m_gestureFilter;
+    // A hover move that came sooner than the page's spacing of look-ups is handled once that
+    // spacing has passed, unless another move is handled first: the pointer's last resting place
+    // is always looked up, not only the move before it.
+    QTimer m_pendingMove;
+    QPoint m_pendingPagePoint;
+    QPoint m_pendingGlobalPos;
+    Qt::KeyboardModifiers m_pendingModifiers;
 };

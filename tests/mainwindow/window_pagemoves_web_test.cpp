@@ -136,6 +136,25 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_TRUE(browser->PageMoves->sHRefFromAnchor.isEmpty());
 }
 
+// A page spaces the look-ups of hover moves; the moves that come sooner are not lost: where the
+// pointer came to rest is looked up once the spacing has passed.
+TEST_F(PageMovesWebTest, APointerComingToRestSoonerThanThePagesSpacingIsLookedUpAfterIt)
+{
+    ASSERT_TRUE(openBlocks());
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    ASSERT_TRUE(hover(kQuote));
+    EXPECT_EQ(browser->Navigation->sHRefUnderMouse, QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)"));
+
+    // The moves onto the link come within the spacing after the quote's last look-up.
+    browser->Navigation->iPageMouseMoveIntervalMs = 1500;
+    browser->PageMoves->dwLastPageMouseMoveTick = browser->MasterTimer->input.monotonicMs();
+    ASSERT_TRUE(hover(kPictureLink));
+    EXPECT_TRUE(waitFor([&] { return browser->Navigation->sHRefUnderMouse == url(QStringLiteral("/pics/cat.JPEG")); }, 5000))
+        << browser->Navigation->sHRefUnderMouse.toStdString();
+    EXPECT_EQ(browser->PageMoves->sHRefFromAnchor, url(QStringLiteral("/pics/cat.JPEG")));
+}
+
 TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
 {
     server.page("/inner",
