@@ -3,6 +3,7 @@
 // and one layout pass. The window stays hidden.
 #include "browsercreate.h"
 #include "browserwindow.h"
+#include "controlindex.h"
 #include "browserhost.h"
 #include "sessionsettings.h"
 #include "panelgeometry.h"
@@ -290,10 +291,11 @@ bool LoadImageListStrip(TImageList *list, const QString &fileName)
 
 void TfrmBrowser::SetMainButtonHints()
 {
+    const TControlIndex controls(*this);
     for (const auto &[name, hint] : kMainButtonHints) {
         const QString control = QLatin1String(name);
         State.MainButtonHints.insert(control, QLatin1String(hint));
-        if (QWidget *w = findChild<QWidget *>(control))
+        if (QWidget *w = controls.find<QWidget>(control))
             SetControlHint(w, QLatin1String(hint));
     }
 }
@@ -397,8 +399,9 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
 
     // 5. The image buttons keep one picture under the mouse.
     GuardedStep([&] {
+        const TControlIndex controls(*this);
         for (const QString &name : SamePictureButtonNames())
-            MakeSamePictures(findChild<TImgBtn *>(name));
+            MakeSamePictures(controls.find<TImgBtn>(name));
         TabArea.btnCloseLayer2->TakePicturesFrom(TabArea.btnCloseLayer1);
         TabArea.btnCloseLayer3->TakePicturesFrom(TabArea.btnCloseLayer1);
     });
