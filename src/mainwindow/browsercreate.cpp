@@ -3,6 +3,7 @@
 // and one layout pass. The window stays hidden.
 #include "browsercreate.h"
 #include "browserwindow.h"
+#include "controlindex.h"
 #include "browserhost.h"
 #include "sessionsettings.h"
 #include "panelgeometry.h"
@@ -240,16 +241,43 @@ QRect DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowa
 
 namespace {
 
-// The strips being read ahead, by file name; each is taken once.
-std::mutex g_stripsAheadMutex;
-std::map<QString, std::future<QImage>> g_stripsAhead;
-
-QImage readStrip(const QString &fileName)
+// A strip as read: the picture, and its frames cut at the frame size it was read for.
+struct TStripRead
 {
     QImage strip;
-    if (!strip.load(fileName, "PNG"))
-        return {};
-    return strip;
+    QSize frame;
+    QList<QImage> frames;
+};
+
+// The strips being read ahead, by file name; each is taken once.
+std::mutex g_stripsAheadMutex;
+std::map<QString, std::future<TStripRead>> g_stripsAhead;
+
+// The window's two strips and the size of their frames.
+constexpr std::pair<const char *, QSize> kAnimationStrips[] = { { "corvaniml.dat", QSize(140, 88) },
+                                                                { "corvanimm.dat", QSize(100, 63) } };
+
+// The frames of a strip, left to right; none where the strip is smaller than one frame.
+QList<QImage> cutStrip(const QImage &strip, const QSize &frame)
+{
+    QList<QImage> frames;
+    if (strip.isNull() || frame.isEmpty() || strip.height() < frame.height() || strip.width() < frame.width())
+        return frames;
+    const int count = strip.width() / frame.width();
+    for (int i = 0; i < count; ++i)
+        frames << strip.copy(i * frame.width(), 0, frame.width(), frame.height());
+    return frames;
+}
+
+TStripRead readStrip(const QString &fileName, const QSize &frame)
+{
+    TStripRead read;
+    read.frame = frame;
+    if (!read.strip.load(fileName, "PNG"))
+        return read;
+    // The frames are cut here as well, on the reading thread: the window only takes them.
+    read.frames = cutStrip(read.strip, frame);
+    return read;
 }
 
 } // namespace
@@ -259,10 +287,10 @@ void ReadAnimationStripsAhead(const QString &kvdatFolder)
     if (kvdatFolder.isEmpty())
         return;
     const std::lock_guard lock(g_stripsAheadMutex);
-    for (const char *name : { "corvaniml.dat", "corvanimm.dat" }) {
+    for (const auto &[name, frame] : kAnimationStrips) {
         const QString fileName = kvdatFolder + QLatin1String(name);
         if (!g_stripsAhead.count(fileName))
-            g_stripsAhead.emplace(fileName, std::async(std::launch::async, readStrip, fileName));
+            g_stripsAhead.emplace(fileName, std::async(std::launch::async, readStrip, fileName, frame));
     }
 }
 
@@ -271,7 +299,7 @@ bool LoadImageListStrip(TImageList *list, const QString &fileName)
     if (!list)
         return false;
     list->Clear();
-    std::future<QImage> ahead;
+    std::future<TStripRead> ahead;
     {
         const std::lock_guard lock(g_stripsAheadMutex);
         if (auto it = g_stripsAhead.find(fileName); it != g_stripsAhead.end()) {
@@ -279,21 +307,21 @@ bool LoadImageListStrip(TImageList *list, const QString &fileName)
             g_stripsAhead.erase(it);
         }
     }
-    const QImage strip = ahead.valid() ? ahead.get() : readStrip(fileName);
-    if (strip.isNull() || strip.height() < list->Height() || strip.width() < list->Width())
-        return false;
-    const int frames = strip.width() / list->Width();
-    for (int i = 0; i < frames; ++i)
-        list->Add(QPixmap::fromImage(strip.copy(i * list->Width(), 0, list->Width(), list->Height())));
+    const QSize frame(list->Width(), list->Height());
+    TStripRead read = ahead.valid() ? ahead.get() : readStrip(fileName, frame);
+    QList<QImage> frames = read.frame == frame ? std::move(read.frames) : cutStrip(read.strip, frame);
+    for (QImage &image : frames)
+        list->Add(QPixmap::fromImage(std::move(image)));
     return list->Count() > 0;
 }
 
 void TfrmBrowser::SetMainButtonHints()
 {
+    const TControlIndex controls(*this);
     for (const auto &[name, hint] : kMainButtonHints) {
         const QString control = QLatin1String(name);
         State.MainButtonHints.insert(control, QLatin1String(hint));
-        if (QWidget *w = findChild<QWidget *>(control))
+        if (QWidget *w = controls.find<QWidget>(control))
             SetControlHint(w, QLatin1String(hint));
     }
 }
@@ -397,8 +425,9 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
 
     // 5. The image buttons keep one picture under the mouse.
     GuardedStep([&] {
+        const TControlIndex controls(*this);
         for (const QString &name : SamePictureButtonNames())
-            MakeSamePictures(findChild<TImgBtn *>(name));
+            MakeSamePictures(controls.find<TImgBtn>(name));
         TabArea.btnCloseLayer2->TakePicturesFrom(TabArea.btnCloseLayer1);
         TabArea.btnCloseLayer3->TakePicturesFrom(TabArea.btnCloseLayer1);
     });

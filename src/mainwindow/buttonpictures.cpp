@@ -1,4 +1,5 @@
 #include "buttonpictures.h"
+#include "controlindex.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
@@ -1603,16 +1604,21 @@ void ReadPictureCache(MadePictures &made)
     for (quint32 i = 0; i < count; ++i) {
         QString name;
         qint32 width = 0, height = 0;
-        QByteArray bits;
-        in >> name >> width >> height >> bits;
-        if (in.status() != QDataStream::Ok || width < 0 || height < 0 || width > 4096 || height > 4096 ||
-            bits.size() != qsizetype(width) * height * 4)
+        // The rows' bytes as a byte array writes them: their length (all ones for none), then them.
+        quint32 length = 0;
+        in >> name >> width >> height >> length;
+        if (in.status() != QDataStream::Ok || width < 0 || height < 0 || width > 4096 || height > 4096)
             return; // a damaged file: every picture is made anew
+        const qint64 bytes = qint64(width) * height * 4;
+        if (bytes == 0 ? (length != 0 && length != 0xFFFFFFFFu) : qint64(length) != bytes)
+            return;
         QPixmap picture;
-        if (width > 0 && height > 0) {
+        if (bytes > 0) {
+            // Read straight into the picture: its rows follow one another without a gap.
             QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < height; ++y)
-                std::copy_n(bits.constData() + qsizetype(y) * width * 4, width * 4, image.scanLine(y));
+            if (image.isNull() || image.bytesPerLine() != qsizetype(width) * 4 ||
+                in.readRawData(reinterpret_cast<char *>(image.bits()), int(bytes)) != int(bytes))
+                return;
             picture = QPixmap::fromImage(std::move(image));
             picture.setDevicePixelRatio(kDensity);
         }
@@ -1927,9 +1933,10 @@ void AssignButtonPictures(QWidget &form)
         { QStringLiteral("btnNextMP3small"), QStringLiteral("Next") },
         { QStringLiteral("btnControlBottomOnOFF"), QStringLiteral("Bottom controls  (on/off)     Alt+B") },
     };
+    const TControlIndex controls(form);
     for (const PictureOfControl &row : PicturesOfControls()) {
         const QString name = QLatin1String(row.control);
-        QWidget *control = form.findChild<QWidget *>(name);
+        QWidget *control = controls.find<QWidget>(name);
         if (!control)
             continue;
         const int nominal = PointsForTemplateName(name, kFullPoints);
@@ -1956,20 +1963,20 @@ void AssignButtonPictures(QWidget &form)
     }
     // The undo button shows its bin where a press undoes at once, and a small arrow at its right
     // end, where a press opens the list of deletions.
-    if (auto *undo = form.findChild<TImgBtn *>(QStringLiteral("btnUndoBanger")))
+    if (auto *undo = controls.find<TImgBtn>("btnUndoBanger"))
         undo->setPicture(UndoButtonPicture(Picture(QStringLiteral("trash"), QSize(24, 24)), undo->width()));
     // The play and pause faces hold a disabled picture of their own: the player copies all five.
     for (const char *name : { "btnPlaySwap", "btnPauseSwap" })
-        if (auto *face = form.findChild<TImgBtn *>(QLatin1String(name)))
+        if (auto *face = controls.find<TImgBtn>(name))
             face->setDisabledPicture(face->DisabledLook());
     // The visible switches show the look of their state, taken as their features take it.
     for (const char *name :
          { "btnSetSecurityMode", "btnNews", "btnFavoriteButtonsONOFF", "btnTabDirectionAfterClose",
            "btnPopCatcherONOFF", "btnLinkPreviewONOFF", "btnGesturesONOFF", "btnNext1", "btnHistoryType" }) {
-        auto *button = form.findChild<TImgBtn *>(QLatin1String(name));
+        auto *button = controls.find<TImgBtn>(name);
         if (!button)
             continue;
-        if (const TImgBtn *look = form.findChild<TImgBtn *>(TemplateForButton(button->objectName(), button->Tag())))
+        if (const TImgBtn *look = controls.find<TImgBtn>(TemplateForButton(button->objectName(), button->Tag())))
             if (!look->Picture().isNull())
                 button->TakePicturesFrom(look);
     }

@@ -6,6 +6,7 @@
 // home page, the first run of a user). Nearly every control writes its setting to uprf.ini the
 // moment it changes; there is no OK or Cancel.
 #include "mainwindow/preferencepages.h"
+#include "controlindex.h"
 
 #include "browserframestate.h"
 #include "browsersettings.h"
@@ -1192,13 +1193,14 @@ void TPreferencePages::ConnectPreferenceHandlers()
 {
     QWidget *window = &Window.Window();
     // The preference controls served by the shared handler.
+    const TControlIndex controls(*window);
     for (const TPrefBinding &binding : PrefControlBindings()) {
         if (!binding.writtenOnChange)
             continue;
         for (const char *name : { binding.control, binding.falseControl }) {
             if (!name)
                 continue;
-            if (auto *control = window->findChild<QAbstractButton *>(QLatin1String(name)))
+            if (auto *control = controls.find<QAbstractButton>(name))
                 QObject::connect(control, &QAbstractButton::toggled, window,
                                  [this, control] { cbGenericPreferencesCheckboxClick(control); });
         }

@@ -257,6 +257,12 @@ TEST_F(BrowserWindowTest, AnimationStripsReadAheadAreTakenOnceAndNeverStale)
     TImageList list(140, 88);
     ASSERT_TRUE(LoadImageListStrip(&list, large));
     EXPECT_EQ(list.Count(), 2);
+    // A strip read ahead is cut for the list that takes it, whatever frame size it was read for.
+    ReadAnimationStripsAhead(sUserKvdatDir);
+    TImageList narrow(70, 88);
+    ASSERT_TRUE(LoadImageListStrip(&narrow, large));
+    EXPECT_EQ(narrow.Count(), 4);
+    EXPECT_EQ(narrow.Image(3).size(), QSize(70, 88));
     // A strip read ahead that is no picture gives an empty list, as a direct read does.
     QFile::remove(large);
     ASSERT_TRUE(QFile(large).open(QIODevice::WriteOnly));
