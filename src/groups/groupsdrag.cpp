@@ -1,5 +1,6 @@
 // Dragging on the QuickGroups page: tabs dropped on the page list or a group row, page rows moved
-// within their group or copied to another, and page or group rows dropped on the undo button.
+// within their group or copied to another, page rows opened in or beside a tab, and page or group
+// rows dropped on the undo button.
 #include "groupsmodule.h"
 
 #include "foundation/guardedstep.h"
@@ -35,6 +36,18 @@ QTreeWidgetItem *RowAt(QTreeWidget *list, const QPoint &globalPos)
     if (!ContainsGlobal(list->viewport(), globalPos))
         return nullptr;
     return list->itemAt(list->viewport()->mapFromGlobal(globalPos));
+}
+
+// A page row as it opens in a tab: its address, trust level and Redizevu state.
+TTabSlotsPort::TDroppedPageRow PageRowOf(const QTreeWidgetItem *row)
+{
+    const TLaunchPage page = QGroupLaunch::PageOfLine(row->data(0, kRoleLine).toString(), QString());
+    TTabSlotsPort::TDroppedPageRow dropped;
+    dropped.address = page.url;
+    dropped.trustLevel = page.trustLevel;
+    dropped.rediZevu = page.rediZevu;
+    dropped.besideTab = true;
+    return dropped;
 }
 
 // Follows a press on a row of either list: let go far enough from where it started, the row is
@@ -85,6 +98,10 @@ private:
             return;
         if (!fromPages)
             return; // a group row goes nowhere else
+        // A tab's page glyph or browser loads the page there; the rest of a tab opens it in a new
+        // tab beside that one.
+        if (m_groups.TabSlots && m_groups.TabSlots->DropPageRowAt(PageRowOf(row), at))
+            return;
         const int fromRow = c.ListViewItems->indexOfTopLevelItem(row);
         if (QTreeWidgetItem *target = RowAt(c.ListViewItems, at))
             m_groups.DropPageRowOnPageList(fromRow, c.ListViewItems->indexOfTopLevelItem(target));

@@ -532,6 +532,45 @@ bool TTabSlotsModule::PageRowDropTargetAt(const QPoint &globalPos) const
         pageRowTargetTab(*this, Slots.iActiveLayer, globalPos, &onBrowser) != nullptr;
 }
 
+bool TTabSlotsModule::OpenPageRowBesideTab(const TDroppedPageRow &row, const QPoint &globalPos)
+{
+    const int layer = Slots.iActiveLayer;
+    TTabPanel *target = nullptr;
+    for (int n = 1; n <= kSlotCount && !target; ++n)
+        if (TTabPanel *tab = Slots.TP[n]; tab && tab->Tab().iLayer == layer && containsGlobal(tab, globalPos))
+            target = tab;
+    if (!target)
+        return false;
+    // A batch of tabs opening owns the strip: the drop is taken but does nothing.
+    if (!Run.bMultiLoadComplete)
+        return true;
+    StoreCurrentLAYERTPIndexes(layer);
+    const bool leftHalf = target->mapFromGlobal(globalPos).x() < target->width() / 2;
+    const int at = target->Tab().iTabIndex;
+    const QPointer<TTabPanel> anchor = target;
+    TDropLock lock(Controls.pnlMaster);
+    GuardedStep([&] {
+        // A blank tab, made at the end of the layer and active, moves beside the tab let go on.
+        const int before = Slots.iLayerTabCount[layer];
+        Navigation->UserWantsNewTabNEW(true, false);
+        if (Slots.iLayerTabCount[layer] != before + 1)
+            return; // no free slot: the new-tab command has said so
+        TTabPanel *made = pTabPanelFromTabIndex(layer, Slots.iLayerTabCount[layer] - 1);
+        if (!made || made == anchor)
+            return;
+        made->Tab().iTabIndex = leftHalf ? at : at + 1;
+        ReindexTPsOnLAYERforInsertedTab(layer, at, leftHalf, made->objectName());
+        // Made active again at its new position, so that the layer's active position follows it.
+        MakeTabActiveTabAndSetiActivePageNDX(layer, made->Tab().iSlot, true);
+        AdjustTabSizesForActiveLayer();
+        made->ChangeTabPanelTrustStatusTo(row.trustLevel, false, QString());
+        made->ChangeRediZevUtatusTo(nullptr, row.rediZevu);
+        if (TEmbeddedWB *wb = Slot[made->Tab().iSlot].EWB)
+            Navigation->Go(wb, row.address.trimmed());
+    });
+    return true;
+}
+
 bool TTabSlotsModule::DropPageRowAt(const TDroppedPageRow &row, const QPoint &globalPos)
 {
     if (Run.bStartingUp || row.address.trimmed().isEmpty() || !Navigation)
@@ -550,6 +589,8 @@ bool TTabSlotsModule::DropPageRowAt(const TDroppedPageRow &row, const QPoint &gl
     // A page glyph or a browser: the page loads into that tab, which comes to the front first.
     bool onBrowser = false;
     TTabPanel *target = pageRowTargetTab(*this, Slots.iActiveLayer, globalPos, &onBrowser);
+    if (!target && row.besideTab)
+        return OpenPageRowBesideTab(row, globalPos);
     if (!target)
         return false;
     bool loaded = false;
