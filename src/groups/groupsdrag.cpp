@@ -98,15 +98,18 @@ private:
             return;
         if (!fromPages)
             return; // a group row goes nowhere else
+        const int fromRow = c.ListViewItems->indexOfTopLevelItem(row);
+        if (ContainsGlobal(c.ListViewItems->viewport(), at) || ContainsGlobal(c.ListViewQuickGroups->viewport(), at)) {
+            if (QTreeWidgetItem *target = RowAt(c.ListViewItems, at))
+                m_groups.DropPageRowOnPageList(fromRow, c.ListViewItems->indexOfTopLevelItem(target));
+            else if (QTreeWidgetItem *group = RowAt(c.ListViewQuickGroups, at))
+                m_groups.DropPageRowOnGroup(fromRow, group);
+            return;
+        }
         // A tab's page glyph or browser loads the page there; the rest of a tab opens it in a new
         // tab beside that one.
-        if (m_groups.TabSlots && m_groups.TabSlots->DropPageRowAt(PageRowOf(row), at))
-            return;
-        const int fromRow = c.ListViewItems->indexOfTopLevelItem(row);
-        if (QTreeWidgetItem *target = RowAt(c.ListViewItems, at))
-            m_groups.DropPageRowOnPageList(fromRow, c.ListViewItems->indexOfTopLevelItem(target));
-        else if (QTreeWidgetItem *group = RowAt(c.ListViewQuickGroups, at))
-            m_groups.DropPageRowOnGroup(fromRow, group);
+        if (m_groups.TabSlots)
+            m_groups.TabSlots->DropPageRowAt(PageRowOf(row), at);
     }
 
     TGroupsModule &m_groups;

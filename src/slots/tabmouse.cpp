@@ -48,6 +48,16 @@ bool containsGlobal(const QWidget *w, const QPoint &globalPos)
     return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(globalPos));
 }
 
+// The widget is what shows at that screen point, not only a widget lying under another there
+// (a browser reaches under the tools area).
+bool showsAtGlobal(const QWidget *w, const QPoint &globalPos)
+{
+    if (!containsGlobal(w, globalPos))
+        return false;
+    const QWidget *top = QApplication::widgetAt(globalPos);
+    return !top || top == w || w->isAncestorOf(top);
+}
+
 // Takes the window-update lock of the page area unless a caller holds it; releases it at the
 // end of the scope only when it took it.
 class TDropLock
@@ -515,7 +525,7 @@ TTabPanel *pageRowTargetTab(const TTabSlotsModule &module, int layer, const QPoi
     }
     for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n) {
         TTabPanel *tab = module.Slots.TP[n];
-        if (tab && tab->Tab().iLayer == layer && containsGlobal(module.Slot[n].EWB, globalPos)) {
+        if (tab && tab->Tab().iLayer == layer && showsAtGlobal(module.Slot[n].EWB, globalPos)) {
             *onBrowser = true;
             return tab;
         }
