@@ -3,7 +3,9 @@
 // rows dropped on the undo button.
 #include "groupsmodule.h"
 
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
 #include "foundation/tabpanel.h"
@@ -68,9 +70,17 @@ protected:
             auto *me = static_cast<QMouseEvent *>(event);
             m_row = me->button() == Qt::LeftButton ? m_list->itemAt(me->position().toPoint()) : nullptr;
             m_start = me->globalPosition().toPoint();
+            m_started = false;
+        } else if (event->type() == QEvent::MouseMove && m_row && !m_started) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if ((me->buttons() & Qt::LeftButton) &&
+                (me->globalPosition().toPoint() - m_start).manhattanLength() >= QApplication::startDragDistance())
+                GuardedStep([&] { DragStarted(); });
         } else if (event->type() == QEvent::MouseButtonRelease && m_row) {
             auto *me = static_cast<QMouseEvent *>(event);
             QTreeWidgetItem *row = std::exchange(m_row, nullptr);
+            if (std::exchange(m_started, false) && m_groups.MasterTimer)
+                m_groups.MasterTimer->state.bDragStarted = false;
             const QPoint at = me->globalPosition().toPoint();
             if (me->button() != Qt::LeftButton || (at - m_start).manhattanLength() < QApplication::startDragDistance())
                 return false;
@@ -80,6 +90,19 @@ protected:
     }
 
 private:
+    // A row leaves its place: the drag countdown runs and the undo button, which takes rows,
+    // shows.
+    void DragStarted()
+    {
+        m_started = true;
+        TControlHost &host = ControlHost();
+        host.TabStrip.iDragTicksLeft = 700;
+        if (m_groups.MasterTimer)
+            m_groups.MasterTimer->state.bDragStarted = true;
+        if (QWidget *undo = m_groups.Controls.btnUndoBanger; undo && undo->isHidden())
+            undo->show();
+    }
+
     void Drop(QTreeWidgetItem *row, const QPoint &at)
     {
         const TGroupsControls &c = m_groups.Controls;
@@ -116,6 +139,7 @@ private:
     QTreeWidget *m_list;
     QTreeWidgetItem *m_row = nullptr;
     QPoint m_start;
+    bool m_started = false;
 };
 
 } // namespace

@@ -283,6 +283,10 @@ TEST_F(QGPageWebTest, PageRowsLetGoOnATabOpenBesideItOrLoadIntoIt)
         { "page icon of the last tab", 2, 3, Glyph, "one four three five", 3 },
         { "browser of the first tab", 2, 0, Browser, "five four three five", 0 },
     };
+    // The undo button, which takes rows, shows once a row is dragged.
+    QWidget *undo = browser->Groups->Controls.btnUndoBanger;
+    ASSERT_TRUE(undo);
+    undo->hide();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.where == Browser) {
@@ -292,6 +296,7 @@ TEST_F(QGPageWebTest, PageRowsLetGoOnATabOpenBesideItOrLoadIntoIt)
             browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, tab->Tab().iSlot, false);
         }
         ASSERT_NO_FATAL_FAILURE(drag(c.pageRow, c.position, c.where));
+        EXPECT_TRUE(undo->isVisible());
         QStringList expected;
         for (const QString &name : QString::fromLatin1(c.tabs).split(' '))
             expected << url(u'/' + name);
