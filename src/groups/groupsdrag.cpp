@@ -1,8 +1,11 @@
 // Dragging on the QuickGroups page: tabs dropped on the page list or a group row, page rows moved
-// within their group or copied to another, and page or group rows dropped on the undo button.
+// within their group or copied to another, page rows opened in or beside a tab, and page or group
+// rows dropped on the undo button.
 #include "groupsmodule.h"
 
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
 #include "foundation/tabpanel.h"
@@ -37,6 +40,18 @@ QTreeWidgetItem *RowAt(QTreeWidget *list, const QPoint &globalPos)
     return list->itemAt(list->viewport()->mapFromGlobal(globalPos));
 }
 
+// A page row as it opens in a tab: its address, trust level and Redizevu state.
+TTabSlotsPort::TDroppedPageRow PageRowOf(const QTreeWidgetItem *row)
+{
+    const TLaunchPage page = QGroupLaunch::PageOfLine(row->data(0, kRoleLine).toString(), QString());
+    TTabSlotsPort::TDroppedPageRow dropped;
+    dropped.address = page.url;
+    dropped.trustLevel = page.trustLevel;
+    dropped.rediZevu = page.rediZevu;
+    dropped.besideTab = true;
+    return dropped;
+}
+
 // Follows a press on a row of either list: let go far enough from where it started, the row is
 // dropped where the pointer is.
 class TQGRowDrag : public QObject
@@ -55,9 +70,17 @@ protected:
             auto *me = static_cast<QMouseEvent *>(event);
             m_row = me->button() == Qt::LeftButton ? m_list->itemAt(me->position().toPoint()) : nullptr;
             m_start = me->globalPosition().toPoint();
+            m_started = false;
+        } else if (event->type() == QEvent::MouseMove && m_row && !m_started) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if ((me->buttons() & Qt::LeftButton) &&
+                (me->globalPosition().toPoint() - m_start).manhattanLength() >= QApplication::startDragDistance())
+                GuardedStep([&] { DragStarted(); });
         } else if (event->type() == QEvent::MouseButtonRelease && m_row) {
             auto *me = static_cast<QMouseEvent *>(event);
             QTreeWidgetItem *row = std::exchange(m_row, nullptr);
+            if (std::exchange(m_started, false) && m_groups.MasterTimer)
+                m_groups.MasterTimer->state.bDragStarted = false;
             const QPoint at = me->globalPosition().toPoint();
             if (me->button() != Qt::LeftButton || (at - m_start).manhattanLength() < QApplication::startDragDistance())
                 return false;
@@ -67,6 +90,19 @@ protected:
     }
 
 private:
+    // A row leaves its place: the drag countdown runs and the undo button, which takes rows,
+    // shows.
+    void DragStarted()
+    {
+        m_started = true;
+        TControlHost &host = ControlHost();
+        host.TabStrip.iDragTicksLeft = 700;
+        if (m_groups.MasterTimer)
+            m_groups.MasterTimer->state.bDragStarted = true;
+        if (QWidget *undo = m_groups.Controls.btnUndoBanger; undo && undo->isHidden())
+            undo->show();
+    }
+
     void Drop(QTreeWidgetItem *row, const QPoint &at)
     {
         const TGroupsControls &c = m_groups.Controls;
@@ -86,16 +122,24 @@ private:
         if (!fromPages)
             return; // a group row goes nowhere else
         const int fromRow = c.ListViewItems->indexOfTopLevelItem(row);
-        if (QTreeWidgetItem *target = RowAt(c.ListViewItems, at))
-            m_groups.DropPageRowOnPageList(fromRow, c.ListViewItems->indexOfTopLevelItem(target));
-        else if (QTreeWidgetItem *group = RowAt(c.ListViewQuickGroups, at))
-            m_groups.DropPageRowOnGroup(fromRow, group);
+        if (ContainsGlobal(c.ListViewItems->viewport(), at) || ContainsGlobal(c.ListViewQuickGroups->viewport(), at)) {
+            if (QTreeWidgetItem *target = RowAt(c.ListViewItems, at))
+                m_groups.DropPageRowOnPageList(fromRow, c.ListViewItems->indexOfTopLevelItem(target));
+            else if (QTreeWidgetItem *group = RowAt(c.ListViewQuickGroups, at))
+                m_groups.DropPageRowOnGroup(fromRow, group);
+            return;
+        }
+        // A tab's page glyph or browser loads the page there; the rest of a tab opens it in a new
+        // tab beside that one.
+        if (m_groups.TabSlots)
+            m_groups.TabSlots->DropPageRowAt(PageRowOf(row), at);
     }
 
     TGroupsModule &m_groups;
     QTreeWidget *m_list;
     QTreeWidgetItem *m_row = nullptr;
     QPoint m_start;
+    bool m_started = false;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/flowlayout.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/layoutport.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefstore.h"
@@ -182,11 +183,18 @@ void TGroupsModule::BuildQuickGroupsPage()
     btnChangeQGIcon = MakeButton(groupsBack, "btnChangeQGIcon", QStringLiteral("Change Icon"),
                                  QStringLiteral("Choose your own icon for the selected group"));
     groupButtons->addWidget(btnChangeQGIcon);
-    // The address bar's shortcut settings button, made with the page's tab, joins the row.
+    // The address bar's shortcut settings button, made with the page's tab, joins the row. It is
+    // an image button with no size of its own to offer the row: it takes the height of the
+    // buttons beside it and the width of its caption.
     if (QWidget *shortcuts = Controls.tsQuickGroups
             ? Controls.tsQuickGroups->findChild<QWidget *>(QStringLiteral("btnShortcutsOnQG"))
             : nullptr) {
         shortcuts->setParent(groupsBack);
+        const auto *image = qobject_cast<TImgBtn *>(shortcuts);
+        const QString caption = image ? image->Caption() : QString();
+        shortcuts->setMinimumSize(
+            std::max(shortcuts->width(), shortcuts->fontMetrics().horizontalAdvance(caption) + 16),
+            std::max(shortcuts->height(), btnAddNewQG->sizeHint().height()));
         groupButtons->addWidget(shortcuts);
         shortcuts->show();
     }

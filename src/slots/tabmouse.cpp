@@ -48,6 +48,16 @@ bool containsGlobal(const QWidget *w, const QPoint &globalPos)
     return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(globalPos));
 }
 
+// The widget is what shows at that screen point, not only a widget lying under another there
+// (a browser reaches under the tools area).
+bool showsAtGlobal(const QWidget *w, const QPoint &globalPos)
+{
+    if (!containsGlobal(w, globalPos))
+        return false;
+    const QWidget *top = QApplication::widgetAt(globalPos);
+    return !top || top == w || w->isAncestorOf(top);
+}
+
 // Takes the window-update lock of the page area unless a caller holds it; releases it at the
 // end of the scope only when it took it.
 class TDropLock
@@ -515,7 +525,7 @@ TTabPanel *pageRowTargetTab(const TTabSlotsModule &module, int layer, const QPoi
     }
     for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n) {
         TTabPanel *tab = module.Slots.TP[n];
-        if (tab && tab->Tab().iLayer == layer && containsGlobal(module.Slot[n].EWB, globalPos)) {
+        if (tab && tab->Tab().iLayer == layer && showsAtGlobal(module.Slot[n].EWB, globalPos)) {
             *onBrowser = true;
             return tab;
         }
@@ -530,6 +540,45 @@ bool TTabSlotsModule::PageRowDropTargetAt(const QPoint &globalPos) const
     bool onBrowser = false;
     return containsGlobal(Controls.pnlAddTab, globalPos) ||
         pageRowTargetTab(*this, Slots.iActiveLayer, globalPos, &onBrowser) != nullptr;
+}
+
+bool TTabSlotsModule::OpenPageRowBesideTab(const TDroppedPageRow &row, const QPoint &globalPos)
+{
+    const int layer = Slots.iActiveLayer;
+    TTabPanel *target = nullptr;
+    for (int n = 1; n <= kSlotCount && !target; ++n)
+        if (TTabPanel *tab = Slots.TP[n]; tab && tab->Tab().iLayer == layer && containsGlobal(tab, globalPos))
+            target = tab;
+    if (!target)
+        return false;
+    // A batch of tabs opening owns the strip: the drop is taken but does nothing.
+    if (!Run.bMultiLoadComplete)
+        return true;
+    StoreCurrentLAYERTPIndexes(layer);
+    const bool leftHalf = target->mapFromGlobal(globalPos).x() < target->width() / 2;
+    const int at = target->Tab().iTabIndex;
+    const QPointer<TTabPanel> anchor = target;
+    TDropLock lock(Controls.pnlMaster);
+    GuardedStep([&] {
+        // A blank tab, made at the end of the layer and active, moves beside the tab let go on.
+        const int before = Slots.iLayerTabCount[layer];
+        Navigation->UserWantsNewTabNEW(true, false);
+        if (Slots.iLayerTabCount[layer] != before + 1)
+            return; // no free slot: the new-tab command has said so
+        TTabPanel *made = pTabPanelFromTabIndex(layer, Slots.iLayerTabCount[layer] - 1);
+        if (!made || made == anchor)
+            return;
+        made->Tab().iTabIndex = leftHalf ? at : at + 1;
+        ReindexTPsOnLAYERforInsertedTab(layer, at, leftHalf, made->objectName());
+        // Made active again at its new position, so that the layer's active position follows it.
+        MakeTabActiveTabAndSetiActivePageNDX(layer, made->Tab().iSlot, true);
+        AdjustTabSizesForActiveLayer();
+        made->ChangeTabPanelTrustStatusTo(row.trustLevel, false, QString());
+        made->ChangeRediZevUtatusTo(nullptr, row.rediZevu);
+        if (TEmbeddedWB *wb = Slot[made->Tab().iSlot].EWB)
+            Navigation->Go(wb, row.address.trimmed());
+    });
+    return true;
 }
 
 bool TTabSlotsModule::DropPageRowAt(const TDroppedPageRow &row, const QPoint &globalPos)
@@ -550,6 +599,8 @@ bool TTabSlotsModule::DropPageRowAt(const TDroppedPageRow &row, const QPoint &gl
     // A page glyph or a browser: the page loads into that tab, which comes to the front first.
     bool onBrowser = false;
     TTabPanel *target = pageRowTargetTab(*this, Slots.iActiveLayer, globalPos, &onBrowser);
+    if (!target && row.besideTab)
+        return OpenPageRowBesideTab(row, globalPos);
     if (!target)
         return false;
     bool loaded = false;

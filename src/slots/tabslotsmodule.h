@@ -450,6 +450,8 @@ public:
     bool FromTabPanelOrEWBDragOverAccept(QObject *Source) const;
     bool PageRowDropTargetAt(const QPoint &globalPos) const override;
     bool DropPageRowAt(const TDroppedPageRow &row, const QPoint &globalPos) override;
+    // A QuickGroup page let go on a tab's body: a new tab with the page right before or after it.
+    bool OpenPageRowBesideTab(const TDroppedPageRow &row, const QPoint &globalPos);
     // A tab dropped on a tab (X, Y in Sender's coordinates): it goes right before that tab when
     // dropped on its left half, right after it on its right half, and becomes active.
     void TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y);

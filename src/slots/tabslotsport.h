@@ -162,13 +162,16 @@ public:
     // layer. TRUE when one of those took it.
     virtual bool DropQuickGroupRowAt(bool groupRow, const QPoint &globalPos) = 0;
 
-    // A page row dragged out of a list of the tools area (a newsfeed story): the address it
-    // opens at its trust level.
+    // A page row dragged out of a list of the tools area (a newsfeed story, a QuickGroup page):
+    // the address it opens at its trust level.
     struct TDroppedPageRow
     {
         QString address;
         int trustLevel = 3;
         bool rediZevu = false;
+        // Let go on a tab's body (not its page glyph), the page opens in a new tab right before
+        // (left half) or after (right half) that tab. QuickGroup pages only.
+        bool besideTab = false;
     };
     // A page row may be let go at this screen point: on a tab's page glyph or browser of the
     // active layer (the page loads into that tab) or on the add-tab panel (a new tab).

@@ -2,9 +2,12 @@
 // the page on the stored groups, the selected group's pages are listed, checking two pages and
 // pressing the floating launch button opens just those two as tabs; checked groups and checked
 // pages never stay checked together; a group or page row let go on a layer button or "+" opens
-// there; in a narrow window the button rows wrap rather than cut their captions.
+// there; a page row let go on a tab opens in a new tab beside it, on a tab's page icon or browser
+// it loads into that tab; in a narrow window the button rows wrap rather than cut their captions,
+// the shortcut settings button among them.
 #include "qgpagefixture.h"
 
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -13,6 +16,7 @@
 #include "groups/undorestore.h"
 #include "groups/undoring.h"
 #include "platform/atomicfile.h"
+#include "platform/modalseam.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QAbstractButton>
@@ -201,6 +205,116 @@ TEST_F(QGPageWebTest, RowsLetGoOnALayerButtonOrPlusOpenThere)
     EXPECT_EQ(urlsOf(QStringLiteral("Alpha")), QStringList({ url("/three") }));
 }
 
+TEST_F(QGPageWebTest, PageRowsLetGoOnATabOpenBesideItOrLoadIntoIt)
+{
+    serveNamedPages({ "four", "five" });
+    // The second page is kept at trust level 1 with Redizevu on: the tab made for it takes both.
+    QStringList lines { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def") };
+    for (const char *path : { "/three", "/four", "/five" }) {
+        QGroupFile::TPageFields fields;
+        fields.url = url(QLatin1String(path));
+        fields.title = QLatin1String(path).mid(1);
+        if (fields.title == QLatin1String("four")) {
+            fields.trust = QStringLiteral("01");
+            fields.rediZevu = true;
+        }
+        lines << QGroupFile::BuildPageLine(fields);
+    }
+    ASSERT_TRUE(writeFileAtomically(tbs(QStringLiteral("Reading")), QGroupFile::JoinLines(lines)));
+    // Two tabs: "/one", then "/two" in front.
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    ASSERT_GT(openTab(QStringLiteral("/two")), 0);
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    ASSERT_NO_FATAL_FAILURE(waitForFreeSlots());
+
+    enum Where { LeftHalf, RightHalf, Glyph, Browser };
+    // Presses on the page row, moves the mouse onto the tab now at `position` (or its browser)
+    // in steps and lets go there.
+    const auto drag = [&](int pageRow, int position, Where where) {
+        TTabPanel *tab = browser->TabSlots->pTabPanelFromTabIndex(1, position);
+        ASSERT_TRUE(tab && tab->isVisible());
+        QWidget *target = tab;
+        QPoint at;
+        const QRect glyph = tab->PageGlyph->geometry();
+        switch (where) {
+        case LeftHalf:
+            at = QPoint((glyph.right() + tab->width() / 2) / 2, tab->height() / 2);
+            ASSERT_FALSE(glyph.contains(at));
+            ASSERT_LT(at.x(), tab->width() / 2);
+            break;
+        case RightHalf:
+            at = QPoint(tab->width() * 3 / 4, tab->height() / 2);
+            break;
+        case Glyph:
+            target = tab->PageGlyph;
+            at = target->rect().center();
+            break;
+        case Browser:
+            target = browser->TabSlots->Slot[tab->Tab().iSlot].EWB;
+            at = target->rect().center();
+            break;
+        }
+        ASSERT_TRUE(target->isVisible());
+        QTreeWidgetItem *row = items()->topLevelItem(pageRow);
+        ASSERT_TRUE(row);
+        QWidget *view = items()->viewport();
+        const QPoint start = items()->visualItemRect(row).center();
+        const QPoint end = view->mapFromGlobal(target->mapToGlobal(at));
+        QTest::mousePress(view, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(view, start + (end - start) * step / 4);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, end);
+        QCoreApplication::processEvents();
+    };
+    struct Case
+    {
+        const char *what;
+        int pageRow;
+        int position; // of the tab let go on
+        Where where;
+        const char *tabs; // the layer's pages afterwards, in order
+        int active; // the position of the tab in front afterwards
+    };
+    const Case cases[] = {
+        // A new tab right before the tab let go on (left half), or right after it (right half).
+        { "left half of the second tab", 0, 1, LeftHalf, "one three two", 1 },
+        { "right half of the first tab", 1, 0, RightHalf, "one four three two", 1 },
+        // The page icon or the browser: the page loads into that tab, which comes to the front.
+        { "page icon of the last tab", 2, 3, Glyph, "one four three five", 3 },
+        { "browser of the first tab", 2, 0, Browser, "five four three five", 0 },
+    };
+    // The undo button, which takes rows, shows once a row is dragged.
+    QWidget *undo = browser->Groups->Controls.btnUndoBanger;
+    ASSERT_TRUE(undo);
+    undo->hide();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.where == Browser) {
+            // Only the tab in front shows its browser.
+            TTabPanel *tab = browser->TabSlots->pTabPanelFromTabIndex(1, c.position);
+            ASSERT_TRUE(tab);
+            browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, tab->Tab().iSlot, false);
+        }
+        ASSERT_NO_FATAL_FAILURE(drag(c.pageRow, c.position, c.where));
+        EXPECT_TRUE(undo->isVisible());
+        QStringList expected;
+        for (const QString &name : QString::fromLatin1(c.tabs).split(' '))
+            expected << url(u'/' + name);
+        EXPECT_TRUE(waitFor([&] { return layerUrls(1) == expected; })) << layerUrls(1).join(' ').toStdString();
+        EXPECT_EQ(browser->TabSlots->iActivePageNDX[1], c.active);
+        TTabPanel *front = browser->Slots.pGlobalActiveTP;
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->Tab().iTabIndex, c.active);
+    }
+    // The page kept at level 1 with Redizevu opened so.
+    TTabPanel *four = browser->TabSlots->pTabPanelFromTabIndex(1, 1);
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->Tab().iTrustLevel, 1);
+    EXPECT_TRUE(four->Tab().bRediZevu);
+    // Nothing was written into the group.
+    EXPECT_EQ(urlsOf(QStringLiteral("Reading")), QStringList({ url("/three"), url("/four"), url("/five") }));
+}
+
 TEST_F(QGPageWebTest, InANarrowWindowTheButtonRowsWrapAndKeepTheirCaptionsWhole)
 {
     writeGroup(QStringLiteral("Reading"), { url("/one") });
@@ -226,4 +340,23 @@ TEST_F(QGPageWebTest, InANarrowWindowTheButtonRowsWrapAndKeepTheirCaptionsWhole)
         }
         EXPECT_GE(shown, 5) << panel;
     }
+
+    // The address bar's shortcut settings stand whole in the group buttons' rows, and a click
+    // there opens them.
+    auto *shortcuts = qobject_cast<TImgBtn *>(button("btnShortcutsOnQG"));
+    QWidget *back = button("pnlQGsBack");
+    ASSERT_TRUE(shortcuts && back);
+    ASSERT_TRUE(shortcuts->isVisible());
+    EXPECT_EQ(shortcuts->parentWidget(), back);
+    EXPECT_GE(shortcuts->width(), shortcuts->fontMetrics().horizontalAdvance(shortcuts->Caption()));
+    EXPECT_GE(shortcuts->height(), button("btnAddNewQG")->height());
+    EXPECT_TRUE(back->rect().contains(shortcuts->geometry()));
+    EXPECT_GE(shortcuts->y(), groups()->geometry().bottom());
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QTest::mouseClick(shortcuts, Qt::LeftButton, {}, shortcuts->rect().center());
+    const QList<ModalRequest> shown = ModalSeam::shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().title, QStringLiteral("Single Character Shortcuts for Web Pages and QuickGroups"));
+    ModalSeam::reset();
 }
