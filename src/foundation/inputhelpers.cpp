@@ -358,3 +358,56 @@ bool WidgetIsInside(const QWidget *w, const QWidget *ancestor)
             return true;
     return false;
 }
+
+int AppCommandForKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Back:
+        return 1;
+    case Qt::Key_Forward:
+        return 2;
+    case Qt::Key_Refresh:
+        return 3;
+    case Qt::Key_Stop:
+        return 4;
+    case Qt::Key_Search:
+        return 5;
+    case Qt::Key_Favorites:
+        return 6;
+    case Qt::Key_HomePage:
+        return 7;
+    case Qt::Key_Help:
+        return 27;
+    case Qt::Key_Print:
+    case Qt::Key_Printer:
+        return 33;
+    default:
+        return 0;
+    }
+}
+
+int AppCommandForButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::BackButton:
+        return 1;
+    case Qt::ForwardButton:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int AppCommandOfEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return AppCommandForKey(static_cast<const QKeyEvent *>(event)->key());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return AppCommandForButton(static_cast<const QMouseEvent *>(event)->button());
+    default:
+        return 0;
+    }
+}

@@ -5,6 +5,8 @@
 #include <QString>
 #include <Qt>
 
+class QEvent;
+
 #include <functional>
 #include <memory>
 
@@ -113,3 +115,11 @@ void MoveEditCaretToTextStart(QLineEdit *edit);
 // so the edit does not beep; for a carriage return `onReturn` runs first (the page editors save
 // their changes with it). Other keys pass unchanged.
 void GenericBeepSuppressKeyPress(QChar &key, const std::function<void()> &onReturn = {});
+// The application command of a key or mouse button (the desktop's command numbers: 1 back,
+// 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites, 7 home, 27 help, 33 print), 0 for other
+// keys and buttons.
+int AppCommandForKey(int key);
+int AppCommandForButton(Qt::MouseButton button);
+// The application command a key press, or a mouse button's press, release or double click,
+// carries; 0 for any other event.
+int AppCommandOfEvent(const QEvent *event);

@@ -24,6 +24,7 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "foundation/imgbtn.h"
+#include "foundation/inputhelpers.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabslotsmodule.h"
@@ -185,45 +186,6 @@ bool TBrowserFrame::StartWindowMove()
     return window && !Form.isMaximized() && window->startSystemMove();
 }
 
-int TBrowserFrame::AppCommandForKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Back:
-        return 1;
-    case Qt::Key_Forward:
-        return 2;
-    case Qt::Key_Refresh:
-        return 3;
-    case Qt::Key_Stop:
-        return 4;
-    case Qt::Key_Search:
-        return 5;
-    case Qt::Key_Favorites:
-        return 6;
-    case Qt::Key_HomePage:
-        return 7;
-    case Qt::Key_Help:
-        return 27;
-    case Qt::Key_Print:
-    case Qt::Key_Printer:
-        return 33;
-    default:
-        return 0;
-    }
-}
-
-int TBrowserFrame::AppCommandForButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::BackButton:
-        return 1;
-    case Qt::ForwardButton:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 bool TBrowserFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &Form)
@@ -347,13 +309,7 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
     }
     // The application commands: the multimedia keys and the mouse's back and forward buttons,
     // wherever in the main window they come, pages included.
-    int command = 0;
-    if (type == QEvent::KeyPress) {
-        command = AppCommandForKey(static_cast<QKeyEvent *>(event)->key());
-    } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-               type == QEvent::MouseButtonDblClick) {
-        command = AppCommandForButton(static_cast<QMouseEvent *>(event)->button());
-    }
+    const int command = AppCommandOfEvent(event);
     if (command == 0)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);

@@ -109,11 +109,6 @@ public:
     bool StartFrameDrag(Qt::Edges edges);
     // A move by the window manager (the title bar, the window menu's Move).
     bool StartWindowMove();
-    // The application command of a key or mouse button (WM_APPCOMMAND's command numbers:
-    // 1 back, 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites, 7 home, 27 help, 33
-    // print), 0 for other keys and buttons.
-    static int AppCommandForKey(int key);
-    static int AppCommandForButton(Qt::MouseButton button);
     // The title bar was pressed at a screen point: the window follows the pointer from its first
     // move on until the button is released (on a desktop that places windows itself, the window
     // manager moves it).

@@ -535,6 +535,36 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
 
 void TfrmBrowser::btnHomeClick(QObject *sender) { Buttons->btnHomeClick(sender); }
 
+// --- A mini browser window's application commands.
+
+bool TfrmBrowser::PopupHomeInNewTab()
+{
+    if (!isVisible())
+        return false;
+    Navigation->btnBlankTabMouseDown(TabArea.imageNewTabHome, Qt::LeftButton);
+    BringToFront();
+    return true;
+}
+
+bool TfrmBrowser::PopupShowHelpPage()
+{
+    if (!isVisible())
+        return false;
+    FloatingPanels->ShowCorvalHelpPage(nullptr);
+    BringToFront();
+    return true;
+}
+
+QString TfrmBrowser::HomePageURL() const
+{
+    return State.sHomePageURL;
+}
+
+bool TfrmBrowser::AppCommandsOffOnSecurePages() const
+{
+    return PrefPages.cbxDisableInternetMouseKeybOnSecure && PrefPages.cbxDisableInternetMouseKeybOnSecure->isChecked();
+}
+
 // --- The tabs' (src/slots) window operations.
 
 bool TfrmBrowser::IsGlobalOffline()

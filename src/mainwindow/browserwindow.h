@@ -286,6 +286,10 @@ public:
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return Layout->LayoutPassCount(); }
     int ShowCount() const override { return m_showCount; }
+    bool PopupHomeInNewTab() override;
+    bool PopupShowHelpPage() override;
+    QString HomePageURL() const override;
+    bool AppCommandsOffOnSecurePages() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

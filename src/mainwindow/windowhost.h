@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class QObject;
@@ -109,6 +110,17 @@ public:
     virtual void DoNCBorderRedrawNow() = 0;
     // How many times the window was shown (0 before its first show).
     virtual int ShowCount() const = 0;
+
+    // --- A mini browser window's application commands (minibrowser).
+    // Home and Help while the main window shows: a new tab at the home page, or the help page,
+    // then the main window in front. FALSE, with nothing done, while the main window is hidden.
+    virtual bool PopupHomeInNewTab() = 0;
+    virtual bool PopupShowHelpPage() = 0;
+    // The user's home page.
+    virtual QString HomePageURL() const = 0;
+    // The user turned the multimedia keys and the mouse's back and forward buttons off on secure
+    // pages.
+    virtual bool AppCommandsOffOnSecurePages() const = 0;
 
     // --- The page moves and gestures (pagemoves.h).
     // The button press that ends a running eyedropper pick: the colour is taken.

@@ -129,6 +129,7 @@ TfrmBrowsePop::TfrmBrowsePop(TMiniBrowserModule &module)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     FormCreate();
+    WatchAppCommands();
 }
 
 TfrmBrowsePop::~TfrmBrowsePop()

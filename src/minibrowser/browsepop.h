@@ -162,6 +162,9 @@ public:
 
     // The page is secure (the lock shows).
     bool PageSecure() const;
+    // An application command (a multimedia key or the mouse's back or forward button) in this
+    // window: TRUE when the window took it (handled, or swallowed as too soon after the last).
+    bool WMAppCommand(int command);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -172,6 +175,7 @@ protected:
 
 private:
     void FormCreate();
+    void WatchAppCommands(); // the application commands that come in this window
     void BindEvents();
     void FormHide();
     void FormClose();

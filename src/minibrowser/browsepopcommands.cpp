@@ -10,6 +10,7 @@
 #include "foundation/filehelpers.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefstore.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -424,4 +426,106 @@ void TfrmBrowsePop::btnWordExplorer1Click()
     Module.iActivePopTrustLevel = iTrustLevel;
     timer->state.ptDblClickPT = QPoint(0, 0);
     GuardedStep([&] { dictionary->GetSelectedWordDefinition(true); });
+}
+
+// ---- the application commands --------------------------------------------------------------
+
+namespace {
+
+// Watches the whole application for the multimedia keys and the mouse's back and forward buttons
+// that come in one mini browser window, its page included (the page's own handling of the buttons
+// would otherwise take them first).
+class TPopAppCommandFilter : public QObject
+{
+public:
+    explicit TPopAppCommandFilter(TfrmBrowsePop &pop)
+        : QObject(&pop)
+        , m_pop(pop)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const int command = AppCommandOfEvent(event);
+        if (command == 0)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != &m_pop)
+            return false;
+        // The command runs on the press; the release of a button the window took goes with it.
+        if (event->type() == QEvent::MouseButtonRelease)
+            return m_tookPress;
+        m_tookPress = m_pop.WMAppCommand(command);
+        return m_tookPress;
+    }
+
+private:
+    TfrmBrowsePop &m_pop;
+    bool m_tookPress = false;
+};
+
+} // namespace
+
+void TfrmBrowsePop::WatchAppCommands()
+{
+    new TPopAppCommandFilter(*this);
+}
+
+bool TfrmBrowsePop::WMAppCommand(int command)
+{
+    if (bClosing)
+        return false;
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive ||
+        (timer && timer->Ticks(&TCountdowns::iAppCommandQuietTicks) > 0))
+        return true;
+    if (timer)
+        timer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
+    if (PageSecure() && Module.Window.AppCommandsOffOnSecurePages()) {
+        SimpleCorvalInfoMessage(
+            QStringLiteral("\r\rInternet Mouse Navigation Buttons and Internet Keyboard Shortcuts are disabled on "
+                           "secure pages for your protection.\r\r(You can turn off this protective feature on the "
+                           "'Other Tricks' tab in Corval User Preferences)"),
+            TfrmMessageDlg::Variant::MainWindow);
+        if (timer)
+            timer->Arm(&TCountdowns::iAppCommandQuietTicks, 35);
+        return true;
+    }
+    switch (command) {
+    case 1:
+    case 0x8001:
+        if (btnBack->isEnabled())
+            btnBackClick();
+        return true;
+    case 2:
+    case 0x8002:
+        if (btnFwd->isEnabled())
+            btnFwdClick();
+        return true;
+    case 3:
+    case 0x8003:
+        btnRefreshClick();
+        return true;
+    case 4:
+    case 0x8004:
+        btnStopClick();
+        return true;
+    case 7:
+    case 0x8007:
+        // Home: a new tab at the home page in the main window, or, while it is hidden, the home
+        // page here.
+        if (!Module.Window.PopupHomeInNewTab())
+            WB->Navigate(Module.Window.HomePageURL());
+        return true;
+    case 27:
+        Module.Window.PopupShowHelpPage();
+        return true;
+    case 33:
+        btnPrintClick();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,6 +1,6 @@
 // The main window's frame geometry: the maximised place and size for the taskbar's edge, the
 // border's edges and colours, and the smallest size after a frame drag.
-#include "mainwindow/browserframe.h"
+#include "foundation/inputhelpers.h"
 #include "mainwindow/framegeometry.h"
 
 #include <gtest/gtest.h>
@@ -151,9 +151,9 @@ TEST(FrameGeometry, ApplicationCommandsOfKeysAndButtons)
         { Qt::Key_Escape, 0 },
     };
     for (const auto &k : keys)
-        EXPECT_EQ(TBrowserFrame::AppCommandForKey(k.key), k.command) << k.key;
-    EXPECT_EQ(TBrowserFrame::AppCommandForButton(Qt::BackButton), 1);
-    EXPECT_EQ(TBrowserFrame::AppCommandForButton(Qt::ForwardButton), 2);
-    EXPECT_EQ(TBrowserFrame::AppCommandForButton(Qt::LeftButton), 0);
-    EXPECT_EQ(TBrowserFrame::AppCommandForButton(Qt::MiddleButton), 0);
+        EXPECT_EQ(AppCommandForKey(k.key), k.command) << k.key;
+    EXPECT_EQ(AppCommandForButton(Qt::BackButton), 1);
+    EXPECT_EQ(AppCommandForButton(Qt::ForwardButton), 2);
+    EXPECT_EQ(AppCommandForButton(Qt::LeftButton), 0);
+    EXPECT_EQ(AppCommandForButton(Qt::MiddleButton), 0);
 }

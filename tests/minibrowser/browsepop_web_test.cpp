@@ -265,6 +265,54 @@ TEST_F(BrowsePopWebTest, KeysInTheWindowBecomeItsCommands)
     EXPECT_EQ(pop->lblZoomPercent->text(), QStringLiteral("110"));
 }
 
+// The mouse's back and forward buttons and the multimedia keys work the window's own page, once
+// per few ticks; Home opens the home page in a new tab of the main window, which shows.
+TEST_F(BrowsePopWebTest, MouseButtonsAndMultimediaKeysAreTheWindowsCommands)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    pop->activateWindow();
+    waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 3000);
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        GTEST_SKIP() << "the platform does not make the application active";
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+    const QString second = server.url(QStringLiteral("/second")).toString();
+    pop->WB->Navigate(second);
+    ASSERT_TRUE(waitFor([&] { return pop->WB->LocationURL() == second && pop->btnBack->isEnabled(); }));
+    QWidget *input = pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB;
+    auto pressAndRelease = [&](Qt::MouseButton button) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 30), input->mapToGlobal(QPointF(30, 30)), button,
+                          button, {});
+        QApplication::sendEvent(input, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(30, 30), input->mapToGlobal(QPointF(30, 30)),
+                            button, Qt::NoButton, {});
+        QApplication::sendEvent(input, &release);
+    };
+    auto quietPast = [&] {
+        for (int i = 0; i < 50 && browser->MasterTimer->Ticks(&TCountdowns::iAppCommandQuietTicks) > 0; ++i)
+            tick();
+    };
+
+    quietPast();
+    pressAndRelease(Qt::BackButton);
+    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == popped; })) << pop->WB->LocationURL().toStdString();
+    // A second command at once is swallowed.
+    pressAndRelease(Qt::ForwardButton);
+    QTest::qWait(300);
+    EXPECT_EQ(pop->WB->LocationURL(), popped);
+    quietPast();
+    QTest::keyClick(input, Qt::Key_Forward);
+    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == second; })) << pop->WB->LocationURL().toStdString();
+
+    // Home, with the main window showing: a new tab of the main window, not this window's page.
+    quietPast();
+    const int tabsBefore = browser->LayerTabCount(browser->ActiveLayer());
+    QTest::keyClick(input, Qt::Key_HomePage);
+    EXPECT_TRUE(waitFor([&] { return browser->LayerTabCount(browser->ActiveLayer()) == tabsBefore + 1; }));
+    EXPECT_NE(browser->TabSlots->iActivePanelNum, source);
+    EXPECT_EQ(pop->WB->LocationURL(), second);
+}
+
 // Not a check: the time from a click to the loaded popup in a mini browser window, beside the
 // same page opened by a clicked link in a new tab and by a bare engine window's own popup.
 TEST_F(BrowsePopWebTest, BenchmarkClickToLoadedPopup)
