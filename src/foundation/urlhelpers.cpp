@@ -1,4 +1,5 @@
 #include "urlhelpers.h"
+#include "urlhostcuts.h"
 
 #include "texthelpers.h"
 

@@ -39,8 +39,6 @@ QString ReturnDomainWithoutWWWorPortFromURL(const QString &url);
 // "(unknown)". A host under a two-part country ending gives that ending alone ("co.uk"): use
 // ReturnSiteDomainForAllowListsFromURL wherever the value decides what a site may do.
 QString ReturnDomainWithoutWWWorPortFromURLorSubDoms(const QString &url);
-// The last two labels of a host (a dotted numeric address stays whole); empty without a dot.
-QString LastTwoLabelsOfHost(QString host);
 // TRUE when the text holds a letter A to Z (either case) or "-".
 bool ContainsLetterOrHyphenFunc(const QString &text);
 

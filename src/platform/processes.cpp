@@ -1,4 +1,5 @@
 #include "processes.h"
+#include "processstate.h"
 
 #include <QDir>
 #include <QFile>

@@ -34,9 +34,6 @@ qint64 currentProcessId();
 // graceMs 0 it is killed at once). Returns false when there was no such process of ours.
 bool terminateProcess(qint64 pid, int graceMs = 0);
 bool processAlive(qint64 pid);
-// The process is alive and running: not ended, not a zombie still closing its files, not
-// stopped or traced. Only such a process can answer a request.
-bool processRunning(qint64 pid);
 
 struct ProcessEntry
 {

@@ -1,6 +1,7 @@
 #include "windirectory.h"
 
 #include "processes.h"
+#include "processstate.h"
 #include "winipchub.h"
 #include "winipcwire.h"
 
