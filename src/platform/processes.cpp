@@ -95,12 +95,12 @@ bool processRunning(qint64 pid)
         return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return false;
+    // A process held by a debugger ('t') may be let go at any moment: only a stopped one counts.
     switch (processStateLetter(pid)) {
     case 'Z':
     case 'X':
     case 'x':
     case 'T':
-    case 't':
         return false;
     default:
         return true;
