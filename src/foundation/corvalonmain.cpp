@@ -65,62 +65,6 @@ QIcon applicationIcon()
 
 } // namespace
 
-namespace {
-
-TStartupServices *&installedStartupServices()
-{
-    static TStartupServices *services = nullptr;
-    return services;
-}
-
-} // namespace
-
-TStartupServices &StartupServices()
-{
-    TStartupServices *services = installedStartupServices();
-    if (!services)
-        qFatal("The start-up services of the browser program were not installed.");
-    return *services;
-}
-
-void SetStartupServices(TStartupServices *services)
-{
-    installedStartupServices() = services;
-}
-
-void QuitAtStart()
-{
-    bQuitAtStart = true;
-    try {
-        StartupServices().EndProcessNow();
-    } catch (const std::exception &) {
-        // the entry sees the flag and creates nothing further
-    }
-}
-
-namespace {
-
-std::optional<QStringList> &commandLineOverride()
-{
-    static std::optional<QStringList> arguments;
-    return arguments;
-}
-
-} // namespace
-
-void SetCommandLineArguments(const std::optional<QStringList> &arguments)
-{
-    commandLineOverride() = arguments;
-}
-
-QString FirstCommandLineArgument()
-{
-    if (commandLineOverride())
-        return commandLineOverride()->value(0);
-    const QStringList args = QCoreApplication::arguments();
-    return args.size() > 1 ? args.at(1) : QString();
-}
-
 TfrmCorvalonMain::TfrmCorvalonMain(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {

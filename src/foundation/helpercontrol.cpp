@@ -51,26 +51,6 @@ void LaunchCorvalKindlemasterForThisUserIfNotInMemory()
     }
 }
 
-void KillStuckProcessbyProcessID(qint64 processId)
-{
-    if (processId <= 0)
-        return;
-    if (processId == Processes::currentProcessId())
-        KillOwnProcess();
-    Processes::terminateProcess(processId, 0);
-}
-
-void KillOwnProcess()
-{
-    // Like terminating the process on Windows: no handlers run, nothing is saved. Only this
-    // process's entry in the window directory is taken away first, so nobody tries to reach it,
-    // and a settings file still being written behind the start is finished, not cut short.
-    WindowDirectory::prepareForImmediateExit();
-    WaitForIniWriters();
-    std::fflush(nullptr);
-    ::_exit(0);
-}
-
 void GoKillThisUsersKindlemasterCauseItsNotMakingThumbsOrOnAppHideClose()
 {
     if (iKindlemastLaunchHoldTicks > 0)
@@ -91,16 +71,6 @@ void GoKillThisUsersSweepwardenCauseSometimesTheyGetStuck()
     if (bSweepwardenWindowFound && iSweepwardenWalkPid != 0)
         KillStuckProcessbyProcessID(iSweepwardenWalkPid);
     iSweepwardenWalkPid = 0;
-}
-
-void GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck()
-{
-    SendTheSweepwardenACopyDataMessage(7488);
-}
-
-void GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck()
-{
-    EnumKindlemastWindows(8388);
 }
 
 int LaunchStashprobeMediaTool()
@@ -125,18 +95,6 @@ int LaunchStashprobeMediaTool()
         // the tool starts all the same
     }
     return startFromExeDir(kCacheMediaToolProgram);
-}
-
-QString StripTrustMarkers(const QString &address)
-{
-    QString text = address;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (const char *marker : { kTrustMarkerTrusted, kTrustMarkerCautious, kTrustMarkerJungle, kTrustMarkerError })
-            changed = ReplaceWhilePresent(text, QLatin1String(marker), QString()) || changed;
-    }
-    return text;
 }
 
 int OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(const QString &address)

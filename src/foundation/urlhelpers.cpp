@@ -1,9 +1,8 @@
 #include "urlhelpers.h"
+#include "urlhostcuts.h"
 
 #include "texthelpers.h"
 
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QStringList>
 #include <QUrl>
 
@@ -114,19 +113,6 @@ QString hostWithoutWwwOrPort(const QString &url)
     return withDot(host);
 }
 
-// Asks the network library's public-suffix list through the cookie rule that refuses cookies
-// for a whole public suffix.
-class PublicSuffixProbe : public QNetworkCookieJar
-{
-public:
-    bool isPublicSuffix(const QString &aceDomain) const
-    {
-        QNetworkCookie cookie(QByteArrayLiteral("probe"), QByteArrayLiteral("1"));
-        cookie.setDomain(QLatin1Char('.') + aceDomain);
-        return !validateCookie(cookie, QUrl(QStringLiteral("http://probe.") + aceDomain + QLatin1Char('/')));
-    }
-};
-
 } // namespace
 
 QString ReplaceLonghandHexCharsWithCommonOnes(const QString &text)
@@ -163,8 +149,7 @@ bool ContainsLetterOrHyphenFunc(const QString &text)
     return false;
 }
 
-// The last two labels of a host (a dotted numeric address stays whole); empty without a dot.
-static QString lastTwoLabelsOfHost(QString s)
+QString LastTwoLabelsOfHost(QString s)
 {
     for (int round = 0; round < 50; ++round) {
         const QString remembered = s;
@@ -183,54 +168,10 @@ static QString lastTwoLabelsOfHost(QString s)
 QString ReturnDomainWithoutWWWorPortFromURLorSubDoms(const QString &url)
 {
     try {
-        return lastTwoLabelsOfHost(hostWithoutWwwOrPort(url));
+        return LastTwoLabelsOfHost(hostWithoutWwwOrPort(url));
     } catch (const std::exception &) {
         return QStringLiteral("(unknown)");
     }
-}
-
-bool IsPublicSuffixFunc(const QString &domain)
-{
-    QString d = domain.toLower();
-    while (d.startsWith(QLatin1Char('.')))
-        d.remove(0, 1);
-    if (d.isEmpty() || d.endsWith(QLatin1Char('.')))
-        return false;
-    const QByteArray ace = QUrl::toAce(d);
-    if (ace.isEmpty())
-        return false;
-    return PublicSuffixProbe().isPublicSuffix(QString::fromLatin1(ace));
-}
-
-QString ReturnSiteDomainForAllowListsFromURL(const QString &url)
-{
-    QString host = hostWithoutWwwOrPort(url);
-    // A host written fully qualified, with one dot at its end ("bank.com."), is the same site as
-    // without it; the cuts below would take its last two labels as "com." instead. The dot is
-    // cut off the host itself: the site stays the end of the host.
-    if (host.size() > 1 && host.endsWith(QLatin1Char('.')) && !host.endsWith(QLatin1String("..")))
-        host = withDot(host.chopped(1));
-    QString site;
-    try {
-        site = lastTwoLabelsOfHost(host);
-    } catch (const std::exception &) {
-        return QStringLiteral("(unknown)");
-    }
-    if (site.isEmpty() || site == host || !host.endsWith(site))
-        return site;
-    // The longest public suffix of the host decides; the registrable domain is one label more.
-    const QStringList labels = host.split(QLatin1Char('.'));
-    const qsizetype n = labels.size();
-    qsizetype suffixLabels = 1; // the top-level domain counts as a public suffix always
-    for (qsizetype k = 2; k <= n; ++k) {
-        if (IsPublicSuffixFunc(labels.mid(n - k).join(QLatin1Char('.'))))
-            suffixLabels = k;
-    }
-    if (suffixLabels == 1)
-        return site; // the last two labels are the registrable domain already
-    if (suffixLabels == n)
-        return host; // the host is a public suffix itself: only that very name
-    return labels.mid(n - suffixLabels - 1).join(QLatin1Char('.'));
 }
 
 QString DomainOfUrl(const QString &url)

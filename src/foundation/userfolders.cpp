@@ -6,8 +6,6 @@
 #include "platform/registry.h"
 #include "platform/shellfolders.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,24 +261,6 @@ void CopyUserStartFiles(const QString &installFolder, const QString &userDataFol
     for (const char *pattern : kTemplatePatterns)
         copyPattern(install + QStringLiteral("kvdat/"), QLatin1String(pattern), dataRoot + QStringLiteral("kvdat/"));
     progress(100);
-}
-
-void CopyFirstRunFiles()
-{
-    const bool withCursor = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-    if (withCursor)
-        QApplication::setOverrideCursor(Qt::BusyCursor); // the application-start cursor
-    try {
-        if (!sUserDataDir.isEmpty())
-            CopyUserStartFiles(sInstallDir, sUserDataDir);
-        WriteRegistryValueByPath(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\"
-                                                "FeatureControl\\FEATURE_BLOCK_LMZ_SCRIPT"),
-                                 QStringLiteral("Corvalon.exe"), QStringLiteral("integer"), 0, QString(), false);
-    } catch (const std::exception &) {
-        // the cursor comes back all the same
-    }
-    if (withCursor)
-        QApplication::restoreOverrideCursor();
 }
 
 QList<UpgradeFilePair> UpgradeFilePairs(const QString &installFolder, const QString &exeDir,

@@ -1,4 +1,5 @@
 #include "processes.h"
+#include "processstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,21 @@ qint64 currentProcessId()
     return static_cast<qint64>(::getpid());
 }
 
+namespace {
+
+// The state letter of /proc/<pid>/stat ('R', 'S', 'D', 'Z', 'T', ...); 0 when unreadable.
+char processStateLetter(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() ? line.at(close + 2) : char(0);
+}
+
+} // namespace
+
 bool processAlive(qint64 pid)
 {
     if (pid <= 0)
@@ -70,14 +86,25 @@ bool processAlive(qint64 pid)
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return false;
     // A zombie still answers kill(0): look at its state.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray line = stat.readAll();
-        const int close = line.lastIndexOf(')');
-        if (close > 0 && close + 2 < line.size() && line.at(close + 2) == 'Z')
-            return false;
+    return processStateLetter(pid) != 'Z';
+}
+
+bool processRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    // A process held by a debugger ('t') may be let go at any moment: only a stopped one counts.
+    switch (processStateLetter(pid)) {
+    case 'Z':
+    case 'X':
+    case 'x':
+    case 'T':
+        return false;
+    default:
+        return true;
     }
-    return true;
 }
 
 bool terminateProcess(qint64 pid, int graceMs)

@@ -1,17 +1,15 @@
 #include "windirectory.h"
 
 #include "processes.h"
+#include "processstate.h"
 #include "winipchub.h"
 #include "winipcwire.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QMetaObject>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QThread>
-#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -731,6 +729,13 @@ QList<WindowDirectory::WindowInfo> remoteWindows()
         if (pid == 0 || pid == ownPid())
             continue;
         const QString path = folder + name;
+        // A process that is stopped, or killed and still closing its files, may hold its socket
+        // open and take the request, but never answers it: it is passed over, not waited for.
+        if (!Processes::processRunning(pid)) {
+            if (!Processes::processAlive(pid))
+                ::unlink(QFile::encodeName(path).constData());
+            continue;
+        }
         const int fd = WinIpc::connectTo(path);
         if (fd < 0) {
             // Nobody listens: when its process has ended, the entry is a leftover.
@@ -799,42 +804,6 @@ QList<WindowDirectory::WindowInfo> remoteWindows()
     return result;
 }
 
-// Keeps a widget's registration in step with its title and visibility.
-class WidgetWatcher : public QObject
-{
-public:
-    WidgetWatcher(QWidget *widget, WindowHandle handle)
-        : QObject(widget)
-        , m_widget(widget)
-        , m_handle(handle)
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_widget) {
-            switch (event->type()) {
-            case QEvent::WindowTitleChange:
-                WindowDirectory::setCaption(m_handle, m_widget->windowTitle());
-                break;
-            case QEvent::Show:
-            case QEvent::Hide:
-                WindowDirectory::setVisible(m_handle, m_widget->isVisible());
-                break;
-            default:
-                break;
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-    WindowHandle m_handle;
-};
-
 } // namespace
 
 namespace WinIpcHub {
@@ -893,17 +862,6 @@ void setCopyDataHandler(WindowHandle handle, CopyDataHandler handler)
 {
     auto shared = std::make_shared<CopyDataHandler>(std::move(handler));
     Hub::instance().change(handle, [&shared](LocalWindow &w) { w.handler = shared; });
-}
-
-WindowHandle attachWidget(QWidget *widget, const QString &className, CopyDataHandler handler)
-{
-    if (!widget)
-        return 0;
-    const QString cls = className.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : className;
-    const WindowHandle handle = registerWindow(cls, widget->windowTitle(), widget->isVisible(), std::move(handler));
-    new WidgetWatcher(widget, handle);
-    QObject::connect(widget, &QObject::destroyed, [handle] { unregisterWindow(handle); });
-    return handle;
 }
 
 QList<WindowInfo> windows()

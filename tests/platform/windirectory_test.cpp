@@ -4,6 +4,7 @@
 #include "platform/winipcwire.h"
 #include "support/ipcpeerlauncher.h"
 #include "support/testenv.h"
+#include "support/waitfor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -317,6 +318,74 @@ TEST_F(IpcTest, VanishedWindowAnswersZero)
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_EQ(CopyDataTransport::send((static_cast<quint64>(deadPid) << 32) | 1, 0, 0, text0("x"), &status), 0);
     EXPECT_EQ(status, SendStatus::NoWindow);
+}
+
+// A process that cannot answer (stopped, or killed and not yet gone) but whose socket still
+// takes connections is passed over without a request, so no enumeration waits for it; a
+// running one is asked. The test holds the listening socket itself, named for a child process,
+// and sees in its queue which enumerations connected.
+TEST_F(IpcTest, PeersThatCannotAnswerAreNotAskedAndEndedOnesLoseTheirSocket)
+{
+    ASSERT_TRUE(WinIpc::prepareFolder(WinIpc::folder()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const QString path = WinIpc::socketPath(WinIpc::folder(), child);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path) - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    // Takes the connections made since the last look; answers how many there were.
+    const auto connectionsTaken = [listener] {
+        int count = 0;
+        for (int fd; (fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count)
+            ::close(fd);
+        return count;
+    };
+
+    struct Row
+    {
+        const char *name;
+        int signal; // sent to the child before the enumeration; 0: none
+        bool asked;
+        bool socketStays;
+    };
+    const Row rows[] = {
+        { "running", 0, true, true },
+        { "stopped", SIGSTOP, false, true },
+        { "continued", SIGCONT, true, true },
+        { "killed, not yet reaped", SIGKILL, false, false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.signal) {
+            ASSERT_EQ(::kill(child, row.signal), 0);
+            // The signal has taken effect once the child's state shows it.
+            const char wanted = row.signal == SIGSTOP ? 'T' : row.signal == SIGKILL ? 'Z' : 'S';
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+                    if (!stat.open(QIODevice::ReadOnly))
+                        return false;
+                    const QByteArray line = stat.readAll();
+                    const qsizetype close = line.lastIndexOf(')');
+                    return close > 0 && close + 2 < line.size() && line.at(close + 2) == wanted;
+                },
+                10000));
+        }
+        connectionsTaken();
+        WindowDirectory::windows();
+        EXPECT_EQ(connectionsTaken() > 0, row.asked);
+        EXPECT_EQ(QFileInfo::exists(path), row.socketStays);
+    }
+    ::close(listener);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 TEST_F(IpcTest, HungReceiverTimesOutWithZeroAndIsStillListed)

@@ -268,8 +268,12 @@ def main():
 
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CACHE_HOME=os.path.join(home, ".cache"))
-    for key in ("XDG_RUNTIME_DIR", "CORVALON_DIALOG_LOG"):
-        env.pop(key, None)
+    env.pop("CORVALON_DIALOG_LOG", None)
+    # A runtime folder of the benchmark's own: the window look-ups of its starts meet only the
+    # processes it started, never those of other sessions or test runs on the machine.
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env["XDG_RUNTIME_DIR"] = runtime
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     display_procs = []
