@@ -249,9 +249,9 @@ QToolButton *TWordProcessorModule::AddEditCommand(const char *name, QWidget *bar
         b->setCheckable(command.checkable);
         row->addWidget(b);
         QObject::connect(b, &QToolButton::clicked, b, [this, run = command.run] { (this->*run)(); });
-        if (command.checkable)
+        if (command.run == &TWordProcessorModule::ShowSpecCharsClick)
             btnShowSpecCharsWPDoc = b;
-        if (command.run == &TWordProcessorModule::ParaColorClick)
+        else if (command.run == &TWordProcessorModule::ParaColorClick)
             btnParaColorWPDoc = b;
         return b;
     }
