@@ -16,6 +16,8 @@ class QComboBox;
 class QDropEvent;
 class QFontComboBox;
 class QHBoxLayout;
+class QLayout;
+class QPrinter;
 class QTextCharFormat;
 class QTextCursor;
 class TCoolTracker;
@@ -206,6 +208,26 @@ public:
     void btnInsertImportFileWPDocClick();
     // Puts the document file's content at the caret; false (with `error`) when it cannot be read.
     bool InsertFileAtCaret(const QString &path, QString *error);
+
+    // --- Replace, font size steps, toggle case, paragraph colour, the non-printing characters and
+    // Paste Special (wpeditcmds.cpp).
+    // Puts the tool button `name` of one of these commands on `bar`, laid out by `row`.
+    QToolButton *AddEditCommand(const char *name, QWidget *bar, QLayout *row);
+    QToolButton *btnParaColorWPDoc = nullptr;
+    QToolButton *btnShowSpecCharsWPDoc = nullptr;
+    bool bShowSpecialCharacters = false; // the editor shows spaces, tabs and paragraph ends
+    QString sLastReplaceText;
+    void ReplaceClick();
+    void IncreaseFontClick();
+    void DecreaseFontClick();
+    void StepFontSize(bool grow);
+    void ToggleCaseClick();
+    void ParaColorClick();
+    void ShowSpecCharsClick();
+    static void ApplyRevealCodes(QTextDocument &doc, bool show);
+    // Prints the document without the marks of the non-printing characters.
+    void PrintEditorDocument(QPrinter *printer);
+    void PasteSpecialClick();
 
     // --- The bibliography (wpbiblio.cpp): the entries in memory for the whole run, the entry
     // form and the bibliography window.

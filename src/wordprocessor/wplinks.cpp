@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -29,15 +30,18 @@ namespace {
 class TLinkWatch : public QObject
 {
 public:
-    TLinkWatch(QObject *parent, TWordProcessorModule &wp)
-        : QObject(parent)
+    TLinkWatch(QTextEdit *editor, TWordProcessorModule &wp)
+        : QObject(editor)
         , m_wp(wp)
+        , m_edit(editor)
     { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QTextEdit *edit = m_wp.RichViewEdit1;
+        // The editor's own pointer: while the window's widgets are destroyed the module may be
+        // gone already, and the editor's children still send events through here.
+        QTextEdit *edit = m_edit;
         if (watched == edit && event->type() == QEvent::KeyPress) {
             m_wp.RichViewEdit1KeyDown(static_cast<QKeyEvent *>(event)->key());
         } else if (edit && watched == edit->viewport()) {
@@ -57,6 +61,7 @@ protected:
 
 private:
     TWordProcessorModule &m_wp;
+    QPointer<QTextEdit> m_edit;
 };
 
 // The format of linked text, and of the text typed after a link.

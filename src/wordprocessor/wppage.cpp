@@ -325,6 +325,7 @@ void TWordProcessorModule::ReplaceDocument(QTextDocument *doc)
     QPointer<QTextDocument> old = RichViewEdit1->document();
     doc->setParent(RichViewEdit1);
     RichViewEdit1->setDocument(doc);
+    ApplyRevealCodes(*doc, bShowSpecialCharacters); // the editor's choice, whatever the document
     StartLiveSpelling();
     // The ruler, the edits and the sliders show the document's own margins.
     bTakeMarginsFromDocument = true;

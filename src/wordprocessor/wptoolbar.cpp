@@ -123,6 +123,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
        [e] { e->copy(); });
     on(button(mainBar, mainRow, "btnPasteWPDoc", QStringLiteral("Paste"), QStringLiteral("Paste     Ctrl+V")),
        [e] { e->paste(); });
+    AddEditCommand("btnPasteSpecialWPDoc", mainBar, mainRow);
     mainRow->addGap(8);
 
     // The font list is made when the bar first shows (EnsureFontCombo): listing every family
@@ -140,6 +141,8 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
         cmbFontSize->addItem(QString::number(size));
     cmbFontSize->setMaximumWidth(60);
     row->addWidget(cmbFontSize);
+    AddEditCommand("btnIncreaseFontWPDoc", ToolBarWPDoc2, row);
+    AddEditCommand("btnDecreaseFontWPDoc", ToolBarWPDoc2, row);
     QObject::connect(cmbFontSize, &QComboBox::activated, cmbFontSize, [this] { cmbFontSizeClick(); });
     QObject::connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, cmbFontSize, [this] { cmbFontSizeClick(); });
 
@@ -175,6 +178,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     btnSubscriptWPDoc =
         button(ToolBarWPDoc2, row, "btnSubscriptWPDoc", QStringLiteral("x₂"), QStringLiteral("Subscript"), true);
     on(btnSubscriptWPDoc, [this] { btnSuperscriptWPDocClick(true); });
+    AddEditCommand("btnToggleCaseWPDoc", ToolBarWPDoc2, row);
     on(button(ToolBarWPDoc2, row, "btnFontColorWPDoc", QStringLiteral("A"), QStringLiteral("Font color")),
        [this] { ChooseColour(false); });
     on(button(ToolBarWPDoc2, row, "btnFontBackColorWPDoc", QStringLiteral("ab"), QStringLiteral("Font back color")),
@@ -220,6 +224,8 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     on(btnNumberedWPDoc, [this] { InsertList(QTextListFormat::ListDecimal); });
     btnBulletsWPDoc = button(ToolBarWPDoc2, row, "btnBulletsWPDoc", QStringLiteral("•"), QStringLiteral("Bullets"));
     on(btnBulletsWPDoc, [this] { InsertList(QTextListFormat::ListDisc); });
+    AddEditCommand("btnParaColorWPDoc", ToolBarWPDoc2, row);
+    AddEditCommand("btnShowSpecCharsWPDoc", ToolBarWPDoc2, row);
 
     btnInsertPictureWPDoc = button(mainBar, mainRow, "btnInsertPictureWPDoc", QStringLiteral("Picture"),
                                    QStringLiteral("Insert picture..."));
@@ -245,6 +251,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     on(btnFindTextWPDoc, [this] { FindText(false); });
     on(button(mainBar, mainRow, "btnFindNextWPDoc", QStringLiteral("Next"), QStringLiteral("Find next")),
        [this] { FindText(true); });
+    AddEditCommand("btnReplaceWPDoc", mainBar, mainRow);
     btnQuickPrintWPDoc =
         button(mainBar, mainRow, "btnQuickPrintWPDoc", QStringLiteral("Print"), QStringLiteral("Print..."));
     on(btnQuickPrintWPDoc, [this] { PrintDocument(); });
@@ -535,7 +542,7 @@ void TWordProcessorModule::PrintDocument()
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(a.text);
         }
-        RichViewEdit1->document()->print(&printer);
+        PrintEditorDocument(&printer);
     }
     Window.WriteSupplementalModelessFlag(true);
 }
@@ -552,7 +559,7 @@ void TWordProcessorModule::PrintPreview()
         QPrintPreviewDialog dialog(&printer, &Window.Window());
         dialog.setWindowState(Qt::WindowMaximized);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [this](QPrinter *p) { RichViewEdit1->document()->print(p); });
+                         [this](QPrinter *p) { PrintEditorDocument(p); });
         ModalAnswer answer;
         answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
         return answer;
