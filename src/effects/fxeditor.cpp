@@ -2,6 +2,7 @@
 
 #include "effects/effectslist.h"
 #include "effects/magicpastepanel.h"
+#include "foundation/windowhelpers.h"
 #include "foundation/messagedlg.h"
 #include "platform/filedialogs.h"
 #include "platform/jpegfile.h"
@@ -2509,19 +2510,7 @@ void TfrmSpecialFX::hideEvent(QHideEvent *event)
 
 void TfrmSpecialFX::timerBringToFrontTimer()
 {
-    if (QApplication::activePopupWidget())
-        return; // a menu of the editor is open
-    QWidget *dialog = QApplication::activeModalWidget();
-    if (dialog && dialog != this) {
-        // A dialog the platform draws itself leaves only a hidden stand-in here: it is left alone.
-        if (dialog->isVisible())
-            dialog->raise();
-        return;
-    }
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive && !isActiveWindow()) {
-        raise();
-        activateWindow();
-    }
+    KeepWindowInFront(this);
 }
 
 void TfrmSpecialFX::showEvent(QShowEvent *event)

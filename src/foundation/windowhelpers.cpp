@@ -339,3 +339,19 @@ void PutTheGenericIconIntoThisIcon(QIcon &icon, const QList<QImage> &ilistCorval
         return;
     icon = QIcon(QPixmap::fromImage(ilistCorvalAndSessionICONS.first()));
 }
+
+void KeepWindowInFront(QWidget *window)
+{
+    if (!window || QApplication::activePopupWidget())
+        return;
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != window) {
+        if (dialog->isVisible())
+            dialog->raise();
+        return;
+    }
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive && !window->isActiveWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
+}

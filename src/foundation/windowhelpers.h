@@ -78,3 +78,8 @@ bool CleanThisIconUp(QIcon &icon, const QColor &background);
 // Puts the program's generic page icon (the first picture of `ilistCorvalAndSessionICONS`) into
 // the icon; nothing happens when the list is empty.
 void PutTheGenericIconIntoThisIcon(QIcon &icon, const QList<QImage> &ilistCorvalAndSessionICONS);
+
+// One step of a tool window that keeps itself in front while it shows: an open menu is left
+// alone; a dialog over it (one the platform draws itself leaves only a hidden stand-in) is raised
+// instead; otherwise the window comes to the front while the application is active.
+void KeepWindowInFront(QWidget *window);

@@ -1,6 +1,7 @@
 #include "screencapture.h"
 
 #include "effects/fxeditor.h"
+#include "foundation/windowhelpers.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "pictures/capturewindows.h"
@@ -347,20 +348,7 @@ void TfrmScreenCapMain::hideEvent(QHideEvent *event)
 
 void TfrmScreenCapMain::timerBringToFrontTimer()
 {
-    if (QApplication::activePopupWidget())
-        return; // a menu of the tool is open
-    // A dialog of the tool (save, print, capture size, a question) stays in front of it.
-    QWidget *dialog = QApplication::activeModalWidget();
-    if (dialog && dialog != this) {
-        // A dialog the platform draws itself leaves only a hidden stand-in here: it is left alone.
-        if (dialog->isVisible())
-            dialog->raise();
-        return;
-    }
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive && !isActiveWindow()) {
-        raise();
-        activateWindow();
-    }
+    KeepWindowInFront(this);
 }
 
 void TfrmScreenCapMain::keyPressEvent(QKeyEvent *event)

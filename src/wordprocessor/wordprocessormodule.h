@@ -33,6 +33,7 @@ struct TBibliography;
 }
 class TWPSpellHighlighter;
 class QLabel;
+class QColor;
 class QMenu;
 class QObject;
 class QPoint;
@@ -193,6 +194,8 @@ public:
     // setting the word processor up first when needed; false when there is no picture or editor.
     bool InsertPictureAtCaret(const QImage &picture);
     void ChooseColour(bool background);
+    // The colour picker opened at `start`: the colour chosen, or an invalid colour when cancelled.
+    QColor PickColour(const QColor &start);
     void FindText(bool again);
     void PrintDocument();
     void PrintPreview();

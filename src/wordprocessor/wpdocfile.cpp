@@ -55,17 +55,6 @@ bool readEntry(zip_t *z, const char *name, QByteArray *out)
     return n == zip_int64_t(st.size);
 }
 
-QImage imageFromResource(const QVariant &v)
-{
-    if (v.canConvert<QImage>() && v.metaType().id() == QMetaType::QImage)
-        return v.value<QImage>();
-    if (v.metaType().id() == QMetaType::QPixmap)
-        return v.value<QPixmap>().toImage();
-    if (v.metaType().id() == QMetaType::QByteArray)
-        return QImage::fromData(v.toByteArray());
-    return {};
-}
-
 bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
 {
     int err = 0;
@@ -106,9 +95,7 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
     const QJsonObject background = m.value(QStringLiteral("background")).toObject();
     const QColor colour(background.value(QStringLiteral("color")).toString());
     const QString pictureEntry = background.value(QStringLiteral("picture")).toString();
-    const QImage picture = pictureEntry.isEmpty()
-        ? QImage()
-        : imageFromResource(doc.resource(QTextDocument::ImageResource, QUrl(pictureEntry)));
+    const QImage picture = pictureEntry.isEmpty() ? QImage() : PictureOf(doc, pictureEntry);
     if (!picture.isNull() || colour.isValid()) {
         ff.setBackground(picture.isNull() ? QBrush(colour) : QBrush(picture));
         doc.rootFrame()->setFrameFormat(ff);
@@ -139,7 +126,7 @@ bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
             const QString name = image.name();
             QString entry = entryFor.value(name);
             if (entry.isEmpty()) {
-                const QImage picture = imageFromResource(doc.resource(QTextDocument::ImageResource, QUrl(name)));
+                const QImage picture = PictureOf(doc, name);
                 if (picture.isNull())
                     continue; // a picture the document cannot show is kept by its name
                 QByteArray png;
@@ -365,6 +352,18 @@ bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString
         return false;
     }
     return true;
+}
+
+QImage PictureOf(const QTextDocument &doc, const QString &name)
+{
+    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.metaType().id() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.metaType().id() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return {};
 }
 
 } // namespace WPDocFile

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QImage;
 class QTextDocument;
 
 // The word processor's document files.
@@ -29,6 +30,9 @@ bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString
 
 // The converter that reads Word documents is installed.
 bool DocConverterAvailable();
+// A picture resource of a document (kept as an image, a pixmap or the file's bytes) as an image;
+// a null image when the document holds none by that name.
+QImage PictureOf(const QTextDocument &doc, const QString &name);
 
 // Text as a text file holds it: UTF-8 (with or without its mark), UTF-16 with its mark, else
 // Windows-1252 as older documents were written.

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QDateTime>
 #include <QDialog>
 #include <QGridLayout>
@@ -408,28 +407,15 @@ void TWordProcessorModule::ParaColorClick()
 {
     const QTextCursor c = RichViewEdit1->textCursor();
     const QBrush current = c.blockFormat().background();
-    const QColor start = current.style() == Qt::NoBrush ? QColor(Qt::white) : current.color();
-    ModalRequest r;
-    r.kind = QStringLiteral("color");
-    r.title = QStringLiteral("Color Picker");
-    r.initial = start.name();
     // The button shows down while the colour is being chosen.
     if (btnParaColorWPDoc)
         btnParaColorWPDoc->setDown(true);
-    Window.WriteSupplementalModelessFlag(false);
-    const ModalAnswer a = ModalSeam::run(r, [&] {
-        ModalAnswer answer;
-        const QColor chosen = QColorDialog::getColor(start, &Window.Window(), r.title);
-        answer.result = chosen.isValid() ? 1 : 0;
-        answer.text = chosen.name();
-        return answer;
-    });
-    Window.WriteSupplementalModelessFlag(true);
+    const QColor chosen = PickColour(current.style() == Qt::NoBrush ? QColor(Qt::white) : current.color());
     if (btnParaColorWPDoc)
         btnParaColorWPDoc->setDown(false);
-    if (a.result == 1 && QColor::isValidColorName(a.text)) {
+    if (chosen.isValid()) {
         QTextBlockFormat f;
-        f.setBackground(QColor::fromString(a.text));
+        f.setBackground(chosen);
         QTextCursor paragraphs = c;
         paragraphs.mergeBlockFormat(f); // every paragraph the selection touches
     }

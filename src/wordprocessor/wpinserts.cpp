@@ -14,7 +14,6 @@
 #include "platform/modalseam.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
@@ -190,19 +189,6 @@ QTextBlock pageBreakBlockAt(const QTextCursor &caret)
     return {};
 }
 
-// A picture resource of a document as an image.
-QImage pictureOf(const QTextDocument &doc, const QString &name)
-{
-    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
-    if (v.metaType().id() == QMetaType::QImage)
-        return v.value<QImage>();
-    if (v.metaType().id() == QMetaType::QPixmap)
-        return v.value<QPixmap>().toImage();
-    if (v.metaType().id() == QMetaType::QByteArray)
-        return QImage::fromData(v.toByteArray());
-    return {};
-}
-
 } // namespace
 
 void TWordProcessorModule::BuildInsertButtons(QWidget *mainBar, TWPFlowLayout *mainRow)
@@ -339,7 +325,7 @@ bool TWordProcessorModule::InsertFileAtCaret(const QString &path, QString *error
             QTextImageFormat image = fragment.charFormat().toImageFormat();
             QString name = renamed.value(image.name());
             if (name.isEmpty()) {
-                const QImage picture = pictureOf(scratch, image.name());
+                const QImage picture = WPDocFile::PictureOf(scratch, image.name());
                 if (picture.isNull())
                     continue;
                 name = QStringLiteral("wpimport:%1-%2").arg(stamp).arg(++imported);
@@ -386,23 +372,10 @@ void TWordProcessorModule::btnPageBackgroundWPDocClick()
     QTextFrameFormat ff = doc->rootFrame()->frameFormat();
     if (choice.index == 0) {
         const QBrush now = ff.background();
-        const QColor start = now.style() == Qt::SolidPattern ? now.color() : QColor(Qt::white);
-        ModalRequest r;
-        r.kind = QStringLiteral("color");
-        r.title = QStringLiteral("Color Picker");
-        r.initial = start.name();
-        Window.WriteSupplementalModelessFlag(false);
-        const ModalAnswer a = ModalSeam::run(r, [&] {
-            ModalAnswer answer;
-            const QColor c = QColorDialog::getColor(start, &Window.Window(), r.title);
-            answer.result = c.isValid() ? 1 : 0;
-            answer.text = c.name();
-            return answer;
-        });
-        Window.WriteSupplementalModelessFlag(true);
-        if (a.result != 1 || !QColor::isValidColorName(a.text))
+        const QColor chosen = PickColour(now.style() == Qt::SolidPattern ? now.color() : QColor(Qt::white));
+        if (!chosen.isValid())
             return;
-        ff.setBackground(QColor::fromString(a.text));
+        ff.setBackground(chosen);
     } else if (choice.index == 1) {
         const QString folder = sWPDocsDir.isEmpty() ? QDir::homePath() + QLatin1Char('/') : sWPDocsDir;
         Window.WriteSupplementalModelessFlag(false);

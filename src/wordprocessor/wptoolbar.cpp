@@ -467,7 +467,19 @@ bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)
 void TWordProcessorModule::ChooseColour(bool background)
 {
     const QTextCharFormat current = RichViewEdit1->currentCharFormat();
-    const QColor start = background ? current.background().color() : current.foreground().color();
+    const QColor chosen = PickColour(background ? current.background().color() : current.foreground().color());
+    if (!chosen.isValid())
+        return;
+    QTextCharFormat f;
+    if (background)
+        f.setBackground(chosen);
+    else
+        f.setForeground(chosen);
+    MergeFormat(f);
+}
+
+QColor TWordProcessorModule::PickColour(const QColor &start)
+{
     ModalRequest r;
     r.kind = QStringLiteral("color");
     r.title = QStringLiteral("Color Picker");
@@ -482,13 +494,8 @@ void TWordProcessorModule::ChooseColour(bool background)
     });
     Window.WriteSupplementalModelessFlag(true);
     if (a.result != 1 || !QColor::isValidColorName(a.text))
-        return;
-    QTextCharFormat f;
-    if (background)
-        f.setBackground(QColor::fromString(a.text));
-    else
-        f.setForeground(QColor::fromString(a.text));
-    MergeFormat(f);
+        return QColor();
+    return QColor::fromString(a.text);
 }
 
 void TWordProcessorModule::FindText(bool again)

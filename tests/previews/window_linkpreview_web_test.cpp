@@ -91,28 +91,6 @@ protected:
         return true;
     }
 
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
-
-    // Rests the pointer on `at` until the window records the link there: the page reports the
-    // element under the pointer, and a second move beside it makes the window look it up.
-    bool restOn(const QPoint &at, const QString &link)
-    {
-        // Every move is looked up (a page's address sets its own spacing of look-ups).
-        browser->Navigation->iPageMouseMoveIntervalMs = -1;
-        QCursor::setPos(surface()->mapToGlobal(at));
-        QTest::mouseMove(surface(), at);
-        const bool reported = waitFor([&] {
-            const TPointerInfo info = wb->ElementUnderPointer();
-            return info.valid && (info.pos - at).manhattanLength() <= 1;
-        });
-        QCursor::setPos(surface()->mapToGlobal(at + QPoint(8, 0)));
-        QTest::mouseMove(surface(), at + QPoint(8, 0));
-        return reported && waitFor([&] {
-                   tick();
-                   return browser->Navigation->sHRefUnderMouse == link;
-               });
-    }
-
     TfrmBigThumb *bigThumb() const { return browser->FloatingPanels->BigThumb(); }
 
     // Ticks the master timer in real time until the enlarged-thumbnail form shows a picture.
@@ -146,7 +124,7 @@ TEST_F(LinkPreviewWebTest, ARestingPointerShowsTheHelpersPictureAndAKilledHelper
     ASSERT_TRUE(waitFor([] { return !helperPids().isEmpty(); }, 20000)) << "the helper runs";
 
     const QString red = url(QStringLiteral("/red"));
-    ASSERT_TRUE(restOn(kRedLink, red));
+    ASSERT_TRUE(restOnLink(kRedLink, red));
     ASSERT_TRUE(previewShows());
     const QColor colour = shownColour();
     EXPECT_GT(colour.red(), 150);
@@ -168,7 +146,7 @@ TEST_F(LinkPreviewWebTest, ARestingPointerShowsTheHelpersPictureAndAKilledHelper
     ::kill(pid_t(first.first()), SIGKILL);
     ASSERT_TRUE(waitFor([] { return helperPids().isEmpty(); }));
     const QString green = url(QStringLiteral("/green"));
-    ASSERT_TRUE(restOn(kGreenLink, green));
+    ASSERT_TRUE(restOnLink(kGreenLink, green));
     ASSERT_TRUE(previewShows()) << "helpers " << helperPids().size() << " pending "
                                 << browser->Pictures->sThumbHelperRequestPending.toStdString() << " watched "
                                 << browser->Pictures->LinkRules.sLinkPreviewURL.toStdString() << " poll "
@@ -215,7 +193,7 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
     // picture is found, but the preview is dropped.
     ASSERT_TRUE(browser->Navigation->Go(wb, self));
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == self && wb->ReadyState() == READYSTATE_INTERACTIVE; }));
-    ASSERT_TRUE(restOn(kRedLink, self));
+    ASSERT_TRUE(restOnLink(kRedLink, self));
     TLinkPreviewRules &rules = browser->Pictures->LinkRules;
     ASSERT_TRUE(waitFor([&] {
         tick();
@@ -229,7 +207,7 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
     EXPECT_EQ(rules.sLinkPreviewURL, QString::fromLatin1(kNoPreviewReset));
 
     // The link to another page shows that page's stored picture.
-    ASSERT_TRUE(restOn(kGreenLink, green));
+    ASSERT_TRUE(restOnLink(kGreenLink, green));
     ASSERT_TRUE(previewShows());
     EXPECT_EQ(server.hits("/green"), 0) << "the stored picture was not used";
     EXPECT_EQ(wb->ReadyState(), READYSTATE_INTERACTIVE);

@@ -32,25 +32,10 @@
 class VisHistoryWebTest : public BrowserPageTest
 {
 protected:
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
-
     // Rests the pointer on `at` until the window records the link there, then clicks it.
     bool clickLink(const QPoint &at, const QString &link)
     {
-        // Every move is looked up (a page's address sets its own spacing of look-ups).
-        browser->Navigation->iPageMouseMoveIntervalMs = -1;
-        QCursor::setPos(surface()->mapToGlobal(at));
-        QTest::mouseMove(surface(), at);
-        const bool reported = waitFor([&] {
-            const TPointerInfo info = wb->ElementUnderPointer();
-            return info.valid && (info.pos - at).manhattanLength() <= 1;
-        });
-        QCursor::setPos(surface()->mapToGlobal(at + QPoint(8, 0)));
-        QTest::mouseMove(surface(), at + QPoint(8, 0));
-        if (!reported || !waitFor([&] {
-                tick();
-                return browser->Navigation->sHRefUnderMouse == link;
-            }))
+        if (!restOnLink(at, link))
             return false;
         QTest::mouseClick(surface(), Qt::LeftButton, {}, at + QPoint(8, 0));
         return true;

@@ -11,6 +11,7 @@
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -114,6 +115,29 @@ protected:
             return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
         });
         return ok ? n : 0;
+    }
+
+    // The widget of the active page's view that takes the mouse.
+    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
+
+    // Rests the pointer on `at` until the window records `link` as the link under it: the page
+    // reports the element under the pointer, and a second move beside it makes the window look it
+    // up. Every move is looked up (a page's address sets its own spacing of look-ups).
+    bool restOnLink(const QPoint &at, const QString &link)
+    {
+        browser->Navigation->iPageMouseMoveIntervalMs = -1;
+        QCursor::setPos(surface()->mapToGlobal(at));
+        QTest::mouseMove(surface(), at);
+        const bool reported = waitFor([&] {
+            const TPointerInfo info = wb->ElementUnderPointer();
+            return info.valid && (info.pos - at).manhattanLength() <= 1;
+        });
+        QCursor::setPos(surface()->mapToGlobal(at + QPoint(8, 0)));
+        QTest::mouseMove(surface(), at + QPoint(8, 0));
+        return reported && waitFor([&] {
+                   tick();
+                   return browser->Navigation->sHRefUnderMouse == link;
+               });
     }
 
     // The position of a slot's tab on its layer, -1 when the slot has no tab.

@@ -54,14 +54,6 @@ protected:
         return b;
     }
     void click(const char *name) { QTest::mouseClick(bar(name), Qt::LeftButton); }
-    QList<ModalRequest> requests(const char *kind) const
-    {
-        QList<ModalRequest> list;
-        for (const ModalRequest &r : shown)
-            if (r.kind == QLatin1String(kind))
-                list << r;
-        return list;
-    }
     // One command of the replace dialog with the texts and options it is given.
     static ModalAnswer step(int command, const QString &what, const QString &with, bool matchCase)
     {
@@ -87,7 +79,6 @@ protected:
         return c.charFormat();
     }
 
-    QList<ModalRequest> shown;
     std::deque<ModalAnswer> replaceSteps;
     QString choice;
     QString colour;

@@ -51,16 +51,7 @@ protected:
             return a;
         });
     }
-    QList<ModalRequest> requests(const char *kind) const
-    {
-        QList<ModalRequest> list;
-        for (const ModalRequest &r : shown)
-            if (r.kind == QLatin1String(kind))
-                list << r;
-        return list;
-    }
 
-    QList<ModalRequest> shown;
     QString fileAnswer; // empty: the proposed name
     int menuAnswer = -1;
     QString menuChoice; // the menu entry of that text is chosen, when given

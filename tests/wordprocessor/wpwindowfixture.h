@@ -4,6 +4,7 @@
 // opens its page, and text is typed into its editor as the user types it.
 #include "support/browserfixture.h"
 
+#include "platform/modalseam.h"
 #include "wordprocessor/wordprocessormodule.h"
 
 #include <QApplication>
@@ -36,5 +37,16 @@ protected:
         QTest::keyClicks(editor(), text);
     }
 
+    // The dialogs and questions of one kind the test's responder was shown.
+    QList<ModalRequest> requests(const char *kind) const
+    {
+        QList<ModalRequest> list;
+        for (const ModalRequest &r : shown)
+            if (r.kind == QLatin1String(kind))
+                list << r;
+        return list;
+    }
+
     TWordProcessorModule *wp = nullptr;
+    QList<ModalRequest> shown; // filled by the test's responder
 };
