@@ -7,6 +7,7 @@
 #include "platform/filedialogs.h"
 #include "platform/jpegfile.h"
 #include "platform/modalseam.h"
+#include "platform/printdialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1154,21 +1154,7 @@ void TfrmSpecialFX::btnPrintClick()
 {
     bFXModalUp = true;
     QPrinter printer(QPrinter::HighResolution);
-    ModalRequest r;
-    r.kind = QStringLiteral("print");
-    r.title = QStringLiteral("Print");
-    const ModalAnswer a = ModalSeam::run(r, [&] {
-        QPrintDialog dialog(&printer, this);
-        ModalAnswer answer;
-        answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
-        return answer;
-    });
-    if (a.result == 1) {
-        // A scripted answer may name a PDF file to print into.
-        if (!a.text.isEmpty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(a.text);
-        }
+    if (RunPrintDialog(printer, this)) {
         QPainter painter;
         if (painter.begin(&printer)) {
             const QSize size = PrintSize(PImageOriginal.size(), painter.viewport().size());

@@ -7,6 +7,7 @@
 #include "pictures/capturewindows.h"
 #include "pictures/picturerules.h"
 #include "platform/modalseam.h"
+#include "platform/printdialog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,6 +129,19 @@ QString ColorLevelText(TColorLevel level)
 } // namespace ScreenCaptureRules
 
 namespace {
+
+// Shows one of the capture windows modally, known to the tool through `slot` while it shows: the
+// picture it took, or a null picture when it ended without one.
+template<class Form>
+QImage askCaptureWindow(Form &form, QPointer<Form> &slot, const char *kind)
+{
+    slot = &form;
+    ModalRequest request;
+    request.kind = QLatin1String(kind);
+    const QImage picture = ModalSeam::runDialog(form, request, QDialog::Rejected).result == 1 ? form.Result : QImage();
+    slot = nullptr;
+    return picture;
+}
 
 const char *const kColorLevelItems[] = { "Device",           "Black and White",   "16 Color",
                                          "256 Color",        "16-bit High Color", "24-bit True Color",
@@ -480,12 +493,7 @@ void TfrmScreenCapMain::Capture(TCapture kind, const QSize &box)
         break;
     case TCapture::Area: {
         TCaptureAreaForm form(-1);
-        frmCaptureArea = &form;
-        ModalRequest request;
-        request.kind = QStringLiteral("captureArea");
-        if (ModalSeam::runDialog(form, request, QDialog::Rejected).result == 1)
-            picture = form.Result;
-        frmCaptureArea = nullptr;
+        picture = askCaptureWindow(form, frmCaptureArea, "captureArea");
         asked = true;
         break;
     }
@@ -493,12 +501,7 @@ void TfrmScreenCapMain::Capture(TCapture kind, const QSize &box)
         TCaptureSpecificRectForm form(-1);
         form.BoxWidth = box.width();
         form.BoxHeight = box.height();
-        frmCaptureBox = &form;
-        ModalRequest request;
-        request.kind = QStringLiteral("captureBox");
-        if (ModalSeam::runDialog(form, request, QDialog::Rejected).result == 1)
-            picture = form.Result;
-        frmCaptureBox = nullptr;
+        picture = askCaptureWindow(form, frmCaptureBox, "captureBox");
         asked = true;
         break;
     }
@@ -756,22 +759,8 @@ void TfrmScreenCapMain::PrintItemClick()
     if (picture.isNull())
         return;
     QPrinter &printer = Printer();
-    ModalRequest request;
-    request.kind = QStringLiteral("print");
-    request.title = QStringLiteral("Print");
-    const ModalAnswer answer = ModalSeam::run(request, [&] {
-        QPrintDialog dialog(&printer, this);
-        ModalAnswer a;
-        a.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
-        return a;
-    });
-    if (answer.result != 1)
+    if (!RunPrintDialog(printer, this))
         return;
-    // A scripted answer may name a PDF file to print into.
-    if (!answer.text.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(answer.text);
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QPainter painter;
     const bool started = painter.begin(&printer);

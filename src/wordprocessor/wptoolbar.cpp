@@ -14,6 +14,7 @@
 #include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
+#include "platform/printdialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextBlock>
@@ -533,24 +533,9 @@ void TWordProcessorModule::PrintDocument()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(sCurrentWPDocFile).fileName());
-    ModalRequest r;
-    r.kind = QStringLiteral("print");
-    r.title = QStringLiteral("Print");
     Window.WriteSupplementalModelessFlag(false);
-    const ModalAnswer a = ModalSeam::run(r, [&] {
-        QPrintDialog dialog(&printer, &Window.Window());
-        ModalAnswer answer;
-        answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
-        return answer;
-    });
-    if (a.result == 1) {
-        if (ModalSeam::isScripted() && !a.text.isEmpty()) {
-            // A scripted run names a PDF file to print into.
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(a.text);
-        }
+    if (RunPrintDialog(printer, &Window.Window()))
         PrintEditorDocument(&printer);
-    }
     Window.WriteSupplementalModelessFlag(true);
 }
 

@@ -64,20 +64,7 @@ protected:
         return true;
     }
 
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
-
-    // Rests the pointer at `at` on the page: the page reports the element there, and a second
-    // move beside it makes the window look it up.
-    bool hover(const QPoint &at)
-    {
-        QTest::mouseMove(surface(), at);
-        const bool reported = waitFor([&] {
-            const TPointerInfo info = wb->ElementUnderPointer();
-            return info.valid && (info.pos - at).manhattanLength() <= 1;
-        });
-        QTest::mouseMove(surface(), at + QPoint(8, 0));
-        return reported;
-    }
+    bool hover(const QPoint &at) { return restPointerAt(at); }
 };
 
 TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)

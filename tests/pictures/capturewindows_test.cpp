@@ -1,6 +1,7 @@
 // The screen capture tool's helper windows: the marching ants and the monitor rule as tables,
 // the capture-size dialog driven by its presets, typing and step menu, and the fixed-size box and
 // the drag window driven by the mouse over a known frozen picture.
+#include "placecoded.h"
 #include "pictures/capturewindows.h"
 #include "pictures/screencapture.h"
 
@@ -28,16 +29,6 @@ QString colours(int phase, int count)
     for (bool red : AntsColours(phase, count))
         s += red ? QLatin1Char('R') : QLatin1Char('w');
     return s;
-}
-
-// A frozen picture where every pixel tells its place.
-QImage placeCoded(const QSize &size)
-{
-    QImage p(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            p.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
-    return p;
 }
 
 } // namespace

@@ -55,5 +55,4 @@ protected:
         return bytes;
     }
     // Where the pointer reaches the page.
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
 };

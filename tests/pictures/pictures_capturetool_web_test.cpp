@@ -3,6 +3,7 @@
 // a dragged rectangle, cancelling both; the notices beside the click-to-capture choices while the
 // pointer rests on a page picture; the tools area put away during a capture; the page's content
 // against its scroll-bar bands.
+#include "placecoded.h"
 #include "picturepagetest.h"
 
 #include "foundation/memini.h"
@@ -32,36 +33,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A frozen picture where every pixel tells its place.
-QImage placeCoded(const QSize &size)
-{
-    QImage p(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            p.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
-    return p;
-}
-
-} // namespace
 
 class CaptureToolWebTest : public PicturePageTest
 {
 protected:
     void altP() { QTest::keyClick(surface(), Qt::Key_P, Qt::AltModifier); }
-    // Rests the pointer at `at` on the page: the page reports the element there, and a second
-    // move beside it makes the window look it up.
-    bool hover(const QPoint &at)
-    {
-        QTest::mouseMove(surface(), at);
-        const bool reported = waitFor([&] {
-            const TPointerInfo info = wb->ElementUnderPointer();
-            return info.valid && (info.pos - at).manhattanLength() <= 1;
-        });
-        QTest::mouseMove(surface(), at + QPoint(8, 0));
-        return reported;
-    }
+    bool hover(const QPoint &at) { return restPointerAt(at); }
 };
 
 TEST_F(CaptureToolWebTest, CaptureDimensionsAndDragToCaptureMakePagesOfWhatTheyTook)

@@ -120,21 +120,30 @@ protected:
     // The widget of the active page's view that takes the mouse.
     QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
 
-    // Rests the pointer on `at` until the window records `link` as the link under it: the page
-    // reports the element under the pointer, and a second move beside it makes the window look it
-    // up. Every move is looked up (a page's address sets its own spacing of look-ups).
-    bool restOnLink(const QPoint &at, const QString &link)
+    // Rests the pointer at `at` on the page: the page reports the element there, and a second
+    // move beside it makes the window look it up. With `withCursor` the screen's pointer goes
+    // there too. FALSE when the page never reported the element.
+    bool restPointerAt(const QPoint &at, bool withCursor = false)
     {
-        browser->Navigation->iPageMouseMoveIntervalMs = -1;
-        QCursor::setPos(surface()->mapToGlobal(at));
+        if (withCursor)
+            QCursor::setPos(surface()->mapToGlobal(at));
         QTest::mouseMove(surface(), at);
         const bool reported = waitFor([&] {
             const TPointerInfo info = wb->ElementUnderPointer();
             return info.valid && (info.pos - at).manhattanLength() <= 1;
         });
-        QCursor::setPos(surface()->mapToGlobal(at + QPoint(8, 0)));
+        if (withCursor)
+            QCursor::setPos(surface()->mapToGlobal(at + QPoint(8, 0)));
         QTest::mouseMove(surface(), at + QPoint(8, 0));
-        return reported && waitFor([&] {
+        return reported;
+    }
+
+    // Rests the pointer on `at` until the window records `link` as the link under it. Every move
+    // is looked up (a page's address sets its own spacing of look-ups).
+    bool restOnLink(const QPoint &at, const QString &link)
+    {
+        browser->Navigation->iPageMouseMoveIntervalMs = -1;
+        return restPointerAt(at, true) && waitFor([&] {
                    tick();
                    return browser->Navigation->sHRefUnderMouse == link;
                });
