@@ -53,11 +53,16 @@ public:
         setObjectName(QStringLiteral("frmWPReplace"));
         setWindowTitle(QStringLiteral("Replace"));
         auto *grid = new QGridLayout(this);
-        grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+        // Each label's Alt key goes to its edit.
+        auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+        grid->addWidget(findLabel, 0, 0);
         edtFind = new QLineEdit(this);
+        findLabel->setBuddy(edtFind);
         grid->addWidget(edtFind, 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+        auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+        grid->addWidget(replaceLabel, 1, 0);
         edtReplace = new QLineEdit(this);
+        replaceLabel->setBuddy(edtReplace);
         grid->addWidget(edtReplace, 1, 1);
         cbMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
         grid->addWidget(cbMatchCase, 2, 1);
