@@ -356,7 +356,8 @@ def main():
     for run in range(args.runs):
         for name in programs:
             ms, mib, count = timed_start(name)
-            log(f"run {run + 1}: {name:8} {ms if ms is None else round(ms):>6} ms  {mib:6.0f} MiB PSS  {count} processes")
+            shown = "no title" if ms is None else f"{round(ms)} ms"
+            log(f"run {run + 1}: {name:8} {shown:>9}  {mib:6.0f} MiB PSS  {count} processes")
             if ms is not None:
                 times[name].append(ms)
             memory[name].append(mib)
