@@ -109,11 +109,8 @@ void TfrmCorvalonMain::FormCreate()
     bStartingUp = true;
     bIsPrimaryInstance = true;
 
-    // 2. The message box of the start.
-    GuardedStep([] {
-        if (!frmMessageDlg)
-            CreateMessageDlgForm();
-    });
+    // 2. The message box of the start is made when the start first shows a message (every
+    // message goes through MessageDlgCorval, which makes it): a start without one makes none.
 
     // 3. The platform.
     StartRoleFacts facts;

@@ -80,9 +80,10 @@ void HandOverToChosenUser()
             WindowDirectory::unregisterWindow(hCorvalonMainWnd);
             hCorvalonMainWnd = 0;
         }
-        // The argument goes to the user's copy as one argument, never through a shell.
-        Processes::startProgram(UserProgramFolder(sExeDir, sChosenUser) + QLatin1String(kBrowserProgramFile),
-                                UserCopyArguments(sLaunchArg));
+        // The argument goes to the user's copy as one argument, never through a shell. This
+        // process ends right after: the copy is started straight, not detached.
+        Processes::startProgramBeforeExit(UserProgramFolder(sExeDir, sChosenUser) + QLatin1String(kBrowserProgramFile),
+                                          UserCopyArguments(sLaunchArg));
     } catch (const std::exception &) {
         // the launcher ends without a message
     }

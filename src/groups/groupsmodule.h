@@ -163,6 +163,11 @@ public:
     void GoFreeTheAutosaveTimer();
     // A delayed autosave is waiting.
     bool AutosaveTimerPending() const override;
+    // An autosave asked for while the window was still starting: it is held, not written over
+    // the sessions the start may still rescue, and runs once when the start is over.
+    bool bAutosaveHeldForStart = false;
+    // The start is over (the sessions it rescues are open): a held autosave runs now, once.
+    void RunAutosaveHeldForStart();
 
     // --- The undo button and its menu popupUndoList (newest entry first).
     // A click: the menu, or the quick undo when the press fell into the button's bin.

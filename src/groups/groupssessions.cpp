@@ -132,7 +132,14 @@ bool QuickGroupsPageShown(const TGroupsControls &c)
 
 void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
 {
-    if (Run.bStartingUp || FloatingPanels->MultiLoadOverlayVisible())
+    if (Run.bStartingUp) {
+        // The session files still hold what the start may rescue: the save waits for the end
+        // of the start. The timer goes, so later changes may ask again.
+        bAutosaveHeldForStart = true;
+        GuardedStep([&] { GoFreeTheAutosaveTimer(); });
+        return;
+    }
+    if (FloatingPanels->MultiLoadOverlayVisible())
         return;
     bAutosaveRunning = true;
     try {
@@ -185,6 +192,14 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
             LoadExistingQGroupsIntoListView(false);
     } catch (const std::exception &) { }
     bAutosaveRunning = false;
+}
+
+void TGroupsModule::RunAutosaveHeldForStart()
+{
+    if (!bAutosaveHeldForStart || Run.bStartingUp)
+        return;
+    bAutosaveHeldForStart = false;
+    DoStandardQGroupAutosaveCurrentLayer(false);
 }
 
 // --- The start-up copy.

@@ -241,7 +241,8 @@ void TfrmBrowser::BuildForm()
                                        StatusBar.btnMuteWav, FeaturePages.cbMixers, FeaturePages.TrackBarBalance,
                                        Widgets.AnimateImage1, ControlPanel.imageBigThumb,
                                        ControlPanel.pnlLittlePlayerNotification };
-    Media->BuildMediaPage();
+    // The media page itself is built once the first page is asked for (the show handler), or
+    // when a media feature first needs it.
     // A media link the user chose to play goes to the docked player; one to open, to a new tab at
     // the toolbar's trust level.
     Downloads->PlayInDockedPlayer = [this](const QString &url) { Media->OpenMediaURLInPanel(url); };

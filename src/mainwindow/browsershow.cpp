@@ -251,12 +251,11 @@ void TfrmBrowser::FormShow()
         Host->ShowOrHideExtraBottomPanelButtons(false, 0);
     });
 
-    // 12. The session autosave files of the primary instance move back one place.
+    // 12. A further window claims its window number. (The primary instance's session files move
+    // back one place once the first page is asked for, below.)
     GuardedStep([&] {
         StartRecords->sStartupWPDocument.clear();
-        if (bIsPrimaryInstance)
-            Groups->MoveNewerAutosaveFilesToOlder(0);
-        else
+        if (!bIsPrimaryInstance)
             Groups->ClaimSessionWindow(SessionWindows::WindowOfRecoveryArgument(StartRecords->sCommandLineParam));
     });
 
@@ -315,6 +314,15 @@ void TfrmBrowser::FormShow()
 
     // 21. The master timer runs.
     timerMASTER().start();
+
+    // What the first page does not need is made while its page process starts: the session
+    // autosave files of the primary instance move back one place (no autosave writes them
+    // before the start is over), and the media page is built.
+    GuardedStep([&] {
+        if (bIsPrimaryInstance)
+            Groups->MoveNewerAutosaveFilesToOlder(0);
+    });
+    GuardedStep([&] { Media->BuildMediaPage(); });
 
     // 22. The process working set is not pinned on this platform (the system manages it).
 }

@@ -226,6 +226,8 @@ void TfrmBrowser::RunStartupStage1()
     // The sessions other browser windows left behind reopen in windows of their own, now that
     // this one is on screen (they start as further windows).
     GuardedStep([&] { Groups->ReopenAbandonedSessionWindows(); });
+    // An autosave asked for during the start runs now that the rescued sessions are open.
+    GuardedStep([&] { Groups->RunAutosaveHeldForStart(); });
     GuardedStep([&] {
         if (StartRecords->bFirstRunOfUser &&
             PrefStore.Write(prf::_1xUsStaIns, false)) {

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <malloc.h>
+#include <spawn.h>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -20,7 +22,10 @@
 
 namespace Processes {
 
-int startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, qint64 *pid)
+namespace {
+
+// The program file a start runs: a bare name is looked up in PATH. StartOk, or why not.
+int findProgramFile(const QString &program, QString *file)
 {
     QString path = program;
     if (!path.contains(QLatin1Char('/'))) {
@@ -35,8 +40,19 @@ int startProgram(const QString &program, const QStringList &arguments, const QSt
         return StartFileNotFound;
     if (!info.isExecutable())
         return StartAccessDenied;
+    *file = info.absoluteFilePath();
+    return StartOk;
+}
+
+} // namespace
+
+int startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, qint64 *pid)
+{
+    QString file;
+    if (const int found = findProgramFile(program, &file); found != StartOk)
+        return found;
     QProcess process;
-    process.setProgram(info.absoluteFilePath());
+    process.setProgram(file);
     process.setArguments(arguments);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
@@ -45,6 +61,47 @@ int startProgram(const QString &program, const QStringList &arguments, const QSt
         return StartOutOfResources;
     if (pid)
         *pid = childPid;
+    return StartOk;
+}
+
+int startProgramBeforeExit(const QString &program, const QStringList &arguments, qint64 *pid)
+{
+    QString file;
+    if (const int found = findProgramFile(program, &file); found != StartOk)
+        return found;
+    const QByteArray path = QFile::encodeName(file);
+    QList<QByteArray> args { path };
+    for (const QString &argument : arguments)
+        args << QFile::encodeName(argument);
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0)
+        return StartOutOfResources;
+    // The caller may block signals or ignore SIGPIPE (the launcher does); the program starts as
+    // a program started from the desktop would.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int error = posix_spawn(&child, path.constData(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (error == ENOENT || error == ENOTDIR)
+        return StartFileNotFound;
+    if (error == EACCES || error == EPERM || error == ENOEXEC)
+        return StartAccessDenied;
+    if (error != 0)
+        return StartOutOfResources;
+    if (pid)
+        *pid = child;
     return StartOk;
 }
 

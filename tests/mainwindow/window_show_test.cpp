@@ -7,8 +7,11 @@
 #include "foundation/hintwindow.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
+#include "downloads/mediamodule.h"
 #include "groups/groupsmodule.h"
+#include "groups/qgroupfile.h"
 #include "foundation/imgbtn.h"
+#include "foundation/pagecontrol.h"
 #include "navigation/navigationmodule.h"
 #include "platform/registry.h"
 #include "platform/windirectory.h"
@@ -17,8 +20,11 @@
 #include "mainwindow/handovers.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 // The address slot 1 was sent to by the show handler: its tab keeps it as its pending address.
@@ -485,4 +491,73 @@ TEST_F(BrowserWindowTest, MetricsOfTheOwnFrame)
     EXPECT_EQ(browser->Metrics.iTopBorderCY, 2);
     EXPECT_EQ(browser->TitleBar->iTopBorderMetric, 0);
     EXPECT_GT(browser->TitleBar->iCaptionHeightMetric, 0);
+}
+
+// The media page is made once the show handler has asked for the first page, before the window
+// takes any input: from the first show its controls are there, and its button opens it.
+TEST_F(BrowserWindowTest, TheMediaPageIsThereFromTheFirstShow)
+{
+    writePrefs({});
+    create();
+    EXPECT_FALSE(browser->Media->btnOpenMediaFile); // not part of the window's build
+    browser->show();
+    EXPECT_FALSE(FirstPageSent(browser).isEmpty());
+    ASSERT_TRUE(browser->Media->btnOpenMediaFile);
+    for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    // The Media button of the control panel opens it.
+    QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
+    EXPECT_TRUE(browser->Media->btnOpenMediaFile->isVisible());
+}
+
+// The session files of the last start move back one place when the window shows. An autosave
+// asked for while the window still starts writes nothing over them: it is held until the start
+// is over (its sessions rescued), runs then once, and later changes are saved again.
+TEST_F(BrowserWindowTest, AnAutosaveAskedForDuringTheStartWaitsForItsEnd)
+{
+    const auto tbs = [](const QString &name) { return QDir(sUserKvdatDir).filePath(name + QStringLiteral(".tbs")); };
+    const QString session = tbs(QGroupFile::SessionGroupNameForLayer(1));
+    const QString previous = tbs(QGroupFile::PreviousSessionGroupNameForLayer(1));
+    QGroupFile::TPageFields page;
+    page.url = QStringLiteral("http://example.org/kept");
+    page.title = QStringLiteral("kept");
+    const QByteArray lastStart = QGroupFile::JoinLines(
+        { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def"), QGroupFile::BuildPageLine(page) });
+    const auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(session);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lastStart);
+    }
+    writePrefs({});
+    create();
+    browser->show();
+    EXPECT_EQ(read(previous), lastStart);
+    ASSERT_TRUE(browser->Run.bStartingUp);
+
+    TGroupsModule &groups = *browser->Groups;
+    groups.bLayerSessionDirty[1] = true;
+    groups.GoDoDelayedAutosave();
+    ASSERT_TRUE(groups.AutosaveTimerPending());
+    groups.timerAutosaveEvent();
+    EXPECT_EQ(read(session), lastStart);
+    EXPECT_TRUE(groups.bAutosaveHeldForStart);
+    EXPECT_FALSE(groups.AutosaveTimerPending());
+
+    for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    ASSERT_FALSE(browser->Run.bStartingUp);
+    EXPECT_FALSE(groups.bAutosaveHeldForStart);
+    const QByteArray saved = read(session);
+    EXPECT_NE(saved, lastStart);
+    EXPECT_FALSE(saved.contains("example.org/kept")) << saved.data();
+    EXPECT_EQ(read(previous), lastStart);
+
+    groups.bLayerSessionDirty[1] = true;
+    groups.GoDoDelayedAutosave();
+    EXPECT_TRUE(groups.AutosaveTimerPending());
 }

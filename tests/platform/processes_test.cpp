@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <csignal>
+#include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class ProcessesTest : public TempHomeTest
@@ -63,6 +66,62 @@ TEST_F(ProcessesTest, StartFailuresGiveTheWindowsStyleAnswers)
     EXPECT_EQ(Processes::startProgram(plain.fileName()), Processes::StartAccessDenied);
     EXPECT_FALSE(Processes::started(Processes::StartNoAssociation));
     EXPECT_EQ(Processes::openWithDesktop(tree->path(QStringLiteral("missing.txt"))), Processes::StartFileNotFound);
+}
+
+// The launcher's start of the user's copy: each argument intact, the failures answered as the
+// detached start answers them, and the child free of the signal state the launcher set for
+// itself (SIGPIPE ignored, a signal blocked).
+TEST_F(ProcessesTest, StartBeforeExitPassesArgumentsAndLeavesNoSignalStateBehind)
+{
+    const QString out = tree->path(QStringLiteral("args.json"));
+    const QStringList args { QStringLiteral("http://x.org/?a=1&b=\"two words\""), QStringLiteral("it's; $(echo no)"),
+                             QString() };
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    sigset_t usr1, mask;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, &mask);
+    qint64 pid = 0;
+    const int answer =
+        Processes::startProgramBeforeExit(testHelperProgram(), QStringList { QStringLiteral("args"), out } + args, &pid);
+    QByteArray status;
+    if (pid > 0) {
+        QFile proc(QStringLiteral("/proc/%1/status").arg(pid));
+        if (proc.open(QIODevice::ReadOnly))
+            status = proc.readAll();
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGPIPE, &before, nullptr);
+    ASSERT_TRUE(Processes::started(answer)) << answer;
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFile(out, 20000));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).array().toVariantList(), QVariant(args).toList());
+    // The start returns once the program runs (or has ended, unreaped): its masks are its own.
+    ASSERT_TRUE(status.contains("SigBlk:")) << status.data();
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.startsWith("SigBlk:")) {
+            EXPECT_EQ(line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGUSR1 - 1)), 0u) << line.data();
+        }
+        if (line.startsWith("SigIgn:")) {
+            EXPECT_EQ(line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << line.data();
+        }
+    }
+    // The helper waits to be ended; it is a child of ours, reaped here.
+    EXPECT_TRUE(Processes::terminateProcess(pid, 2000));
+    int wstatus = 0;
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), &wstatus, 0), static_cast<pid_t>(pid));
+
+    EXPECT_EQ(Processes::startProgramBeforeExit(tree->path(QStringLiteral("nowhere/prog"))), Processes::StartPathNotFound);
+    EXPECT_EQ(Processes::startProgramBeforeExit(tree->path(QStringLiteral("prog"))), Processes::StartFileNotFound);
+    QFile plain(tree->path(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(Processes::startProgramBeforeExit(plain.fileName()), Processes::StartAccessDenied);
 }
 
 TEST_F(ProcessesTest, OwnIdPrioritiesAndTrimNeverFailTheCaller)
