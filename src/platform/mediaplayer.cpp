@@ -198,7 +198,7 @@ public:
                 return;
             Load(qMax(0, m_index));
             if (!m_engine)
-                return;
+                return; // nothing to play, or the engine cannot be loaded (the status says why)
         }
         m_error.clear();
         m_table->play(m_engine);
@@ -477,14 +477,17 @@ private:
         m_index = index;
         m_current = index >= 0 ? m_playlist.item(index) : TMediaItem();
         m_error.clear();
-        const bool engine = index >= 0 ? EnsureEngine() : m_engine != nullptr;
+        // An item without a source (an idle player cleared with an empty address) plays nothing
+        // and needs no engine.
+        const bool wanted = index >= 0 && !m_current.sourceURL.isEmpty();
+        const bool engine = wanted ? EnsureEngine() : m_engine != nullptr;
         if (engine) {
             m_advancing = true;
             m_table->setSource(m_engine, index >= 0 ? SourceUrl(m_current.sourceURL) : QUrl());
             m_advancing = false;
         }
         m_seek->setValue(0);
-        if (index >= 0 && !engine) {
+        if (wanted && !engine) {
             m_error = QStringLiteral("Cannot play the media: ") + m_engineError;
             SetState(Stopped, m_error);
         } else if (index >= 0) {
