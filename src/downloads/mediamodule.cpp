@@ -63,6 +63,11 @@ void TMediaModule::btnEject1Click(QObject *Sender)
     CdEject->Toggle(first ? 1 : 2);
 }
 
+void TMediaModule::PrepareMixer()
+{
+    Mixer->PrepareMixer();
+}
+
 QStringList TMediaModule::MixerDeviceNames()
 {
     return Mixer->MixerDeviceNames();

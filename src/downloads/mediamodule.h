@@ -190,6 +190,8 @@ public:
     void FindCDDrivesForEjectButtons();
     // Eject 1 (`btnEject1`, `miEject1`) or Eject 2 (any other sender).
     void btnEject1Click(QObject *Sender);
+    // Starts reaching the sound server's mixer on a worker thread, for the start-up mixer step.
+    void PrepareMixer();
     // The mixer devices as "Mixer " + number, numbered from 0.
     QStringList MixerDeviceNames();
     void cbMixersChange(QObject *sender);

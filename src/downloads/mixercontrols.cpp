@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <system_error>
+
 using namespace MixerRules;
 
 namespace {
@@ -29,8 +31,21 @@ TMixerControls::TMixerControls(TRunState &run)
 
 TMixerControls::~TMixerControls()
 {
+    if (m_preparing.valid())
+        m_preparing.wait();
     if (Mixer)
         Mixer->OnControlChange = nullptr;
+}
+
+void TMixerControls::PrepareMixer()
+{
+    if (Mixer || m_preparing.valid() || !MixerFactory)
+        return;
+    try {
+        m_preparing = std::async(std::launch::async, MixerFactory);
+    } catch (const std::system_error &) {
+        // No thread to spare: the mixer is made when it is first looked at.
+    }
 }
 
 void TMixerControls::Attach(QWidget *mixerBar, QWidget *window, QComboBox *mixers, QSlider *balance,
@@ -135,8 +150,8 @@ bool TMixerControls::eventFilter(QObject *watched, QEvent *event)
 
 QStringList TMixerControls::MixerDeviceNames()
 {
-    if (!Mixer && MixerFactory) {
-        Mixer = MixerFactory();
+    if (!Mixer && (m_preparing.valid() || MixerFactory)) {
+        Mixer = m_preparing.valid() ? m_preparing.get() : MixerFactory();
         if (Mixer)
             Mixer->OnControlChange = [this] { MixerControlChange(); };
     }
@@ -185,11 +200,18 @@ void TMixerControls::cbMixersChange()
         Mixer->SetMixerId(index);
     cbMixerDests->clear();
     if (!Mixer || Mixer->DeviceCount() == 0) {
-        // Without a sound server the controls stay inert.
+        // Without a sound server the controls stay inert; without its client they say why.
         ShowStereo(false);
         Detach();
         if (VolumeTrackBar)
             VolumeTrackBar->setEnabled(false);
+        if (const QString why = Mixer ? Mixer->Unavailable() : QString(); !why.isEmpty()) {
+            const QString hint = QStringLiteral("The system's volume cannot be reached: ") + why;
+            if (VolumeTrackBar)
+                SetControlHint(VolumeTrackBar, hint);
+            if (btnMuteWav)
+                SetControlHint(btnMuteWav, hint);
+        }
         bMixerReading = false;
         return;
     }

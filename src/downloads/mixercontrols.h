@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class IAudioMixer;
@@ -29,6 +30,10 @@ public:
     // Makes the mixer at the start-up mixer step; tests hand in their own.
     std::function<std::unique_ptr<IAudioMixer>()> MixerFactory;
     std::unique_ptr<IAudioMixer> Mixer;
+    // Starts making the mixer on a worker thread (loading the sound server's client and
+    // connecting to the server), so that the start-up mixer step finds it made and the window
+    // never waits for it. The first look at the mixer takes it (waiting when it is not made yet).
+    void PrepareMixer();
 
     // --- Controls (the window's own and those made here on the media page's mixer bar).
     QComboBox *cbMixers = nullptr;
@@ -86,4 +91,5 @@ private:
     bool m_attached = false; // the change handlers act (a mixer device is open)
     bool m_balanceAttached = false;
     TRunState &m_run;
+    std::future<std::unique_ptr<IAudioMixer>> m_preparing;
 };

@@ -235,6 +235,9 @@ void TfrmBrowser::RunStartupStage1()
             Prf.set(QStringLiteral("1xUsStaIns"), false);
         }
     });
+    // The sound server's client is loaded and connected on a worker thread while the first page
+    // loads; the mixer step of stage 2 takes the mixer made.
+    GuardedStep([&] { Media->PrepareMixer(); });
     Marks.iPostStartupTicksLeft = 30;
     state.bStartupStage1Running = false;
     GuardedStep([&] {

@@ -37,11 +37,15 @@ public:
     virtual bool GetVolume(int destination, int connection, TMixerLine &line) = 0;
     // -1 leaves a value unchanged; mute is 0 or 1.
     virtual bool SetVolume(int destination, int connection, int left, int right, int mute) = 0;
+    // Why the sound system cannot be reached at all (its client could not be loaded); empty for
+    // a working mixer and for one that found no sound server.
+    virtual QString Unavailable() const { return {}; }
     // Called on the main thread after any control of the open device changed, the program's own
     // writes included.
     std::function<void()> OnControlChange;
 };
 
 // The session's sound server (PulseAudio, or PipeWire's pulse layer): one device whose one
-// destination is the default output sink. Without a server it has no device.
+// destination is the default output sink. Without a server, or without the module that reaches
+// it, it has no device. It may be made on a worker thread and then used on the main thread.
 std::unique_ptr<IAudioMixer> MakeSystemAudioMixer();

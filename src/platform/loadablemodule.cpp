@@ -47,10 +47,20 @@ QString folder(const char *name)
     const QString tree = QStringLiteral(CORVALON_BUILD_TREE);
     if (own.startsWith(tree + QLatin1Char('/')) && name && !QDir(own).exists(fileName(name)))
         return QStringLiteral(CORVALON_BUILD_MODULE_DIR);
-#else
-    (void)name;
 #endif
-    return own;
+    return folderFrom(own, name);
+}
+
+QString folderFrom(const QString &ownFolder, const char *name)
+{
+    // A user's copy of a program lies in the user's folder below the install folder and uses the
+    // install folder's modules, as a user's copy of the browser uses its browser library.
+    if (name && !QDir(ownFolder).exists(fileName(name))) {
+        const QString parent = QFileInfo(ownFolder).path();
+        if (parent != ownFolder && QDir(parent).exists(fileName(name)))
+            return parent;
+    }
+    return ownFolder;
 }
 
 void *entry(const char *name, const char *symbol, QString *error)

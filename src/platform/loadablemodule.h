@@ -14,8 +14,12 @@
 namespace PlatformModules {
 
 // The folder module `name` is read from: $CORVALON_MODULE_DIR when set; else the folder of the
-// program or library holding this code, when the module lies there; else the build tree's folder.
+// program or library holding this code, when the module lies there; else the build tree's folder
+// (for code in the build tree) or the folder above (for a user's copy of a program).
 QString folder(const char *name);
+// The folder module `name` is read from by code lying in `ownFolder`, outside the build tree:
+// `ownFolder`, or the folder above it when only that one holds the module.
+QString folderFrom(const QString &ownFolder, const char *name);
 
 // The address of `symbol` in module `name`, loading the module once per process (it stays
 // loaded). Null with *error set (when error is given) when the module or the symbol is missing.

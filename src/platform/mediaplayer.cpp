@@ -1,19 +1,19 @@
 #include "mediaplayer.h"
 
+#include "platform/loadablemodule.h"
 #include "platform/mediaplaylistfiles.h"
+#include "platform/multimedia/multimediatable.h"
 #include "platform/processes.h"
 
-#include <QAudioOutput>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSlider>
@@ -21,9 +21,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace {
+
+using MultimediaModule::MediaStatus;
+using MultimediaModule::PlaybackState;
 
 QUrl SourceUrl(const QString &fileOrUrl)
 {
@@ -54,6 +56,8 @@ QString DesktopDefaultFor(const QString &localFile)
     return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
 
+// The player's logic and widgets; Qt Multimedia's player (in the module "multimedia") is made
+// when the first media is opened, so that a window that plays nothing never loads it.
 class TQtMediaPlayer final : public IMediaPlayer
 {
 public:
@@ -68,86 +72,29 @@ public:
         auto *layout = new QVBoxLayout(m_widget);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        m_video = new QVideoWidget(m_widget);
-        m_video->setObjectName(QStringLiteral("WMPlayerVideo"));
-        m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        layout->addWidget(m_video, 1);
+        // The picture's place: the video widget comes into it with the engine; until then, and
+        // when the engine cannot be loaded, it is black (with the reason).
+        m_picture = new QWidget(m_widget);
+        m_picture->setObjectName(QStringLiteral("WMPlayerPicture"));
+        auto *pictureLayout = new QVBoxLayout(m_picture);
+        pictureLayout->setContentsMargins(0, 0, 0, 0);
+        m_notice = new QLabel(m_picture);
+        m_notice->setObjectName(QStringLiteral("WMPlayerNotice"));
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setWordWrap(true);
+        m_notice->setStyleSheet(QStringLiteral("color: white"));
+        m_notice->hide();
+        pictureLayout->addWidget(m_notice);
+        layout->addWidget(m_picture, 1);
         BuildControls();
         layout->addWidget(m_strip);
         m_widget->installEventFilter(this);
-        m_video->installEventFilter(this);
+    }
 
-        m_player.setAudioOutput(&m_audio);
-        m_player.setVideoOutput(m_video);
-        m_audio.setVolume(0.5f);
-
-        connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-            if (m_advancing)
-                return;
-            switch (s) {
-            case QMediaPlayer::PlayingState:
-                SetState(Playing, QStringLiteral("Playing"));
-                break;
-            case QMediaPlayer::PausedState:
-                SetState(Paused, QStringLiteral("Paused"));
-                break;
-            case QMediaPlayer::StoppedState:
-                if (m_state != Ready)
-                    SetState(Stopped, m_error.isEmpty() ? QStringLiteral("Stopped") : m_error);
-                break;
-            }
-        });
-        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-            switch (s) {
-            case QMediaPlayer::LoadingMedia:
-                if (m_state != Playing)
-                    SetStatus(QStringLiteral("Connecting..."));
-                break;
-            case QMediaPlayer::BufferingMedia:
-            case QMediaPlayer::StalledMedia:
-                m_buffering = true;
-                if (m_state != Playing)
-                    SetStatus(QStringLiteral("Buffering"));
-                Q_EMIT Buffering(true);
-                break;
-            case QMediaPlayer::LoadedMedia:
-            case QMediaPlayer::BufferedMedia:
-                if (m_buffering) {
-                    m_buffering = false;
-                    Q_EMIT Buffering(false);
-                }
-                if (m_state == Ready || m_state == Transitioning)
-                    SetStatus(QStringLiteral("Ready"));
-                break;
-            case QMediaPlayer::EndOfMedia:
-                Advance();
-                break;
-            case QMediaPlayer::InvalidMedia:
-                break;
-            default:
-                break;
-            }
-        });
-        connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-            m_error = QStringLiteral("Cannot play the media: ") + text;
-            SetState(Stopped, m_error);
-        });
-        connect(m_video, &QVideoWidget::fullScreenChanged, this, [this](bool on) { Q_EMIT FullScreenChange(on); });
-        connect(&m_player, &QMediaPlayer::metaDataChanged, this, [this] { TakeMetaData(); });
-        connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 d) {
-            if (d > 0 && m_current.durationMs != d) {
-                m_current.durationMs = d;
-                SyncItem();
-                m_seek->setRange(0, static_cast<int>(d));
-                Q_EMIT MediaChange();
-            }
-        });
-        connect(&m_player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) {
-            if (!m_seek->isSliderDown())
-                m_seek->setValue(static_cast<int>(pos));
-            m_time->setText(TimeText(pos) + QStringLiteral(" / ") + TimeText(m_player.duration()));
-            Q_EMIT PositionChange(pos);
-        });
+    ~TQtMediaPlayer() override
+    {
+        if (m_engine)
+            m_table->destroyPlayer(m_engine);
     }
 
     bool setURL(const QString &fileOrUrl, QString *error) override
@@ -182,7 +129,7 @@ public:
 
     void setCurrentPlaylist(const TMediaPlaylist &playlist) override
     {
-        m_player.stop();
+        EngineStop();
         m_playlist = playlist;
         m_hasPlaylist = true;
         Q_EMIT CurrentPlaylistChange();
@@ -210,7 +157,7 @@ public:
             --m_index;
         } else if (index == m_index) {
             // The item in its place (the one before it when it was the last) becomes current.
-            m_player.stop();
+            EngineStop();
             Load(m_playlist.count() == 0 ? -1 : qMin(index, m_playlist.count() - 1));
             if (m_index >= 0)
                 SetState(Stopped, QStringLiteral("Stopped"));
@@ -238,7 +185,7 @@ public:
         if (!m_hasPlaylist || index < 0 || index >= m_playlist.count())
             return;
         const bool wasPlaying = m_state == Playing;
-        m_player.stop();
+        EngineStop();
         Load(index);
         if (wasPlaying)
             play();
@@ -246,28 +193,39 @@ public:
 
     void play() override
     {
-        if (m_index < 0) {
+        if (m_index < 0 || !m_engine) {
             if (!m_hasPlaylist || m_playlist.count() == 0)
                 return;
-            Load(0);
+            Load(qMax(0, m_index));
+            if (!m_engine)
+                return; // nothing to play, or the engine cannot be loaded (the status says why)
         }
         m_error.clear();
-        m_player.play();
+        m_table->play(m_engine);
     }
-    void pause() override { m_player.pause(); }
+    void pause() override
+    {
+        if (m_engine)
+            m_table->pause(m_engine);
+    }
     void stop() override
     {
-        m_player.stop();
+        EngineStop();
         if (m_index >= 0)
             SetState(Stopped, QStringLiteral("Stopped"));
     }
     void next() override { Step(+1); }
     void previous() override { Step(-1); }
-    qint64 position() const override { return m_player.position(); }
-    qint64 duration() const override { return m_player.duration(); }
+    qint64 position() const override { return m_engine ? m_table->position(m_engine) : 0; }
+    qint64 duration() const override { return m_engine ? m_table->duration(m_engine) : 0; }
 
-    int volume() const override { return qRound(m_audio.volume() * 100.0f); }
-    void setVolume(int volume) override { m_audio.setVolume(qBound(0, volume, 100) / 100.0f); }
+    int volume() const override { return qRound((m_engine ? m_table->volume(m_engine) : m_volume) * 100.0f); }
+    void setVolume(int volume) override
+    {
+        m_volume = qBound(0, volume, 100) / 100.0f;
+        if (m_engine)
+            m_table->setVolume(m_engine, m_volume);
+    }
     bool getMode(const QString &mode) const override
     {
         if (mode.compare(QLatin1String("loop"), Qt::CaseInsensitive) == 0)
@@ -294,13 +252,19 @@ public:
                                                                                  : QStringLiteral("full");
         m_strip->setVisible(m_uiMode == QLatin1String("full"));
     }
-    bool stretchToFit() const override { return m_video->aspectRatioMode() == Qt::IgnoreAspectRatio; }
+    bool stretchToFit() const override { return m_stretch; }
     void setStretchToFit(bool stretch) override
     {
-        m_video->setAspectRatioMode(stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+        m_stretch = stretch;
+        if (m_engine)
+            m_table->setKeepAspect(m_engine, !stretch);
     }
-    bool fullScreen() const override { return m_video->isFullScreen(); }
-    void setFullScreen(bool on) override { m_video->setFullScreen(on); }
+    bool fullScreen() const override { return m_video && m_video->isFullScreen(); }
+    void setFullScreen(bool on) override
+    {
+        if (m_engine)
+            m_table->setFullScreen(m_engine, on);
+    }
 
     bool playerDocked() const override { return m_docked; }
     bool switchToPlayerApplication(QString *error) override
@@ -322,7 +286,7 @@ public:
         }
         if (!Processes::started(Processes::openWithDesktop(source)))
             return fail(QStringLiteral("The desktop could not open the media."));
-        m_player.stop();
+        EngineStop();
         m_docked = false;
         Q_EMIT SwitchedToPlayerApplication();
         Q_EMIT DockedStateChange();
@@ -343,14 +307,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Esc (and the Back key) bring a full-screen picture back into the window.
-        if (event->type() == QEvent::KeyPress && watched == m_video && m_video->isFullScreen()) {
+        if (event->type() == QEvent::KeyPress && m_video && watched == m_video && m_video->isFullScreen()) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Escape || key == Qt::Key_Back) {
-                m_video->setFullScreen(false);
+                setFullScreen(false);
                 return true;
             }
         }
-        if (event->type() == QEvent::MouseButtonPress && (watched == m_widget || watched == m_video)) {
+        if (event->type() == QEvent::MouseButtonPress && (watched == m_widget || (m_video && watched == m_video))) {
             auto *me = static_cast<QMouseEvent *>(event);
             Q_EMIT Click(me->button(), me->position().toPoint());
         }
@@ -358,6 +322,100 @@ protected:
     }
 
 private:
+    void EngineStop()
+    {
+        if (m_engine)
+            m_table->stop(m_engine);
+    }
+
+    // Loads the module and makes Qt Multimedia's player, the first time media is opened. FALSE
+    // (the reason in m_engineError, and shown where the picture would be) when it cannot.
+    bool EnsureEngine()
+    {
+        if (m_engine)
+            return true;
+        m_table = PlatformModules::table<MultimediaModule::Table>(MultimediaModule::kName, &m_engineError);
+        if (!m_table) {
+            m_notice->setText(QStringLiteral("The media player could not be started.\n\n") + m_engineError);
+            m_notice->show();
+            return false;
+        }
+        MultimediaModule::PlayerHooks hooks;
+        hooks.playbackState = [this](PlaybackState s) {
+            if (m_advancing)
+                return;
+            switch (s) {
+            case PlaybackState::Playing:
+                SetState(Playing, QStringLiteral("Playing"));
+                break;
+            case PlaybackState::Paused:
+                SetState(Paused, QStringLiteral("Paused"));
+                break;
+            case PlaybackState::Stopped:
+                if (m_state != Ready)
+                    SetState(Stopped, m_error.isEmpty() ? QStringLiteral("Stopped") : m_error);
+                break;
+            }
+        };
+        hooks.mediaStatus = [this](MediaStatus s) {
+            switch (s) {
+            case MediaStatus::Loading:
+                if (m_state != Playing)
+                    SetStatus(QStringLiteral("Connecting..."));
+                break;
+            case MediaStatus::Buffering:
+                m_buffering = true;
+                if (m_state != Playing)
+                    SetStatus(QStringLiteral("Buffering"));
+                Q_EMIT Buffering(true);
+                break;
+            case MediaStatus::Loaded:
+                if (m_buffering) {
+                    m_buffering = false;
+                    Q_EMIT Buffering(false);
+                }
+                if (m_state == Ready || m_state == Transitioning)
+                    SetStatus(QStringLiteral("Ready"));
+                break;
+            case MediaStatus::EndOfMedia:
+                Advance();
+                break;
+            case MediaStatus::Invalid:
+            case MediaStatus::Other:
+                break;
+            }
+        };
+        hooks.error = [this](const QString &text) {
+            m_error = QStringLiteral("Cannot play the media: ") + text;
+            SetState(Stopped, m_error);
+        };
+        hooks.fullScreen = [this](bool on) { Q_EMIT FullScreenChange(on); };
+        hooks.metaData = [this](const MultimediaModule::MetaText &meta) { TakeMetaData(meta); };
+        hooks.duration = [this](qint64 d) {
+            if (d > 0 && m_current.durationMs != d) {
+                m_current.durationMs = d;
+                SyncItem();
+                m_seek->setRange(0, static_cast<int>(d));
+                Q_EMIT MediaChange();
+            }
+        };
+        hooks.position = [this](qint64 pos) {
+            if (!m_seek->isSliderDown())
+                m_seek->setValue(static_cast<int>(pos));
+            m_time->setText(TimeText(pos) + QStringLiteral(" / ") + TimeText(duration()));
+            Q_EMIT PositionChange(pos);
+        };
+        m_engine = m_table->createPlayer(m_picture, hooks);
+        m_engineError.clear();
+        m_notice->hide();
+        m_video = m_table->videoWidget(m_engine);
+        m_picture->layout()->addWidget(m_video);
+        m_video->installEventFilter(this);
+        m_table->setVolume(m_engine, m_volume);
+        m_table->setKeepAspect(m_engine, !m_stretch);
+        return true;
+    }
+
     void BuildControls()
     {
         m_strip = new QWidget(m_widget);
@@ -388,7 +446,10 @@ private:
                 play();
         });
         connect(stopButton, &QToolButton::clicked, this, [this] { stop(); });
-        connect(m_seek, &QSlider::sliderMoved, this, [this](int pos) { m_player.setPosition(pos); });
+        connect(m_seek, &QSlider::sliderMoved, this, [this](int pos) {
+            if (m_engine)
+                m_table->setPosition(m_engine, pos);
+        });
         connect(this, &IMediaPlayer::PlayStateChange, playPause, [playPause](int state) {
             playPause->setText(state == Playing ? QStringLiteral("\u2016") : QStringLiteral("\u25B6"));
         });
@@ -416,14 +477,24 @@ private:
         m_index = index;
         m_current = index >= 0 ? m_playlist.item(index) : TMediaItem();
         m_error.clear();
-        m_advancing = true;
-        m_player.setSource(index >= 0 ? SourceUrl(m_current.sourceURL) : QUrl());
-        m_advancing = false;
+        // An item without a source (an idle player cleared with an empty address) plays nothing
+        // and needs no engine.
+        const bool wanted = index >= 0 && !m_current.sourceURL.isEmpty();
+        const bool engine = wanted ? EnsureEngine() : m_engine != nullptr;
+        if (engine) {
+            m_advancing = true;
+            m_table->setSource(m_engine, index >= 0 ? SourceUrl(m_current.sourceURL) : QUrl());
+            m_advancing = false;
+        }
         m_seek->setValue(0);
-        if (index >= 0)
+        if (wanted && !engine) {
+            m_error = QStringLiteral("Cannot play the media: ") + m_engineError;
+            SetState(Stopped, m_error);
+        } else if (index >= 0) {
             SetState(Ready, QStringLiteral("Ready"));
-        else
+        } else {
             SetState(Undefined, QString());
+        }
         Q_EMIT CurrentItemChange();
         Q_EMIT MediaChange();
     }
@@ -451,7 +522,7 @@ private:
         if (next < 0)
             return;
         const bool wasPlaying = m_state == Playing;
-        m_player.stop();
+        EngineStop();
         Load(next);
         if (wasPlaying)
             play();
@@ -464,8 +535,9 @@ private:
         const int next = NextIndex(+1);
         if (next < 0) {
             m_advancing = true;
-            m_player.stop();
-            m_player.setPosition(0);
+            EngineStop();
+            if (m_engine)
+                m_table->setPosition(m_engine, 0);
             m_advancing = false;
             SetState(Stopped, QStringLiteral("Stopped"));
             return;
@@ -475,18 +547,12 @@ private:
         play();
     }
 
-    void TakeMetaData()
+    void TakeMetaData(const MultimediaModule::MetaText &meta)
     {
-        const QMediaMetaData meta = m_player.metaData();
-        auto text = [&](QMediaMetaData::Key key) { return meta.stringValue(key).trimmed(); };
-        const QString title = text(QMediaMetaData::Title);
-        QString artist = text(QMediaMetaData::ContributingArtist);
-        if (artist.isEmpty())
-            artist = text(QMediaMetaData::AlbumArtist);
-        if (artist.isEmpty())
-            artist = text(QMediaMetaData::Author);
-        const QString album = text(QMediaMetaData::AlbumTitle);
-        const QString genre = text(QMediaMetaData::Genre);
+        const QString &title = meta.title;
+        const QString &artist = meta.artist;
+        const QString &album = meta.album;
+        const QString &genre = meta.genre;
         TMediaItem before = m_current;
         if (!title.isEmpty())
             m_current.name = title;
@@ -512,10 +578,15 @@ private:
             m_playlist.items[m_index] = m_current;
     }
 
-    QMediaPlayer m_player;
-    QAudioOutput m_audio;
+    const MultimediaModule::Table *m_table = nullptr;
+    MultimediaModule::Player *m_engine = nullptr;
+    QString m_engineError;
+    float m_volume = 0.5f;
+    bool m_stretch = true;
     QWidget *m_widget = nullptr;
-    QVideoWidget *m_video = nullptr;
+    QWidget *m_picture = nullptr;
+    QLabel *m_notice = nullptr;
+    QPointer<QWidget> m_video; // the engine's video widget, owned by m_picture
     QWidget *m_strip = nullptr;
     QSlider *m_seek = nullptr;
     QLabel *m_time = nullptr;

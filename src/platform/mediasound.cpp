@@ -1,38 +1,37 @@
 #include "mediasound.h"
 
-#include <QSoundEffect>
-#include <QUrl>
+#include "platform/loadablemodule.h"
+#include "platform/multimedia/multimediatable.h"
 
-#include <memory>
+#include <QPointer>
+#include <QtGlobal>
 
 void TSoundPlayer::play(const QString &file)
 {
     if (file.isEmpty())
         return;
-    // One effect per sound, so that a sound asked for again while the last one plays is heard
-    // from its start; each effect goes when its sound is over.
-    auto *effect = new QSoundEffect(this);
-    auto began = std::make_shared<bool>(false);
-    auto over = std::make_shared<bool>(false);
-    const auto done = [this, effect, file, began, over] {
-        if (*over)
-            return;
-        *over = true;
-        Q_EMIT finished(file, *began);
-        effect->deleteLater();
-    };
-    connect(effect, &QSoundEffect::statusChanged, this, [effect, done] {
-        if (effect->status() == QSoundEffect::Error)
-            done();
-    });
-    connect(effect, &QSoundEffect::playingChanged, this, [this, effect, file, began, done] {
-        if (effect->isPlaying()) {
-            *began = true;
-            Q_EMIT started(file);
-        } else if (*began) {
-            done();
+    // Qt Multimedia is loaded with the first sound. Without it the sound is passed over like any
+    // other that cannot be played; the reason goes to the log once.
+    QString error;
+    const auto *table = PlatformModules::table<MultimediaModule::Table>(MultimediaModule::kName, &error);
+    if (!table) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            qWarning("Sounds cannot be played: %s", qPrintable(error));
         }
-    });
-    effect->setSource(QUrl::fromLocalFile(file));
-    effect->play();
+        Q_EMIT finished(file, false);
+        return;
+    }
+    QPointer<TSoundPlayer> self(this);
+    table->playSound(
+        this, file,
+        [self, file] {
+            if (self)
+                Q_EMIT self->started(file);
+        },
+        [self, file](bool played) {
+            if (self)
+                Q_EMIT self->finished(file, played);
+        });
 }

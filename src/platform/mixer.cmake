@@ -1,5 +1,8 @@
 # The sound system's mixer through libpulse (libpulse-dev): the session's PulseAudio server or
-# PipeWire's pulse layer.
+# PipeWire's pulse layer. libpulse is called only from the module "mixer" (mixer/), loaded when
+# the window first reads the mixer, so that the browser library and the programs do not link it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
-target_link_libraries(corvalon_platform PRIVATE PkgConfig::LIBPULSE)
+corvalon_add_module(mixer
+  SOURCES mixer/pulsemixer.cpp mixer/mixertable.h audiomixer.h
+  LIBS Qt6::Core PkgConfig::LIBPULSE)

@@ -4,6 +4,7 @@
 #include "cachetool/cachemanager.h"
 #include "cachetool/openwith.h"
 #include "foundation/prefstore.h"
+#include "platform/loadablemodule.h"
 #include "platform/mediaplayer.h"
 #include "platform/modalseam.h"
 #include "support/cacheentryfile.h"
@@ -224,6 +225,21 @@ TEST_F(CacheToolActions, APictureUnderAWrongExtensionIsRepairedOnlyWhenAsked)
     QTest::mouseClick(&tool->cbxPreviewImagesCacheSmall, Qt::LeftButton);
     EXPECT_EQ(tool->pnlPicCache.size(), QSize(110, 74));
     EXPECT_EQ(tool->lblSizeDimensionsCache.text(), QStringLiteral("60w x 40h"));
+}
+
+// The window's two players are made with it; Qt Multimedia comes with the first movie played.
+TEST_F(CacheToolActions, QtMultimediaIsLoadedWithTheFirstMovieNotWithTheWindow)
+{
+    if (PlatformModules::isLoaded("multimedia"))
+        GTEST_SKIP() << "an earlier test of this process loaded it (ctest runs each on its own)";
+    ScriptedDialogs dialogs;
+    cache("http://127.0.0.1:8080/v/talk.flv", QByteArray("\x30\x26\xB2\x75", 4) + QByteArray(100000, 'w'));
+    open();
+    ASSERT_TRUE(tool->ShockwaveFlash1);
+    EXPECT_FALSE(PlatformModules::isLoaded("multimedia"));
+    select(QStringLiteral("talk.flv"));
+    ASSERT_NE(tool->WMPlayer1, nullptr);
+    EXPECT_TRUE(PlatformModules::isLoaded("multimedia"));
 }
 
 TEST_F(CacheToolActions, MoviesAndSoundsGoToTheirPlayersAfterTheirHeadersAreChecked)

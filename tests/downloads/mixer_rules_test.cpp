@@ -13,8 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <array>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,48 @@ TEST_F(MixerControlsTest, MonoLineAndNoMixer)
     Q_EMIT volume2->onChangedValue(30000); // inert
     none.btnMuteWavClick();
     EXPECT_EQ(mute2->Tag(), 1);
+}
+
+// Made ahead on a worker thread, the mixer is made once and taken by the first look at it, which
+// then reads the line as a mixer made there would.
+TEST_F(MixerControlsTest, AMixerMadeAheadOnAThreadIsTakenOnce)
+{
+    auto factory = controls.MixerFactory;
+    int made = 0;
+    std::thread::id madeOn;
+    controls.MixerFactory = [&] {
+        ++made;
+        madeOn = std::this_thread::get_id();
+        return factory();
+    };
+    controls.PrepareMixer();
+    controls.PrepareMixer();
+    start();
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+    EXPECT_EQ(mixers->count(), 1);
+    EXPECT_EQ(volume->Value(), 30000);
+    EXPECT_TRUE(mute->isEnabled());
+    // The line written from a control reaches the mixer made on the thread.
+    controls.btnMuteWavClick();
+    ASSERT_FALSE(fake->writes.isEmpty());
+    EXPECT_EQ(fake->writes.last()[2], 1);
+}
+
+// Without the sound server's client the controls stay inert and their hints say why.
+TEST_F(MixerControlsTest, AMissingClientIsNamedInTheHints)
+{
+    controls.MixerFactory = [] { return MakeSystemAudioMixer(); };
+    QTemporaryDir empty;
+    qputenv("CORVALON_MODULE_DIR", QFile::encodeName(empty.path()));
+    start();
+    qunsetenv("CORVALON_MODULE_DIR");
+    EXPECT_FALSE(volume->isEnabled());
+    EXPECT_FALSE(mute->isEnabled());
+    const QString expected = QStringLiteral("The system's volume cannot be reached: Could not load ") + empty.path() +
+        QStringLiteral("/corvalon-mixer.so");
+    EXPECT_TRUE(volume->toolTip().startsWith(expected)) << volume->toolTip().toStdString();
+    EXPECT_TRUE(mute->toolTip().startsWith(expected)) << mute->toolTip().toStdString();
 }
 
 TEST(CdEject, DrivesAndTrayToggles)

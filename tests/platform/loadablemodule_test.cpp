@@ -56,4 +56,23 @@ TEST(LoadableModuleTest, TheModuleFolderCanBeNamedInTheEnvironment)
     EXPECT_TRUE(QDir(PlatformModules::folder("testprobe")).exists(QStringLiteral("corvalon-testprobe.so")));
 }
 
+TEST(LoadableModuleTest, AUsersCopyOfAProgramUsesTheInstallFoldersModules)
+{
+    QTemporaryDir install;
+    const QString user = install.filePath(QStringLiteral("tester"));
+    ASSERT_TRUE(QDir().mkpath(user));
+    auto touch = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly);
+    };
+    // Only the install folder holds the module; a missing one is looked for beside the program.
+    ASSERT_TRUE(touch(install.filePath(QStringLiteral("corvalon-probe.so"))));
+    EXPECT_EQ(PlatformModules::folderFrom(user, "probe"), install.path());
+    EXPECT_EQ(PlatformModules::folderFrom(install.path(), "probe"), install.path());
+    EXPECT_EQ(PlatformModules::folderFrom(user, "absent"), user);
+    // One beside the program comes first.
+    ASSERT_TRUE(touch(user + QStringLiteral("/corvalon-probe.so")));
+    EXPECT_EQ(PlatformModules::folderFrom(user, "probe"), user);
+}
+
 } // namespace
