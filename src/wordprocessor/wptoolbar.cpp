@@ -470,9 +470,9 @@ bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)
 void TWordProcessorModule::ChooseColour(bool background)
 {
     const QTextCharFormat current = RichViewEdit1->currentCharFormat();
-    const QColor start = background ? (current.background().style() == Qt::NoBrush ? QColor(Qt::white)
-                                                                                    : current.background().color())
-                                    : current.foreground().color();
+    const QColor start = background
+        ? (current.background().style() == Qt::NoBrush ? QColor(Qt::white) : current.background().color())
+        : current.foreground().color();
     // A text colour is always some colour; a back colour can be taken off again.
     const TPickedColour picked = PickColour(start, background);
     if (!picked.accepted)
@@ -548,8 +548,7 @@ TWordProcessorModule::TPickedColour TWordProcessorModule::PickColour(const QColo
                 QPushButton *none = buttons->addButton(noColour, QDialogButtonBox::ResetRole);
                 none->setObjectName(QStringLiteral("btnNoColour"));
                 QDialog &asDialog = dialog; // done() is public on the base
-                QObject::connect(none, &QPushButton::clicked, &dialog,
-                                 [&asDialog] { asDialog.done(kNoColourResult); });
+                QObject::connect(none, &QPushButton::clicked, &dialog, [&asDialog] { asDialog.done(kNoColourResult); });
             }
         }
         ModalAnswer answer;
