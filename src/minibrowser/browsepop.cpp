@@ -15,6 +15,7 @@
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
+#include "mainwindow/buttonpictures.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navdecisions.h"
 #include "navigation/navigationport.h"
@@ -77,6 +78,8 @@ const char *const kAllow1PopupHint = "Click to allow 1 set of popups (on next cl
 const char *const kAllow1PopupArmedHint =
     "1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1";
 
+constexpr int kPicturePoints = 16;
+
 QToolButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &hint)
 {
     auto *b = new QToolButton(parent);
@@ -85,7 +88,15 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &tex
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setIconSize(QSize(kPicturePoints, kPicturePoints));
     return b;
+}
+
+// The picture a button shows when the panel is too narrow for its caption.
+void setPicture(QToolButton *b, const char *picture)
+{
+    b->setIcon(QIcon(ButtonPictures::Picture(QLatin1String(picture), QSize(kPicturePoints, kPicturePoints))));
 }
 
 // A label that answers a double click.
@@ -246,6 +257,28 @@ void TfrmBrowsePop::FormCreate()
                    QStringLiteral("(This popup's trust level: CAUTIOUS) - click to adjust trust level"));
     btnHideControlPanel = makeButton(pnlButtonBack, QStringLiteral("btnHideControlPanel"), QStringLiteral("v"),
                                      QStringLiteral("Hide Popup Control Panel     (F11 to toggle)"));
+    const std::pair<QToolButton *, const char *> pictures[] = {
+        { btnMuteWav, "soundon" },
+        { btnRefresh, "refresh" },
+        { btnBack, "back" },
+        { btnFwd, "forward" },
+        { btnStop, "stop" },
+        { btnSaveFile, "save" },
+        { btnPrint, "print" },
+        { btnFavs, "bookmarks" },
+        { btnAddToExistingQG, "quickgroups" },
+        { btnPopZapper, "zapperon" },
+        { btnNext1, "allow1" },
+        { btnMakeItATab, "tabright" },
+        { btnZoomOut, "zoomout" },
+        { btnZoomIn, "zoomin" },
+        { btnWordExplorer1, "wordexplorer" },
+        { btnSetSecurityMode, "cautious" },
+        { btnHideControlPanel, "screendown" },
+    };
+    for (const auto &[button, picture] : pictures)
+        setPicture(button, picture);
+    ShowPopZapperState();
     imageLocked = new QLabel(QStringLiteral("SSL"), pnlButtonBack);
     imageLocked->setObjectName(QStringLiteral("imageLocked"));
     imageLocked->setToolTip(QStringLiteral("This web page is secured by SSL for privacy and commerce"));
@@ -484,6 +517,25 @@ void TfrmBrowsePop::AdjustButtonVisibilityBasedOnWidthOfPopup()
     btnStop->setVisible(v.stop);
     btnFwd->setVisible(v.forward);
     btnBack->setVisible(v.back);
+    FitButtonCaptionsToWidth();
+}
+
+void TfrmBrowsePop::FitButtonCaptionsToWidth()
+{
+    QLayout *row = pnlButtonBack->layout();
+    if (!row)
+        return;
+    const QList<QToolButton *> buttons = pnlButtonBack->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    const auto showAll = [&](Qt::ToolButtonStyle style) {
+        for (QToolButton *b : buttons)
+            if (!b->icon().isNull())
+                b->setToolButtonStyle(style);
+        row->invalidate();
+    };
+    // Captions where the row with them fits the panel; cut captions never show.
+    showAll(Qt::ToolButtonTextOnly);
+    if (row->sizeHint().width() > pnlControls->width())
+        showAll(Qt::ToolButtonIconOnly);
 }
 
 void TfrmBrowsePop::ToggleControlPanelOnOff()
@@ -1315,6 +1367,8 @@ void TfrmBrowsePop::btnNext1Click(QObject *Sender)
             timer->state.dwAllow1PopupTick = now + 180000;
         iNext1Tag = 1;
         btnNext1->setText(QStringLiteral("OK!"));
+        setPicture(btnNext1, "allow1waiting");
+        FitButtonCaptionsToWidth();
         btnNext1->setToolTip(QLatin1String(kAllow1PopupArmedHint));
         GuardedStep([&] { Module.Protection.ShowAllow1PopupButtonArmed(); });
     } else {
@@ -1323,6 +1377,8 @@ void TfrmBrowsePop::btnNext1Click(QObject *Sender)
         timer->state.bAllow1PopupNextClick = false;
         timer->state.dwAllow1PopupTick = now - 5001;
         btnNext1->setText(QStringLiteral("OK"));
+        setPicture(btnNext1, "allow1");
+        FitButtonCaptionsToWidth();
         btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
         GuardedStep([&] { Module.Protection.ResetAllow1PopupButton(); });
     }
@@ -1341,6 +1397,8 @@ void TfrmBrowsePop::timerUpperLeftCheckTimer()
         timer->state.bAllow1PopupNextClick = false;
         iNext1Tag = 0;
         btnNext1->setText(QStringLiteral("OK"));
+        setPicture(btnNext1, "allow1");
+        FitButtonCaptionsToWidth();
         btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
         GuardedStep([&] { Module.Protection.ResetAllow1PopupButton(); });
     }
@@ -1452,6 +1510,8 @@ void TfrmBrowsePop::UpdateTrustLevelButtonOnly(int level)
         return;
     iSecurityModeTag = level;
     btnSetSecurityMode->setText(levelName(level));
+    setPicture(btnSetSecurityMode, level == 5 ? "trusted" : level == 3 ? "cautious" : "jungle");
+    FitButtonCaptionsToWidth();
     btnSetSecurityMode->setToolTip(QStringLiteral("(This popup's trust level: ") + levelName(level) +
                                    QStringLiteral(") - click to adjust trust level"));
 }

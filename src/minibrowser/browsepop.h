@@ -154,6 +154,11 @@ public:
     // The zapper menu's submenu of this page's permanent popup rules (by its URL or domain).
     void AddPagePopupRulesMenu(QMenu &menu);
     void AdjustButtonVisibilityBasedOnWidthOfPopup();
+    // The panel's buttons show their captions where the whole row fits the window, else their
+    // pictures only (the hint still names them).
+    void FitButtonCaptionsToWidth();
+    // The popup-zapper button's picture follows the program's popup blocking level.
+    void ShowPopZapperState();
     void IncrementAndShowPopupNotification(int iKind);
     // The page again with its ads, until the next navigation.
     void ShowThisBPopsAdsOnce();

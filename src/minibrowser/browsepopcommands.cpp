@@ -21,6 +21,7 @@
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
+#include "mainwindow/buttonpictures.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/filecommandrules.h"
 #include "navigation/navnewwindowdecision.h"
@@ -35,6 +36,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -248,6 +250,17 @@ void TfrmBrowsePop::btnPopZapperClick()
     PopupMenuThroughSeam(&menu, menuPlace(btnPopZapper));
     GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
     btnPopZapper->setToolTip(protection.ConstructThePopupZapperHintFunc());
+    ShowPopZapperState();
+}
+
+void TfrmBrowsePop::ShowPopZapperState()
+{
+    // The picture of the main window's zapper button: "on" while popups are held at least at the
+    // recommended level.
+    bool on = true;
+    GuardedStep([&] { on = Module.Protection.IsThePopZaprAtMinimumRecommendedLevelFunc(); });
+    const QString picture = on ? QStringLiteral("zapperon") : QStringLiteral("zapperoff");
+    btnPopZapper->setIcon(QIcon(ButtonPictures::Picture(picture, btnPopZapper->iconSize())));
 }
 
 void TfrmBrowsePop::AddPagePopupRulesMenu(QMenu &menu)
@@ -383,6 +396,9 @@ void TfrmBrowsePop::btnMuteWavClick()
 void TfrmBrowsePop::ShowMutedSpeakerIfTrue(bool muted)
 {
     btnMuteWav->setText(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    const QString picture = muted ? QStringLiteral("soundoff") : QStringLiteral("soundon");
+    btnMuteWav->setIcon(QIcon(ButtonPictures::Picture(picture, btnMuteWav->iconSize())));
+    FitButtonCaptionsToWidth();
     btnMuteWav->setToolTip(muted ? QStringLiteral("Unmute system 'Wave out' volume")
                                  : QStringLiteral("Mute system 'Wave out' volume"));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/peer.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -194,8 +195,20 @@ public:
     // setting the word processor up first when needed; false when there is no picture or editor.
     bool InsertPictureAtCaret(const QImage &picture);
     void ChooseColour(bool background);
-    // The colour picker opened at `start`: the colour chosen, or an invalid colour when cancelled.
-    QColor PickColour(const QColor &start);
+    // What the colour picker answered: nothing when cancelled; else the colour chosen, or an
+    // invalid colour when "No Color" was chosen (offered only where a colour can be taken off).
+    struct TPickedColour
+    {
+        bool accepted = false;
+        QColor colour;
+    };
+    static constexpr int kNoColourResult = 2; // the picker's result code of "No Color"
+    TPickedColour PickColour(const QColor &start, bool offerNoColour = false);
+    // Takes the background colour off the characters of the selection (or the word at the caret)
+    // and off what is typed next, in one undo step.
+    void ClearCharBackground();
+    // Takes the background colour off every paragraph the selection touches, in one undo step.
+    void ClearParagraphBackground();
     void FindText(bool again);
     void PrintDocument();
     void PrintPreview();

@@ -415,16 +415,39 @@ void TWordProcessorModule::ParaColorClick()
     // The button shows down while the colour is being chosen.
     if (btnParaColorWPDoc)
         btnParaColorWPDoc->setDown(true);
-    const QColor chosen = PickColour(current.style() == Qt::NoBrush ? QColor(Qt::white) : current.color());
+    const TPickedColour picked = PickColour(current.style() == Qt::NoBrush ? QColor(Qt::white) : current.color(), true);
     if (btnParaColorWPDoc)
         btnParaColorWPDoc->setDown(false);
-    if (chosen.isValid()) {
+    if (picked.accepted && !picked.colour.isValid()) {
+        ClearParagraphBackground();
+    } else if (picked.accepted) {
         QTextBlockFormat f;
-        f.setBackground(chosen);
+        f.setBackground(picked.colour);
         QTextCursor paragraphs = c;
         paragraphs.mergeBlockFormat(f); // every paragraph the selection touches
     }
     RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::ClearParagraphBackground()
+{
+    const QTextCursor c = RichViewEdit1->textCursor();
+    QTextDocument *doc = RichViewEdit1->document();
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    // A merge cannot take a property off: each paragraph gets its own format back without it.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextBlock block = doc->findBlock(c.selectionStart()); block.isValid(); block = block.next()) {
+        QTextBlockFormat f = block.blockFormat();
+        if (f.hasProperty(QTextFormat::BackgroundBrush)) {
+            f.clearBackground();
+            edit.setPosition(block.position());
+            edit.setBlockFormat(f);
+        }
+        if (block == last)
+            break;
+    }
+    edit.endEditBlock();
 }
 
 // --- Non-printing characters.

@@ -372,10 +372,10 @@ void TWordProcessorModule::btnPageBackgroundWPDocClick()
     QTextFrameFormat ff = doc->rootFrame()->frameFormat();
     if (choice.index == 0) {
         const QBrush now = ff.background();
-        const QColor chosen = PickColour(now.style() == Qt::SolidPattern ? now.color() : QColor(Qt::white));
-        if (!chosen.isValid())
+        const TPickedColour chosen = PickColour(now.style() == Qt::SolidPattern ? now.color() : QColor(Qt::white));
+        if (!chosen.accepted)
             return;
-        ff.setBackground(chosen);
+        ff.setBackground(chosen.colour);
     } else if (choice.index == 1) {
         const QString folder = sWPDocsDir.isEmpty() ? QDir::homePath() + QLatin1Char('/') : sWPDocsDir;
         Window.WriteSupplementalModelessFlag(false);

@@ -190,6 +190,8 @@ private:
             m_body += "\\sl" + QByteArray::number(qRound(240 * bf.lineHeight() / 100.0)) + "\\slmult1";
         if (bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
             m_body += "\\brdrb\\brdrs\\brdrw10";
+        if (bf.background().style() == Qt::SolidPattern)
+            m_body += "\\cbpat" + QByteArray::number(colourIndex(bf.background().color())); // the paragraph's shading
         m_body += " ";
         if (QTextList *list = block.textList()) {
             const bool bullet = list->format().style() == QTextListFormat::ListDisc ||
@@ -357,6 +359,7 @@ private:
         int list = 0; // 0 none, 1 bullets, 2 numbers
         bool inTable = false;
         bool ruleBelow = false;
+        QColor background; // invalid: none
     };
 
     State &st() { return m_stack.back(); }
@@ -625,6 +628,8 @@ private:
                 m_para.lineSpacing = qRound(m_slTwips * 100.0 / 240.0);
         } else if (w == "brdrb") {
             m_para.ruleBelow = true;
+        } else if (w == "cbpat") {
+            m_para.background = param > 0 && param <= m_colours.size() ? m_colours[param - 1] : QColor();
         } else if (w == "intbl") {
             m_para.inTable = true;
         } else if (w == "trowd") {
@@ -761,6 +766,8 @@ private:
         if (m_para.ruleBelow)
             bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));
+        if (m_para.background.isValid())
+            bf.setBackground(m_para.background);
         m_cursor.setBlockFormat(bf);
         const QTextBlock block = m_cursor.block();
         if (m_para.list != 0) {

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,6 +42,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -467,35 +470,101 @@ bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)
 void TWordProcessorModule::ChooseColour(bool background)
 {
     const QTextCharFormat current = RichViewEdit1->currentCharFormat();
-    const QColor chosen = PickColour(background ? current.background().color() : current.foreground().color());
-    if (!chosen.isValid())
+    const QColor start = background
+        ? (current.background().style() == Qt::NoBrush ? QColor(Qt::white) : current.background().color())
+        : current.foreground().color();
+    // A text colour is always some colour; a back colour can be taken off again.
+    const TPickedColour picked = PickColour(start, background);
+    if (!picked.accepted)
         return;
+    if (!picked.colour.isValid()) {
+        ClearCharBackground();
+        return;
+    }
     QTextCharFormat f;
     if (background)
-        f.setBackground(chosen);
+        f.setBackground(picked.colour);
     else
-        f.setForeground(chosen);
+        f.setForeground(picked.colour);
     MergeFormat(f);
 }
 
-QColor TWordProcessorModule::PickColour(const QColor &start)
+void TWordProcessorModule::ClearCharBackground()
 {
+    QTextCursor c = RichViewEdit1->textCursor();
+    const bool typedNext = !c.hasSelection();
+    if (typedNext)
+        c.select(QTextCursor::WordUnderCursor);
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    QTextDocument *doc = RichViewEdit1->document();
+    // A merge cannot take a property off, so each run of characters gets its own format back
+    // without the background.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    if (start < end) {
+        for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int from = std::max(start, fragment.position());
+                const int to = std::min(end, fragment.position() + fragment.length());
+                QTextCharFormat f = fragment.charFormat();
+                if (from >= to || !f.hasProperty(QTextFormat::BackgroundBrush))
+                    continue;
+                f.clearBackground();
+                edit.setPosition(from);
+                edit.setPosition(to, QTextCursor::KeepAnchor);
+                edit.setCharFormat(f);
+            }
+        }
+    }
+    edit.endEditBlock();
+    if (typedNext) {
+        QTextCharFormat f = RichViewEdit1->currentCharFormat();
+        f.clearBackground();
+        RichViewEdit1->setCurrentCharFormat(f);
+    }
+    RichViewEdit1->setFocus();
+}
+
+TWordProcessorModule::TPickedColour TWordProcessorModule::PickColour(const QColor &start, bool offerNoColour)
+{
+    const QString noColour = QStringLiteral("No Color");
     ModalRequest r;
     r.kind = QStringLiteral("color");
     r.title = QStringLiteral("Color Picker");
     r.initial = start.name();
+    if (offerNoColour)
+        r.options = QStringList { noColour };
     Window.WriteSupplementalModelessFlag(false);
     const ModalAnswer a = ModalSeam::run(r, [&] {
+        QColorDialog dialog(start, &Window.Window());
+        dialog.setWindowTitle(r.title);
+        if (offerNoColour) {
+            // The desktop's own picker has no place for a further button: the program's is shown.
+            dialog.setOption(QColorDialog::DontUseNativeDialog);
+            if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+                QPushButton *none = buttons->addButton(noColour, QDialogButtonBox::ResetRole);
+                none->setObjectName(QStringLiteral("btnNoColour"));
+                QDialog &asDialog = dialog; // done() is public on the base
+                QObject::connect(none, &QPushButton::clicked, &dialog, [&asDialog] { asDialog.done(kNoColourResult); });
+            }
+        }
         ModalAnswer answer;
-        const QColor c = QColorDialog::getColor(start, &Window.Window(), r.title);
-        answer.result = c.isValid() ? 1 : 0;
-        answer.text = c.name();
+        answer.result = dialog.exec();
+        answer.text = dialog.selectedColor().name();
         return answer;
     });
     Window.WriteSupplementalModelessFlag(true);
-    if (a.result != 1 || !QColor::isValidColorName(a.text))
-        return QColor();
-    return QColor::fromString(a.text);
+    TPickedColour picked;
+    if (a.result == kNoColourResult && offerNoColour) {
+        picked.accepted = true;
+    } else if (a.result == 1 && QColor::isValidColorName(a.text)) {
+        picked.accepted = true;
+        picked.colour = QColor::fromString(a.text);
+    }
+    return picked;
 }
 
 void TWordProcessorModule::FindText(bool again)

@@ -169,6 +169,55 @@ TEST_F(BrowsePopWebTest, ZoomButtonsWalkTheLadder)
     EXPECT_EQ(pop->lblZoomPercent->text(), QStringLiteral("110"));
 }
 
+TEST_F(BrowsePopWebTest, NarrowWindowsShowThePanelButtonsPicturesInsteadOfCutCaptions)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    // No button shows less than its whole caption or picture; where captions are dropped, the
+    // picture and the hint stay.
+    const auto buttonsShown = [&](int width) {
+        pop->resize(width, pop->height());
+        EXPECT_TRUE(waitFor([&] { return pop->width() == width; }, 3000)) << width;
+        QApplication::processEvents();
+        QList<QToolButton *> shown;
+        for (QToolButton *b : pop->pnlButtonBack->findChildren<QToolButton *>()) {
+            if (!b->isVisible())
+                continue;
+            shown << b;
+            const std::string name = b->objectName().toStdString() + " at " + std::to_string(width);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+            if (b->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                EXPECT_FALSE(b->icon().isNull()) << name;
+                EXPECT_GE(b->contentsRect().width(), b->iconSize().width()) << name;
+            } else {
+                EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->contentsRect().width()) << name;
+            }
+        }
+        return shown;
+    };
+    const auto captionsShown = [](const QList<QToolButton *> &buttons) {
+        QStringList captions;
+        for (QToolButton *b : buttons)
+            if (b->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                captions << b->text();
+        return captions;
+    };
+
+    const QList<QToolButton *> narrow = buttonsShown(500);
+    EXPECT_TRUE(narrow.contains(pop->btnRefresh));
+    EXPECT_TRUE(narrow.contains(pop->btnFwd));
+    EXPECT_EQ(pop->btnRefresh->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(pop->btnRefresh->toolTip(), QStringLiteral("Refresh"));
+
+    // At full width every caption shows.
+    const QList<QToolButton *> wide = buttonsShown(1200);
+    EXPECT_TRUE(wide.contains(pop->btnZoomIn));
+    EXPECT_EQ(captionsShown(wide).size(), wide.size());
+    EXPECT_TRUE(captionsShown(wide).contains(QStringLiteral("Refresh")));
+    EXPECT_TRUE(captionsShown(wide).contains(QStringLiteral("Forward")));
+}
+
 TEST_F(BrowsePopWebTest, LastWindowOfAWaitingMainWindowEndsTheProgramOnce)
 {
     TfrmBrowsePop *pop = openPop();

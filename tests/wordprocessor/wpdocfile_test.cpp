@@ -208,7 +208,7 @@ TEST(WPDocFile, RtfFromOtherProgramsGivesItsTextAndFormats)
                            "{\\colortbl;\\red255\\green0\\blue0;}"
                            "{\\*\\generator Some Writer;}{\\info{\\title T}}"
                            "\\pard\\qc\\f1\\fs28 Centred \\cf1 red\\cf0  \\u8364? euro \\'e9t\\'e9\\par"
-                           "\\pard\\ql\\i italic\\i0  plain{\\*\\unknown skipped}\\line next\\par}";
+                           "\\pard\\ql\\cbpat1\\i italic\\i0  plain{\\*\\unknown skipped}\\line next\\par}";
     QTextDocument doc;
     QString error;
     ASSERT_TRUE(ReadRtf(doc, rtf, &error)) << error.toStdString();
@@ -223,6 +223,9 @@ TEST(WPDocFile, RtfFromOtherProgramsGivesItsTextAndFormats)
             red = it.fragment().charFormat().foreground().color() == QColor(255, 0, 0);
     EXPECT_TRUE(red);
     EXPECT_TRUE(first.next().begin().fragment().charFormat().fontItalic());
+    // The second paragraph's shading is its background; the first has none.
+    EXPECT_FALSE(first.blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_EQ(first.next().blockFormat().background().color(), QColor(255, 0, 0));
 }
 
 // Benchmarks, run by hand (--gtest_also_run_disabled_tests): a 300-page document saved and

@@ -5,16 +5,21 @@
 
 #include "foundation/messagedlg.h"
 #include "platform/modalseam.h"
+#include "wordprocessor/wpdocfile.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextImageFormat>
+#include <QTimer>
 #include <QToolButton>
 
 #include <deque>
@@ -37,9 +42,11 @@ protected:
                 }
             } else if (r.kind == QLatin1String("choice")) {
                 a.index = int(r.options.indexOf(choice));
+            } else if (r.kind == QLatin1String("saveFile")) {
+                a.text = savePath;
             } else if (r.kind == QLatin1String("color")) {
-                a.result = colour.isEmpty() ? 0 : 1;
-                a.text = colour;
+                a.result = colour.isEmpty() ? 0 : colour == kNone ? TWordProcessorModule::kNoColourResult : 1;
+                a.text = colour == kNone ? QString() : colour;
             } else {
                 a.result = messageAnswer;
             }
@@ -79,9 +86,21 @@ protected:
         return c.charFormat();
     }
 
+    // Paragraph numbers whose paragraphs have a background.
+    QList<int> colouredParagraphs() const
+    {
+        QList<int> numbers;
+        for (QTextBlock b = editor()->document()->begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().hasProperty(QTextFormat::BackgroundBrush))
+                numbers << b.blockNumber();
+        return numbers;
+    }
+
     std::deque<ModalAnswer> replaceSteps;
     QString choice;
-    QString colour;
+    QString colour; // the picker's answer: a colour name, kNone, or empty for Cancel
+    QString savePath; // the file the Save As dialog answers
+    static inline const QString kNone = QStringLiteral("No Color");
     int messageAnswer = kResultYes;
 };
 
@@ -245,6 +264,102 @@ TEST_F(WPEditCmdsWindowTest, TheParagraphColourGoesToEveryParagraphOfTheSelectio
     select(12, 12);
     click("btnParaColorWPDoc");
     EXPECT_EQ(doc->findBlockByNumber(2).blockFormat().background().style(), Qt::NoBrush);
+}
+
+TEST_F(WPEditCmdsWindowTest, NoColorTakesTheParagraphColourOffInOneUndoStepAndItStaysOffInTheFiles)
+{
+    for (const QString &line : { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }) {
+        type(line);
+        QTest::keyClick(editor(), Qt::Key_Return);
+    }
+    type(QStringLiteral("fourth"));
+    editor()->selectAll();
+    colour = QStringLiteral("#ffff00");
+    click("btnParaColorWPDoc");
+    ASSERT_EQ(colouredParagraphs(), (QList<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(requests("color")[0].options, QStringList { kNone });
+
+    // From the second into the third paragraph: both lose the colour, the others keep it.
+    colour = kNone;
+    select(8, 15);
+    click("btnParaColorWPDoc");
+    EXPECT_EQ(colouredParagraphs(), (QList<int> { 0, 3 }));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("first\nsecond\nthird\nfourth"));
+    EXPECT_FALSE(bar("btnParaColorWPDoc")->isDown());
+    // One undo brings both colours back, one redo takes them off again.
+    editor()->undo();
+    EXPECT_EQ(colouredParagraphs(), (QList<int> { 0, 1, 2, 3 }));
+    editor()->redo();
+    EXPECT_EQ(colouredParagraphs(), (QList<int> { 0, 3 }));
+
+    // Saved and opened again, in the program's own format and in RTF.
+    for (const auto format : { WPDocFile::TFormat::Native, WPDocFile::TFormat::Rtf }) {
+        const QString path = tree->path(format == WPDocFile::TFormat::Rtf ? QStringLiteral("colours.rtf")
+                                                                          : QStringLiteral("colours.cwp"));
+        savePath = path;
+        click("btnSaveAsWPDoc");
+        ASSERT_TRUE(QFileInfo::exists(path));
+        ASSERT_TRUE(wp->OpenDocumentFile(path, int(format)));
+        EXPECT_EQ(editor()->toPlainText(), QStringLiteral("first\nsecond\nthird\nfourth"));
+        EXPECT_EQ(colouredParagraphs(), (QList<int> { 0, 3 })) << path.toStdString();
+        EXPECT_EQ(editor()->document()->findBlockByNumber(3).blockFormat().background().color(), QColor(Qt::yellow));
+    }
+}
+
+TEST_F(WPEditCmdsWindowTest, NoColorTakesTheTextBackColourOffAndKeepsTheOtherFormats)
+{
+    type(QStringLiteral("plain marked plain"));
+    select(6, 12);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    editor()->textCursor().mergeCharFormat(bold);
+    colour = QStringLiteral("#00ff00");
+    click("btnFontBackColorWPDoc");
+    ASSERT_TRUE(formatAt(8).hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_EQ(requests("color").last().options, QStringList { kNone });
+
+    colour = kNone;
+    select(4, 10);
+    click("btnFontBackColorWPDoc");
+    EXPECT_FALSE(formatAt(8).hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_TRUE(formatAt(10).hasProperty(QTextFormat::BackgroundBrush)); // past the selection
+    EXPECT_EQ(formatAt(8).fontWeight(), int(QFont::Bold));
+    editor()->undo();
+    EXPECT_TRUE(formatAt(8).hasProperty(QTextFormat::BackgroundBrush));
+
+    // A text colour is always some colour: its picker offers no "No Color".
+    colour.clear();
+    click("btnFontColorWPDoc");
+    EXPECT_TRUE(requests("color").last().options.isEmpty());
+}
+
+TEST_F(WPEditCmdsWindowTest, ThePickerItselfOffersNoColor)
+{
+    type(QStringLiteral("shaded"));
+    colour = QStringLiteral("#ffff00");
+    click("btnParaColorWPDoc");
+    ASSERT_EQ(colouredParagraphs(), QList<int> { 0 });
+
+    // The picker as a person uses it: "No Color" pressed.
+    ModalSeam::setScripted(false);
+    QString pressed;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !pressed.isEmpty())
+            return;
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == kNone && b->isVisible()) {
+                pressed = dialog->windowTitle();
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+    });
+    watch.start(20);
+    click("btnParaColorWPDoc");
+    watch.stop();
+    ModalSeam::setScripted(true);
+    EXPECT_EQ(pressed, QStringLiteral("Color Picker"));
+    EXPECT_TRUE(colouredParagraphs().isEmpty());
 }
 
 TEST_F(WPEditCmdsWindowTest, TheNonPrintingCharactersShowInEveryDocumentUntilSwitchedOff)

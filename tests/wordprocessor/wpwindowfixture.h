@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTextEdit>
+#include <QWindow>
 
 class WPWindowTest : public BrowserWindowTest
 {
@@ -25,6 +26,10 @@ protected:
         browser->activateWindow();
         QApplication::setActiveWindow(browser);
         waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+        // The application stays active from an earlier window of the same process, so that wait
+        // may pass at once: the window system's answer to the show (a maximised window's size)
+        // must still reach the window before a test lays anything out in it.
+        waitFor([this] { return browser->geometry() == browser->windowHandle()->geometry(); }, 5000);
         wp = browser->WordProcessor.get();
     }
 
