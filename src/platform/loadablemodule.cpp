@@ -47,9 +47,14 @@ QString folder(const char *name)
     const QString tree = QStringLiteral(CORVALON_BUILD_TREE);
     if (own.startsWith(tree + QLatin1Char('/')) && name && !QDir(own).exists(fileName(name)))
         return QStringLiteral(CORVALON_BUILD_MODULE_DIR);
-#else
-    (void)name;
 #endif
+    // A user's copy of a program lies in a folder of the install folder and uses the install
+    // folder's modules, as it uses its browser library.
+    if (name && !own.isEmpty() && !QDir(own).exists(fileName(name))) {
+        const QString up = QFileInfo(own + QStringLiteral("/..")).absoluteFilePath();
+        if (QDir(up).exists(fileName(name)))
+            return up;
+    }
     return own;
 }
 

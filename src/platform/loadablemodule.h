@@ -14,7 +14,9 @@
 namespace PlatformModules {
 
 // The folder module `name` is read from: $CORVALON_MODULE_DIR when set; else the folder of the
-// program or library holding this code, when the module lies there; else the build tree's folder.
+// program or library holding this code, when the module lies there; else the build tree's folder
+// (for code in the build tree); else the folder above, when the module lies there (a user's copy
+// of a program, whose modules are the install folder's).
 QString folder(const char *name);
 
 // The address of `symbol` in module `name`, loading the module once per process (it stays
