@@ -91,3 +91,7 @@ TPrefStore &UserPrefStore()
     static TPrefStore store;
     return store;
 }
+
+// Its meta-object code lives with it, not in the folder's shared moc object, so that a program using
+// the store without the widgets of this folder (the cleanup helper) does not link Qt Widgets.
+#include "moc_prefstore.cpp"

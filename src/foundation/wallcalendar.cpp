@@ -523,11 +523,18 @@ void TWallCalendar::SetCellColors(int column, int dayRow, const QColor &back, co
 
 void TWallCalendar::DrawMonthImage()
 {
+    const QPixmap &picture = m_monthImages[model.month];
+    // The buffer shows only under a month's picture; a month without one keeps none (the
+    // cells fill themselves), which spares a calendar that never shows a picture its size
+    // in pixels.
+    if (picture.isNull()) {
+        m_backBuffer = QPixmap();
+        return;
+    }
     const QSize dayArea(7 * (m_dayCellWidth + 1), 6 * (m_dayCellHeight + 1));
     m_backBuffer = QPixmap(dayArea + QSize(20, 20));
     m_backBuffer.fill(model.cellBack);
-    const QPixmap &picture = m_monthImages[model.month];
-    if (!ShowMonthImages || picture.isNull())
+    if (!ShowMonthImages)
         return;
     QPainter p(&m_backBuffer);
     if (StretchMonthImages) {

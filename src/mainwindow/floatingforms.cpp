@@ -103,7 +103,7 @@ TfrmMultiLoadOverLay::TfrmMultiLoadOverLay(QWidget &owner, TControlHost &host, T
     Image3 = new TImage(this);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setGeometry(0, 0, kWidth, kHeight);
-    Image3->setPicture(overlayBackground(kWidth, kHeight));
+    // The background is drawn when the overlay first shows: most windows never load a batch.
 
     Label2 = label(this, "Label2", QStringLiteral("Loading multiple tabs, please wait...."), 124, 22);
     QFont bold = Label2->font();
@@ -162,6 +162,8 @@ void TfrmMultiLoadOverLay::resizeEvent(QResizeEvent *event)
 
 void TfrmMultiLoadOverLay::showEvent(QShowEvent *event)
 {
+    if (Image3->Picture().isNull())
+        Image3->setPicture(overlayBackground(kWidth, kHeight));
     QWidget::showEvent(event);
     FormShow();
 }

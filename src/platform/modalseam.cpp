@@ -1,6 +1,5 @@
 #include "modalseam.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,23 +67,6 @@ ModalAnswer ModalSeam::run(const ModalRequest &request, const Dialog &dialog, co
     if (!s.logPath.isEmpty())
         appendLog(s.logPath, request, answer);
     return answer;
-}
-
-ModalAnswer ModalSeam::runDialog(QDialog &dialog, const ModalRequest &request, int cancelledResult,
-                                 const std::function<void(ModalAnswer &)> &collect)
-{
-    ModalAnswer cancelled;
-    cancelled.result = cancelledResult;
-    return run(
-        request,
-        [&] {
-            ModalAnswer a;
-            a.result = dialog.exec();
-            if (collect)
-                collect(a);
-            return a;
-        },
-        cancelled);
 }
 
 bool ModalSeam::isScripted()

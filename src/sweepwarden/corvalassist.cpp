@@ -4,14 +4,13 @@
 #include "foundation/windowsearch.h"
 #include "platform/modalseam.h"
 #include "platform/processes.h"
-#include "sweepwarden/messagedlgcleanup.h"
+#include "sweepwarden/antifreezeprompt.h"
 #include "sweepwarden/thumblowthread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScreen>
 
 #include <cmath>
 
@@ -20,7 +19,6 @@ namespace {
 constexpr const char *kBrowserProgramName = "Corvalon";
 constexpr const char *kKindlerProgramName = "CorvalKindlemaster";
 constexpr const char *kClassRestoreSess = "TfrmRestoreSess";
-constexpr const char *kClassMessageDlgCleanup = "TfrmMessageDlgCleanup";
 constexpr const char *kPromptCaptionStart = "Corvalon - Corval Antifreeze Helper     (Problem Instance: ";
 
 const char *const kCpuText =
@@ -64,8 +62,8 @@ TAssistFolders TAssistFolders::ForProgram(const QString &programFile, const QStr
 }
 
 TfrmCorvalAssist::TfrmCorvalAssist(const TAssistFolders &folders, TPrefStore &prefs, THelperClock &clock,
-                                   TProcessList &processes, TDesktop &desktop, QWidget *parent)
-    : QWidget(parent)
+                                   TProcessList &processes, TDesktop &desktop, QObject *parent)
+    : QObject(parent)
     , Folders(folders)
     , Prefs(prefs)
     , Clock(clock)
@@ -107,7 +105,7 @@ bool TfrmCorvalAssist::FormCreate()
             }
     } catch (const std::exception &) { }
 
-    setWindowTitle(QStringLiteral("frmCorvalAssist     (") + Folders.sUserName + QLatin1Char(')'));
+    m_windowTitle = QStringLiteral("frmCorvalAssist     (") + Folders.sUserName + QLatin1Char(')');
 
     QFile doe(Folders.sInstallDir + QStringLiteral("kvdat/thedoe.dat"));
     if (doe.open(QIODevice::ReadOnly)) {
@@ -627,24 +625,15 @@ int TfrmCorvalAssist::MessageDlgCorvalCleanup(const QString &text, int glyphCode
     ReadProblemUserAndTitle();
     const QString userText = sProblemUser.isEmpty() ? QStringLiteral("can't get user") : sProblemUser;
     const bool restartOffered = sProblemUser.isEmpty() || sProblemUser == Folders.sUserName;
-    const QStringList lines = PromptLines(text, sProblemTitle);
-    TfrmMessageDlgCleanup dialog(PromptCaption(userText), lines, glyphCode, restartOffered);
-    // Listed under its class, so that no second helper shows another prompt meanwhile.
-    WindowDirectory::attachWidget(&dialog, QLatin1String(kClassMessageDlgCleanup));
-    if (const QScreen *screen = dialog.screen())
-        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-
-    ModalRequest request;
-    request.kind = QStringLiteral("antifreeze");
-    request.title = dialog.windowTitle();
-    request.text = lines.join(QLatin1Char('\n'));
-    request.options = QStringList { dialog.btnCancel.text(), dialog.btnNo.text() };
-    if (restartOffered)
-        request.options << dialog.btnYes.text();
-    request.options << dialog.btnShutdownCorval.text();
-    const ModalAnswer answer =
-        ModalSeam::runDialog(dialog, request, TfrmMessageDlgCleanup::ResultIgnoreAWhile,
-                             [&dialog](ModalAnswer &a) { a.checked = dialog.chkBoxDontShow.isChecked(); });
+    TAntifreezePrompt prompt;
+    prompt.caption = PromptCaption(userText);
+    prompt.lines = PromptLines(text, sProblemTitle);
+    prompt.glyphCode = glyphCode;
+    prompt.restartOffered = restartOffered;
+    ModalAnswer cancelled;
+    cancelled.result = TAntifreezePrompt::ResultIgnoreAWhile;
+    const ModalAnswer answer = ModalSeam::run(
+        AntifreezePromptRequest(prompt), [&prompt] { return ShowAntifreezePrompt(prompt); }, cancelled);
     int result = answer.result;
     if (result != 1 && result != 2 && result != 7 && result != 555 && !(result == 6 && restartOffered))
         result = 2;

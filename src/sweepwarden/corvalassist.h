@@ -6,10 +6,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
 #include <QtGlobal>
 
 class TPrefStore;
@@ -38,7 +38,10 @@ struct TAssistFolders
 // It is handed the user's name and folders, the store of the user's settings (uprf.ini), the
 // clock its schedule reads, the processor counters of the running programs and the desktop it
 // acts on (windows, ending and starting programs, ending itself).
-class TfrmCorvalAssist : public QWidget
+// The form is no widget: the helper runs on Qt Core alone and lists the form in the window
+// directory under its class and caption. Only its prompt needs widgets; a process of its own
+// shows it (antifreezeprompt.h).
+class TfrmCorvalAssist : public QObject
 {
 public:
     // The raw counters of one running process, as the load and age of a process are worked out
@@ -76,7 +79,7 @@ public:
     };
 
     TfrmCorvalAssist(const TAssistFolders &folders, TPrefStore &prefs, THelperClock &clock, TProcessList &processes,
-                     TDesktop &desktop, QWidget *parent = nullptr);
+                     TDesktop &desktop, QObject *parent = nullptr);
     ~TfrmCorvalAssist() override;
 
     const TAssistFolders Folders;
@@ -88,6 +91,8 @@ public:
     // Handles one copy-data message to the form (the command texts).
     qint64 WMCopyData(const CopyDataMessage &message);
     void EndThisHelperNow();
+    // The caption the form is listed under ("frmCorvalAssist     (user)"), set by FormCreate.
+    QString windowTitle() const { return m_windowTitle; }
 
     // The schedule's state, read by tests.
     TAssistWatch Watch;
@@ -154,6 +159,7 @@ private:
     TProcessList &ProcessList;
     TDesktop &Desktop;
 
+    QString m_windowTitle;
     quint32 dwStartTick = 0;
     QDateTime dtStartTime;
     QDateTime dtLastPopupSweep;

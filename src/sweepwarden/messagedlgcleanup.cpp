@@ -66,11 +66,10 @@ TfrmMessageDlgCleanup::TfrmMessageDlgCleanup(const QString &caption, const QStri
     pnlYesNoCancel.setParent(this);
     pnlYesNoCancel.setAutoFillBackground(true);
     pnlYesNoCancel.setPalette(white);
-    PlaceButton(btnShutdownCorval, pnlYesNoCancel, 370, 87, QStringLiteral(" Close Corval "), FromBgr(10921727));
-    PlaceButton(btnYes, pnlYesNoCancel, 280, 89, QStringLiteral(" Restart Corval "), FromBgr(10921727));
-    PlaceButton(btnNo, pnlYesNoCancel, 106, 173, QStringLiteral(" Ignore for the rest of this session "),
-                FromBgr(15846571));
-    PlaceButton(btnCancel, pnlYesNoCancel, 2, 103, QStringLiteral(" Ignore for a while "), FromBgr(15846571));
+    PlaceButton(btnShutdownCorval, pnlYesNoCancel, 370, 87, TAntifreezePrompt::CloseCaption(), FromBgr(10921727));
+    PlaceButton(btnYes, pnlYesNoCancel, 280, 89, TAntifreezePrompt::RestartCaption(), FromBgr(10921727));
+    PlaceButton(btnNo, pnlYesNoCancel, 106, 173, TAntifreezePrompt::IgnoreSessionCaption(), FromBgr(15846571));
+    PlaceButton(btnCancel, pnlYesNoCancel, 2, 103, TAntifreezePrompt::IgnoreAWhileCaption(), FromBgr(15846571));
     btnCancel.setDefault(true);
     btnYes.setVisible(restartOffered);
     connect(&btnShutdownCorval, &QPushButton::clicked, this, [this] { done(ResultClose); });

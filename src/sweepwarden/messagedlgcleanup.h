@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sweepwarden/antifreezeprompt.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -15,7 +17,12 @@
 class TfrmMessageDlgCleanup : public QDialog
 {
 public:
-    enum { ResultClose = 555, ResultRestart = 6, ResultIgnoreSession = 7, ResultIgnoreAWhile = 2 };
+    enum {
+        ResultClose = TAntifreezePrompt::ResultClose,
+        ResultRestart = TAntifreezePrompt::ResultRestart,
+        ResultIgnoreSession = TAntifreezePrompt::ResultIgnoreSession,
+        ResultIgnoreAWhile = TAntifreezePrompt::ResultIgnoreAWhile
+    };
 
     // glyphCode: 101 information, 102 question, 103 warning. `restartOffered`: the restart
     // button is shown (the browser is one of the helper's own user).

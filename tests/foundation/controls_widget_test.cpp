@@ -1055,6 +1055,39 @@ TEST_F(WallCalendarTest, YearsAreClampedAndOutOfRangeDatesRefused)
     }
 }
 
+TEST_F(WallCalendarTest, AMonthPictureShowsUnderItsDaysAndOnlyThere)
+{
+    ASSERT_TRUE(showWindow());
+    auto *cal = new TWallCalendar(window.get());
+    cal->setGeometry(10, 10, 403, 236);
+    cal->ShowMonthImages = true;
+    cal->StretchMonthImages = true;
+    cal->show();
+    QPixmap red(40, 30);
+    red.fill(Qt::red);
+    auto redShare = [cal] {
+        const QImage shot = cal->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixelColor(x, y) == QColor(Qt::red);
+        return double(count) / (shot.width() * shot.height());
+    };
+    // The picture of March is set while February shows; only March shows it.
+    cal->GoToDate(QDate(2015, 2, 10));
+    cal->setMonthImage(3, red);
+    EXPECT_EQ(redShare(), 0.0);
+    cal->setCalendarMonth(3);
+    EXPECT_GT(redShare(), 0.4);
+    cal->setCalendarMonth(4);
+    EXPECT_EQ(redShare(), 0.0);
+    cal->setCalendarMonth(3);
+    EXPECT_GT(redShare(), 0.4);
+    // A resize draws it again at the new size.
+    cal->resize(500, 300);
+    EXPECT_GT(redShare(), 0.4);
+}
+
 TEST_F(WallCalendarTest, ButtonsStepWithoutChangeEventsAndDaysReportClicks)
 {
     ASSERT_TRUE(showWindow());

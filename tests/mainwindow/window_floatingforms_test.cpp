@@ -128,7 +128,14 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     browser->FloatingPanels->bMultiOverlayMoved = false;
     browser->MasterTimer->state.iMultiPageCount = 6;
     browser->Run.bMultiLoadComplete = false;
+    // Its background is drawn when it first shows, not while it waits hidden.
+    EXPECT_FALSE(overlay->Image3->hasPicture());
     overlay->show();
+    ASSERT_TRUE(overlay->Image3->hasPicture());
+    const QImage background = overlay->Image3->grab().toImage();
+    EXPECT_GT(background.pixelColor(220, 5).red(), background.pixelColor(220, 110).red()) << "white fading into blue";
+    EXPECT_GT(background.pixelColor(220, 110).blue(), background.pixelColor(220, 110).red());
+    EXPECT_EQ(background.pixelColor(0, 60), QColor(0x3A, 0x81, 0xCD)) << "the frame";
     const QWidget *master = browser->Widgets.pnlMaster;
     const int centre = browser->frameGeometry().x() + browser->Metrics.iSideBorderCX + master->width() / 2;
     EXPECT_EQ(overlay->x() + overlay->width() / 2, centre);
