@@ -23,8 +23,9 @@
 
 namespace {
 
-// The reduced bar's buttons, each with the full-set button whose command it runs; a null name
-// is a gap, "cmbFontSimple" the place of the font lists.
+// The reduced bar's buttons in their order, each with the full-set button whose command it
+// runs; an entry without names is a gap, the one without a full-set button the place of the
+// font lists.
 struct TTwin
 {
     const char *full;
