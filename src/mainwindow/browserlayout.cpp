@@ -912,6 +912,9 @@ void TWindowLayout::SetMaxWorkSpace(bool on, bool relayoutAfter)
         Panels.pcPowerTools->setTabHeight(1);
         bBottomControlsHiddenForMaxSpace = StatusBar.btnControlBottomOnOFF->Tag() == 1 && !Media->MediaPlayerHasCurrentItem();
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlClient->height() - Panels.pnlFeuxTop->height() + 5);
+        // The word processor's document takes the room: the reduced tool bar, no ruler.
+        if (WordProcessor && Panels.tsCorvalWP && Panels.pcPowerTools->ActivePage() == Panels.tsCorvalWP)
+            GuardedStep([&] { WordProcessor->MaximiseWPDocumentRoom(); });
         if (bBottomControlsHiddenForMaxSpace)
             Host.btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
         else

@@ -246,6 +246,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Pictures->InsertPictureIntoWP = [this](const QImage &picture) {
         return WordProcessor && WordProcessor->InsertPictureAtCaret(picture);
     };
+    Pictures->HandOverPictureToWP = [this](const QImage &picture) {
+        return WordProcessor && WordProcessor->HandOverPictureToWP(picture);
+    };
     // A picture dragged from the page into the word processor: the picture tool fetches it and
     // the master timer hands it on to the document.
     WordProcessor->TakePageImagePress = [this] {

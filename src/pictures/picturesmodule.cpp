@@ -165,8 +165,8 @@ int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImag
     context.pictureSaveDir = PrefStore.Read(prf::usrchspsaf).trimmed();
     if (context.pictureSaveDir.isEmpty())
         context.pictureSaveDir = ShellFolders::pictures();
-    if (InsertPictureIntoWP)
-        context.insertIntoWordProcessor = InsertPictureIntoWP;
+    if (HandOverPictureToWP || InsertPictureIntoWP)
+        context.insertIntoWordProcessor = HandOverPictureToWP ? HandOverPictureToWP : InsertPictureIntoWP;
     context.showWordProcessor = ShowWordProcessor;
     context.pasteToWPOnOpen = pasteToWPOnOpen;
     const int answer = ExecuteSpecialFX(picture, context, owner, result);
@@ -216,7 +216,7 @@ void TPicturesModule::ScreenCaptureTool1Click(QObject *Sender)
         tool.SettingsFile = sUserKvdatDir + QStringLiteral("scrncapt.ini");
         tool.ReadSettings();
     }
-    tool.InsertIntoWP = InsertPictureIntoWP;
+    tool.InsertIntoWP = HandOverPictureToWP ? HandOverPictureToWP : InsertPictureIntoWP;
     tool.ShowWP = ShowWordProcessor;
     if (Layout) {
         tool.ToolsAreaHeight = [this] { return Layout->PowerToolsAreaHeight(); };

@@ -159,6 +159,9 @@ public:
     // Puts a picture at the caret of the word processor's document, setting the word processor
     // up first when needed; false when it could not. Handed in by the window.
     std::function<bool(const QImage &picture)> InsertPictureIntoWP;
+    // The same for the screen capture tool's and the effects editor's hand-over, which set a
+    // word processor used for the first time up with its reduced tool bar.
+    std::function<bool(const QImage &picture)> HandOverPictureToWP;
     // Shows the word processor's page with its document focused. Handed in by the window.
     std::function<void()> ShowWordProcessor;
     // The picture of the tab the mouse rests on: in the enlarged-thumbnail form when larger

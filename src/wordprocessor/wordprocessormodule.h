@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QImage;
@@ -42,6 +44,7 @@ class QPushButton;
 class QTextDocument;
 class QTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TDictionaryModule;
 class TLayoutPort;
@@ -163,6 +166,12 @@ public:
     TWPFlowLayout *fontComboRow = nullptr;
     int fontComboIndex = 0;
     QComboBox *cmbFontSize = nullptr;
+    // The font and size lists of a tool bar (the formatting bar and the reduced bar have one
+    // each), put at `index` of `row`; choosing in them formats the selection.
+    QFontComboBox *MakeFontNameCombo(QWidget *bar, TWPFlowLayout *row, int index, const char *name);
+    QComboBox *MakeFontSizeCombo(QWidget *bar, TWPFlowLayout *row, const char *name);
+    // Runs `action` once, when `widget` first shows (before it is painted).
+    static void OnFirstShow(QWidget *widget, std::function<void()> action);
     QToolButton *btnBoldWPDoc = nullptr;
     QToolButton *btnItalicWPDoc = nullptr;
     QToolButton *btnUnderlineWPDoc = nullptr;
@@ -181,8 +190,9 @@ public:
     QToolButton *btnQuickPrintWPDoc = nullptr;
     bool bWPFontComboSyncing = false; // the tool bar is being set from the caret's format
     QString sLastFindText;
-    void cmbFontClick();
-    void cmbFontSizeClick();
+    // A font or size chosen in `sender` (one of the two bars' lists).
+    void cmbFontClick(QComboBox *sender);
+    void cmbFontSizeClick(QComboBox *sender);
     // Superscript (or subscript): a smaller size, raised (lowered), superscript in Arial.
     void btnSuperscriptWPDocClick(bool subscript);
     void RichViewEdit1CurTextStyleChanged();
@@ -212,6 +222,32 @@ public:
     void FindText(bool again);
     void PrintDocument();
     void PrintPreview();
+
+    // --- The reduced tool bar (wpreducedset.cpp): one bar of the most used commands that takes
+    // the place of the two full bars and leaves the document more room. Its buttons are twins of
+    // the full bars' buttons and run their commands.
+    void BuildReducedBar(QVBoxLayout *pageRows, int index);
+    QWidget *ToolBarWPDoc1 = nullptr; // the full set's main bar (ToolBarWPDoc2 is its other bar)
+    QWidget *pnlToolBarWPDocSimple = nullptr; // hidden until the reduced set is chosen
+    QWidget *ToolBarWPDocSimple = nullptr;
+    QFontComboBox *cmbFontSimple = nullptr; // made when the bar first shows
+    QComboBox *cmbFontSizeSimple = nullptr;
+    QToolButton *btnShowReducedSetWPButtons = nullptr; // on the full set
+    QToolButton *btnShowAllWPButtons = nullptr; // on the reduced bar
+    // Each full-set button beside its twin on the reduced bar.
+    std::vector<std::pair<QToolButton *, QToolButton *>> SimpleTwins;
+    // Shows the reduced bar in place of the two full bars, or the other way round, then lays
+    // the document area out again.
+    void btnReduceHeaderSpaceWPDocClick(QObject *sender);
+    // The maximised workspace gives the document the most room: the reduced bar, no ruler.
+    void MaximiseWPDocumentRoom();
+    // A picture the screen capture tool or the effects editor hands to the document: the first
+    // use of the word processor sets it up with the reduced bar. False when nothing went in.
+    bool HandOverPictureToWP(const QImage &picture);
+    // Pressing one of the buttons `names` of `form` that open dialogs (any mouse button but the
+    // middle one) marks the activation change the dialog brings as the program's own.
+    void WatchDialogButtons(QWidget *form, const QStringList &names);
+    QObject *DialogButtonPressWatch = nullptr; // the one filter all these buttons share
 
     // --- The thesaurus, page background, special character, page-break removal and file import
     // buttons (wpinserts.cpp), put among the main bar's buttons.

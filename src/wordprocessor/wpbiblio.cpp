@@ -94,8 +94,11 @@ void TWordProcessorModule::btnViewBiblioClick(QObject *)
 {
     if (!Bibliography)
         Bibliography = std::make_unique<Biblio::TBibliography>();
-    if (!frmDBiblio)
+    if (!frmDBiblio) {
         frmDBiblio = new TfrmDBiblio(*Bibliography, iUnsavedBiblioEntries, &Window.Window());
+        // Open and Save bring up file dialogs.
+        WatchDialogButtons(frmDBiblio, { QStringLiteral("btnLoadBiblio"), QStringLiteral("btnSaveBiblio") });
+    }
     frmDBiblio->lblWPBiblioDocName->setText(QFileInfo(frmDBiblio->sCurBiblioFile).fileName());
     frmDBiblio->UpdateCount();
     ModalRequest r;

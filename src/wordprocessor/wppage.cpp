@@ -118,6 +118,7 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     // The main tool bar.
     auto *bar = new QWidget(pnlCorvalWPtsBack);
     bar->setObjectName(QStringLiteral("ToolBarWPDoc1"));
+    ToolBarWPDoc1 = bar;
     auto *h = new TWPFlowLayout(bar);
     btnNewWPDoc = toolButton(bar, "btnNewWPDoc", QStringLiteral("&New"), QStringLiteral("New blank document"));
     btnOpenWPDoc = toolButton(bar, "btnOpenWPDoc", QStringLiteral("Open"),
@@ -231,6 +232,22 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     }));
     WatchEditorDrops();
     WatchEditorLinks();
+
+    // The reduced bar, under the two full bars in its place; its buttons copy theirs.
+    BuildReducedBar(v, v->indexOf(ToolBarWPDoc2) + 1);
+    WatchDialogButtons(pnlCorvalWPtsBack,
+                       { QStringLiteral("btnFontColorWPDoc"), QStringLiteral("btnFontBackColorWPDoc"),
+                         QStringLiteral("btnFontsWPDoc"), QStringLiteral("btnFontsAdvancedWPDoc"),
+                         QStringLiteral("btnBulletsAndNumberingWPDoc"), QStringLiteral("btnObjectPropertiesWPDoc"),
+                         QStringLiteral("btnNewWPDoc"), QStringLiteral("btnPageBackgroundWPDoc"),
+                         QStringLiteral("btnFindTextWPDoc"), QStringLiteral("btnFindNextWPDoc"),
+                         QStringLiteral("btnReplaceWPDoc"), QStringLiteral("btnInsertHyperlinkWPDoc"),
+                         QStringLiteral("btnInsertTableWPDoc"), QStringLiteral("btnPasteSpecialWPDoc"),
+                         QStringLiteral("btnParagraphPropertiesWPDoc"), QStringLiteral("btnParaBordersAndBGroundWPDoc"),
+                         QStringLiteral("btnParaColorWPDoc"), QStringLiteral("btnInsertSpecialCharWPDoc"),
+                         QStringLiteral("btnNewWPDocSimple"), QStringLiteral("btnFindTextWPDocSimple"),
+                         QStringLiteral("btnFindNextWPDocSimple"), QStringLiteral("btnFontsWPDocSimple"),
+                         QStringLiteral("btnFontColorWPDocSimple"), QStringLiteral("btnParagraphPropertiesWPDocSimple") });
 }
 
 // --- The page.
@@ -268,14 +285,17 @@ bool TWordProcessorModule::WPPageShowing(int minHeight)
 
 void TWordProcessorModule::FitWPToolBars()
 {
-    // The tool bars sit in layouts that follow the page's width; the first showing of the page
-    // sets the word processor up.
+    // The tool bars, the reduced one among them, sit in layouts that give each the page's
+    // width; the first showing of the page sets the word processor up.
     if (!bWPInitialized)
         DoCorvalWPInitialization();
+    SizeWPDocAndRulerPanels();
 }
 
 void TWordProcessorModule::SizeWPDocAndRulerPanels()
 {
+    // The document area starts under the tool bars that show: the reduced bar, or the two full
+    // bars (hidden bars take no room in the page's rows).
     if (pnlCorvalWPtsBack && pnlCorvalWPtsBack->layout())
         pnlCorvalWPtsBack->layout()->activate();
 }

@@ -88,19 +88,46 @@ private:
 
 } // namespace
 
+QFontComboBox *TWordProcessorModule::MakeFontNameCombo(QWidget *bar, TWPFlowLayout *row, int index, const char *name)
+{
+    auto *combo = new QFontComboBox(bar);
+    combo->setObjectName(QLatin1String(name));
+    combo->setToolTip(QStringLiteral("Change the font for current selection/caret position"));
+    combo->setEditable(true);
+    combo->setMaximumWidth(170);
+    row->insertWidget(index, combo);
+    combo->show(); // the bar is showing: with it, not a turn of the message loop later
+    QObject::connect(combo, &QComboBox::activated, combo, [this, combo] { cmbFontClick(combo); });
+    QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, combo] { cmbFontClick(combo); });
+    return combo;
+}
+
+QComboBox *TWordProcessorModule::MakeFontSizeCombo(QWidget *bar, TWPFlowLayout *row, const char *name)
+{
+    auto *combo = new QComboBox(bar);
+    combo->setObjectName(QLatin1String(name));
+    combo->setToolTip(QStringLiteral("Change font size for current selection/caret position"));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : QFontDatabase::standardSizes())
+        combo->addItem(QString::number(size));
+    combo->setMaximumWidth(60);
+    row->addWidget(combo);
+    QObject::connect(combo, &QComboBox::activated, combo, [this, combo] { cmbFontSizeClick(combo); });
+    QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, combo] { cmbFontSizeClick(combo); });
+    return combo;
+}
+
+void TWordProcessorModule::OnFirstShow(QWidget *widget, std::function<void()> action)
+{
+    widget->installEventFilter(new TFirstShowWatch(widget, std::move(action)));
+}
+
 void TWordProcessorModule::EnsureFontCombo()
 {
     if (cmbFont || !fontComboRow || !ToolBarWPDoc2)
         return;
-    cmbFont = new QFontComboBox(ToolBarWPDoc2);
-    cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    cmbFont->setToolTip(QStringLiteral("Change the font for current selection/caret position"));
-    cmbFont->setEditable(true);
-    cmbFont->setMaximumWidth(170);
-    fontComboRow->insertWidget(fontComboIndex, cmbFont);
-    cmbFont->show(); // the bar is showing: with it, not a turn of the message loop later
-    QObject::connect(cmbFont, &QComboBox::activated, cmbFont, [this] { cmbFontClick(); });
-    QObject::connect(cmbFont->lineEdit(), &QLineEdit::returnPressed, cmbFont, [this] { cmbFontClick(); });
+    cmbFont = MakeFontNameCombo(ToolBarWPDoc2, fontComboRow, fontComboIndex, "cmbFont");
     // It shows the font at the caret from the start, as the other controls of the bar do.
     if (RichViewEdit1)
         RichViewEdit1CurTextStyleChanged();
@@ -134,20 +161,10 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     // start that never opens the word processor never needs it.
     fontComboRow = row;
     fontComboIndex = row->count();
-    ToolBarWPDoc2->installEventFilter(new TFirstShowWatch(ToolBarWPDoc2, [this] { EnsureFontCombo(); }));
-    cmbFontSize = new QComboBox(ToolBarWPDoc2);
-    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setToolTip(QStringLiteral("Change font size for current selection/caret position"));
-    cmbFontSize->setEditable(true);
-    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
-    for (int size : QFontDatabase::standardSizes())
-        cmbFontSize->addItem(QString::number(size));
-    cmbFontSize->setMaximumWidth(60);
-    row->addWidget(cmbFontSize);
+    OnFirstShow(ToolBarWPDoc2, [this] { EnsureFontCombo(); });
+    cmbFontSize = MakeFontSizeCombo(ToolBarWPDoc2, row, "cmbFontSize");
     AddEditCommand("btnIncreaseFontWPDoc", ToolBarWPDoc2, row);
     AddEditCommand("btnDecreaseFontWPDoc", ToolBarWPDoc2, row);
-    QObject::connect(cmbFontSize, &QComboBox::activated, cmbFontSize, [this] { cmbFontSizeClick(); });
-    QObject::connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, cmbFontSize, [this] { cmbFontSizeClick(); });
 
     btnBoldWPDoc = button(ToolBarWPDoc2, row, "btnBoldWPDoc", QStringLiteral("B"), QStringLiteral("Bold"), true);
     on(btnBoldWPDoc, [this](bool down) {
@@ -298,11 +315,11 @@ void TWordProcessorModule::MergeFormat(const QTextCharFormat &format)
     RichViewEdit1->setFocus();
 }
 
-void TWordProcessorModule::cmbFontClick()
+void TWordProcessorModule::cmbFontClick(QComboBox *sender)
 {
-    if (bWPFontComboSyncing)
+    if (bWPFontComboSyncing || !sender)
         return;
-    const QString family = cmbFont->currentText().trimmed();
+    const QString family = sender->currentText().trimmed();
     if (!family.isEmpty()) {
         QTextCharFormat f;
         f.setFontFamilies({ family });
@@ -311,12 +328,12 @@ void TWordProcessorModule::cmbFontClick()
     RichViewEdit1->setFocus();
 }
 
-void TWordProcessorModule::cmbFontSizeClick()
+void TWordProcessorModule::cmbFontSizeClick(QComboBox *sender)
 {
-    if (bWPFontComboSyncing)
+    if (bWPFontComboSyncing || !sender)
         return;
     bool ok = false;
-    const int size = cmbFontSize->currentText().trimmed().toInt(&ok);
+    const int size = sender->currentText().trimmed().toInt(&ok);
     if (ok && size > 0 && size <= 1638) {
         QTextCharFormat f;
         f.setFontPointSize(size);
@@ -357,11 +374,15 @@ void TWordProcessorModule::RichViewEdit1CurTextStyleChanged()
     bWPFontComboSyncing = true;
     const QTextCharFormat f = RichViewEdit1->currentCharFormat();
     const QFont font = f.font();
-    if (cmbFont) // made when the tool bar first shows
-        cmbFont->setCurrentFont(font);
+    // The font lists are made when their tool bar first shows.
+    for (QFontComboBox *combo : { cmbFont, cmbFontSimple })
+        if (combo)
+            combo->setCurrentFont(font);
     const double size =
         f.fontPointSize() > 0 ? f.fontPointSize() : RichViewEdit1->document()->defaultFont().pointSizeF();
-    cmbFontSize->setEditText(QString::number(size));
+    for (QComboBox *combo : { cmbFontSize, cmbFontSizeSimple })
+        if (combo)
+            combo->setEditText(QString::number(size));
     btnBoldWPDoc->setChecked(font.weight() >= QFont::Bold);
     btnItalicWPDoc->setChecked(font.italic());
     btnUnderlineWPDoc->setChecked(font.underline());
@@ -373,6 +394,10 @@ void TWordProcessorModule::RichViewEdit1CurTextStyleChanged()
     btnAlignCenterWPDoc->setChecked(a & Qt::AlignHCenter);
     btnAlignRightWPDoc->setChecked(a & Qt::AlignRight);
     btnAlignFullWPDoc->setChecked(a & Qt::AlignJustify);
+    // The reduced bar's twins show what their full-set buttons show.
+    for (const auto &[full, twin] : SimpleTwins)
+        if (twin->isCheckable())
+            twin->setChecked(full->isChecked());
     bWPFontComboSyncing = false;
 }
 

@@ -1,0 +1,201 @@
+// The word processor's reduced tool bar: one bar of the most used commands shown in place of the
+// two full bars, so that the document gets more of the page. Its buttons are twins of full-set
+// buttons and run their commands. Also the watch on the buttons that open dialogs.
+#include "wordprocessormodule.h"
+
+#include "wpflowlayout.h"
+
+#include "foundation/startupglobals.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/windowhost.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The reduced bar's buttons in their order, each with the full-set button whose command it
+// runs; an entry without names is a gap, the one without a full-set button the place of the
+// font lists.
+struct TTwin
+{
+    const char *full;
+    const char *twin;
+};
+constexpr TTwin kTwins[] = {
+    { "btnNewWPDoc", "btnNewWPDocSimple" },
+    { "btnOpenWPDoc", "btnOpenWPDocSimple" },
+    { "btnSaveAsWPDoc", "btnSaveasWPDocSimple" },
+    { nullptr, nullptr },
+    { "btnUndoWPDoc", "btnUndoWPDocSimple" },
+    { "btnCutWPDoc", "btnCutWPDocSimple" },
+    { "btnCopyWPDoc", "btnCopyWPDocSimple" },
+    { "btnPasteWPDoc", "btnPasteWPDocSimple" },
+    { nullptr, nullptr },
+    { nullptr, "cmbFontSimple" },
+    { "btnBoldWPDoc", "btnBoldWPDocSimple" },
+    { "btnItalicWPDoc", "btnItalicWPDocSimple" },
+    { "btnUnderlineWPDoc", "btnUnderlineWPDocSimple" },
+    { "btnFontColorWPDoc", "btnFontColorWPDocSimple" },
+    { nullptr, nullptr },
+    { "btnSingleSpacingWPDoc", "btnSingleSpacingWPDocSimple" },
+    { "btnOneAndAHalfSpacingWPDoc", "btnOneAndAHalfSpacingWPDocSimple" },
+    { "btnDoubleSpacingWPDoc", "btnDoubleSpacingWPDocSimple" },
+    { "btnIndentDecreaseWPDoc", "btnIndentDecreaseWPDocSimple" },
+    { "btnIndentIncreaseWPDoc", "btnIndentIncreaseWPDocSimple" },
+    { nullptr, nullptr },
+    { "btnFindTextWPDoc", "btnFindTextWPDocSimple" },
+    { "btnFindNextWPDoc", "btnFindNextWPDocSimple" },
+    { "btnQuickPrintWPDoc", "btnQuickPrintWPDocSimple" },
+    { "btnPrintPreviewWPDoc", "btnPrintPreviewWPDocSimple" },
+    { "btnSpellWPDoc", "btnSpellWPDocSimple" },
+    { "btnThesaurusWPDoc", "btnThesaurusWPDocSimple" },
+};
+
+// A mouse button other than the middle one going down on a watched button: the dialog that the
+// button opens takes the activation, and that change is the program's own doing.
+class TDialogButtonPressWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton)
+                bOwnWindowOpening = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TWordProcessorModule::BuildReducedBar(QVBoxLayout *pageRows, int index)
+{
+    pnlToolBarWPDocSimple = new QWidget(pnlCorvalWPtsBack);
+    pnlToolBarWPDocSimple->setObjectName(QStringLiteral("pnlToolBarWPDocSimple"));
+    auto *panelRows = new QVBoxLayout(pnlToolBarWPDocSimple);
+    panelRows->setContentsMargins(0, 0, 0, 0);
+    ToolBarWPDocSimple = new QWidget(pnlToolBarWPDocSimple);
+    ToolBarWPDocSimple->setObjectName(QStringLiteral("ToolBarWPDocSimple"));
+    panelRows->addWidget(ToolBarWPDocSimple);
+    auto *row = new TWPFlowLayout(ToolBarWPDocSimple);
+
+    for (const TTwin &t : kTwins) {
+        if (!t.twin) {
+            row->addGap(8);
+            continue;
+        }
+        if (!t.full) {
+            // The font list is made when the bar first shows, as the formatting bar's is.
+            const int at = row->count();
+            OnFirstShow(ToolBarWPDocSimple, [this, row, at] {
+                if (cmbFontSimple)
+                    return;
+                cmbFontSimple = MakeFontNameCombo(ToolBarWPDocSimple, row, at, "cmbFontSimple");
+                RichViewEdit1CurTextStyleChanged();
+            });
+            cmbFontSizeSimple = MakeFontSizeCombo(ToolBarWPDocSimple, row, "cmbFontSizeSimple");
+            continue;
+        }
+        auto *full = pnlCorvalWPtsBack->findChild<QToolButton *>(QLatin1String(t.full));
+        if (!full)
+            continue;
+        auto *b = new QToolButton(ToolBarWPDocSimple);
+        b->setObjectName(QLatin1String(t.twin));
+        b->setText(full->text());
+        b->setToolTip(full->toolTip());
+        b->setIcon(full->icon());
+        b->setAutoRaise(true);
+        b->setCheckable(full->isCheckable());
+        if (full->menu()) {
+            b->setMenu(full->menu());
+            b->setPopupMode(full->popupMode());
+        }
+        row->addWidget(b);
+        // The full-set button's own click, with the state the twin was given.
+        QObject::connect(b, &QToolButton::clicked, full, [full](bool down) {
+            if (full->isCheckable())
+                full->setChecked(!down);
+            full->click();
+        });
+        SimpleTwins.emplace_back(full, b);
+    }
+    row->addGap(16);
+    btnShowAllWPButtons = new QToolButton(ToolBarWPDocSimple);
+    btnShowAllWPButtons->setObjectName(QStringLiteral("btnShowAllWPButtons"));
+    btnShowAllWPButtons->setText(QStringLiteral("More"));
+    btnShowAllWPButtons->setToolTip(QStringLiteral("Show Full WP Button Set"));
+    btnShowAllWPButtons->setAutoRaise(true);
+    row->addWidget(btnShowAllWPButtons);
+    QObject::connect(btnShowAllWPButtons, &QToolButton::clicked, btnShowAllWPButtons,
+                     [this] { btnReduceHeaderSpaceWPDocClick(btnShowAllWPButtons); });
+
+    // Its partner on the full set.
+    auto *fullRow = static_cast<TWPFlowLayout *>(ToolBarWPDoc1->layout());
+    fullRow->addGap(16);
+    btnShowReducedSetWPButtons = new QToolButton(ToolBarWPDoc1);
+    btnShowReducedSetWPButtons->setObjectName(QStringLiteral("btnShowReducedSetWPButtons"));
+    btnShowReducedSetWPButtons->setText(QStringLiteral("Less"));
+    btnShowReducedSetWPButtons->setToolTip(QStringLiteral("Show Reduced WP Button Set"));
+    btnShowReducedSetWPButtons->setAutoRaise(true);
+    fullRow->addWidget(btnShowReducedSetWPButtons);
+    QObject::connect(btnShowReducedSetWPButtons, &QToolButton::clicked, btnShowReducedSetWPButtons,
+                     [this] { btnReduceHeaderSpaceWPDocClick(btnShowReducedSetWPButtons); });
+
+    // The full set shows at first.
+    pnlToolBarWPDocSimple->hide();
+    pageRows->insertWidget(index, pnlToolBarWPDocSimple);
+}
+
+void TWordProcessorModule::btnReduceHeaderSpaceWPDocClick(QObject *)
+{
+    if (!pnlToolBarWPDocSimple)
+        return;
+    TUpdateLockScope lock(&Window.Window(), TUpdateLockForm::MainWindow);
+    const bool reduced = !pnlToolBarWPDocSimple->isHidden();
+    pnlToolBarWPDocSimple->setVisible(!reduced);
+    ToolBarWPDoc1->setVisible(reduced);
+    ToolBarWPDoc2->setVisible(reduced);
+    SizeWPDocAndRulerPanels();
+}
+
+void TWordProcessorModule::MaximiseWPDocumentRoom()
+{
+    if (pnlToolBarWPDocSimple && pnlToolBarWPDocSimple->isHidden())
+        btnReduceHeaderSpaceWPDocClick(nullptr);
+    if (btnShowHideRuler && btnShowHideRuler->text() == QLatin1String(" Hide Ruler "))
+        btnShowHideRulerClick();
+}
+
+bool TWordProcessorModule::HandOverPictureToWP(const QImage &picture)
+{
+    if (!RichViewEdit1)
+        return false;
+    if (!bWPInitialized) {
+        DoCorvalWPInitialization();
+        if (pnlToolBarWPDocSimple && pnlToolBarWPDocSimple->isHidden())
+            btnReduceHeaderSpaceWPDocClick(nullptr);
+    }
+    return InsertPictureAtCaret(picture);
+}
+
+void TWordProcessorModule::WatchDialogButtons(QWidget *form, const QStringList &names)
+{
+    if (!DialogButtonPressWatch)
+        DialogButtonPressWatch = new TDialogButtonPressWatch(pnlCorvalWPtsBack ? pnlCorvalWPtsBack : form);
+    for (const QString &name : names)
+        if (auto *b = form->findChild<QAbstractButton *>(name))
+            b->installEventFilter(DialogButtonPressWatch);
+}
