@@ -81,8 +81,8 @@ void InputSpellCheck(TfrmBrowser &w, bool fromMenuItem)
         wb = qobject_cast<TEmbeddedWB *>(w.Slots.pGlobalActiveTabsWB.data());
     if (!wb || !wb->HasEnginePage())
         return;
-    if (!PageSpeller(w).Load()) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rNo spelling dictionary is installed (hunspell-en-us)."),
+    if (TWPSpeller &speller = PageSpeller(w); !speller.Load()) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\r") + speller.LoadError(),
                                    TfrmMessageDlg::Variant::MainWindow);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scannertable.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -8,15 +10,13 @@
 class QLabel;
 class QPushButton;
 
-// Scanners and other image sources through SANE.
+// Scanners and other image sources through SANE, in the scanner module.
 namespace SaneSource {
 
-struct TDevice
-{
-    QString name; // what sane_open takes
-    QString label; // vendor, model and type for the user
-};
-// The sources SANE finds (empty when it finds none or cannot start; `error` then says why).
+// Whether the scanner module can be loaded (it is, at the first call); false with `error` set.
+bool Available(QString *error = nullptr);
+// The sources SANE finds (empty when it finds none, cannot start or the scanner module cannot be
+// loaded; `error` then says why).
 QList<TDevice> Devices(QString *error = nullptr);
 // One page from the source `name`; a null picture when nothing came (`error` says why).
 QImage Acquire(const QString &name, QString *error = nullptr);

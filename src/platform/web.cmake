@@ -8,5 +8,7 @@ target_link_libraries(corvalon_web PUBLIC corvalon_platform Qt6::WebEngineWidget
   Qt6::WebChannel Qt6::PrintSupport)
 # The page views' renderer is chosen before the application starts (webengineenv.cpp).
 target_link_libraries(corvalon_web PRIVATE Qt6::Quick)
-# Printing draws the engine's PDF of a page onto the printer.
-target_link_libraries(corvalon_web PRIVATE Qt6::Pdf)
+# Printing draws the engine's PDF of a page onto the printer with Qt Pdf, in the PDF module
+# loaded at the first print (webpdftable.h).
+corvalon_add_module(pdf SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/module/pdf.cpp
+  LIBS Qt6::Gui Qt6::PrintSupport Qt6::Pdf)

@@ -1352,9 +1352,32 @@ TWebPrintJob *TEmbeddedWB::startPrint(QPrinter *borrowed)
     return m_printJob;
 }
 
+bool TEmbeddedWB::printingAvailable()
+{
+    QString error;
+    if (TWebPrintJob::Available(&error))
+        return true;
+    if (Silent)
+        return false;
+    ModalRequest r;
+    r.kind = QStringLiteral("message");
+    r.title = QStringLiteral("Print");
+    r.text = error;
+    r.options = QStringList { QStringLiteral("OK") };
+    enableModeless(false);
+    ModalSeam::run(r, [&] {
+        QMessageBox box(QMessageBox::Warning, r.title, error, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return answerWith(QMessageBox::Ok);
+    });
+    enableModeless(true);
+    return false;
+}
+
 void TEmbeddedWB::Print(bool promptUser)
 {
-    if (!m_page || m_printJob)
+    if (!m_page || m_printJob || !printingAvailable())
         return;
     if (promptUser) {
         if (Silent)
@@ -1377,7 +1400,7 @@ void TEmbeddedWB::Print(bool promptUser)
 void TEmbeddedWB::PrintTarget(const QString &url)
 {
     const QUrl target(url);
-    if (Silent || !target.isValid() || target.isRelative())
+    if (Silent || !target.isValid() || target.isRelative() || !printingAvailable())
         return;
     ModalRequest r;
     r.kind = QStringLiteral("print");
@@ -1411,7 +1434,7 @@ void TEmbeddedWB::PrintTarget(const QString &url)
 
 void TEmbeddedWB::PrintPreview()
 {
-    if (!m_page || Silent || m_printJob)
+    if (!m_page || Silent || m_printJob || !printingAvailable())
         return;
     ModalRequest r;
     r.kind = QStringLiteral("printPreview");

@@ -513,6 +513,8 @@ private:
     TSecurityManager *querySecurityManager();
     QPrinter *printer();
     TWebPrintJob *startPrint(QPrinter *borrowed);
+    // Whether printing can be done: false, after telling the user why, when its module is missing.
+    bool printingAvailable();
 
     TWebPage *m_page = nullptr;
     TWebBridge *m_bridge = nullptr;

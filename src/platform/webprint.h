@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <atomic>
 #include <memory>
@@ -48,8 +49,11 @@ public:
     // Jobs that have not ended yet, in the whole program.
     static int Underway();
 
+    // Whether printing's PDF module can be loaded (it is, at the first call); false with `error`
+    // set.
+    static bool Available(QString *error = nullptr);
     // Draws the pages of a PDF onto a printer; false when the PDF is unreadable, the printer
-    // cannot be opened or `cancel` was set before the last page.
+    // cannot be opened, `cancel` was set before the last page or the PDF module is missing.
     static bool DrawPdf(const QByteArray &pdf, QPrinter *printer, const std::atomic_bool &cancel);
 
 Q_SIGNALS:

@@ -1,15 +1,19 @@
 #include "thesaurus.h"
 
-#include <QFile>
+#include "documentstable.h"
 
-#include <mythes.hxx>
+#include <QFile>
 
 TThesaurus::TThesaurus(QString indexFile, QString dataFile)
     : IndexFile(indexFile.isEmpty() ? QStringLiteral("/usr/share/mythes/th_en_US_v2.idx") : indexFile)
     , DataFile(dataFile.isEmpty() ? QStringLiteral("/usr/share/mythes/th_en_US_v2.dat") : dataFile)
 { }
 
-TThesaurus::~TThesaurus() = default;
+TThesaurus::~TThesaurus()
+{
+    if (Thes)
+        Module->thesaurusClose(Thes);
+}
 
 bool TThesaurus::Open()
 {
@@ -19,9 +23,14 @@ bool TThesaurus::Open()
         Error = QStringLiteral("The thesaurus files are missing: ") + IndexFile;
         return false;
     }
-    Thes = std::make_unique<MyThes>(QFile::encodeName(IndexFile).constData(), QFile::encodeName(DataFile).constData());
-    const char *encoding = Thes->get_th_encoding();
-    Utf8 = !encoding || QByteArray(encoding).toUpper().contains("UTF-8");
+    QString why;
+    Module = DocumentsModule(&why);
+    if (!Module) {
+        Error = QStringLiteral("The thesaurus is not available: ") + why;
+        return false;
+    }
+    Error.clear();
+    Thes = Module->thesaurusOpen(QFile::encodeName(IndexFile), QFile::encodeName(DataFile));
     return true;
 }
 
@@ -31,20 +40,8 @@ QList<TThesaurusMeaning> TThesaurus::Lookup(const QString &word)
     if (!Open() || word.trimmed().isEmpty())
         return meanings;
     for (const QString &form : { word.trimmed(), word.trimmed().toLower() }) {
-        const QByteArray bytes = Utf8 ? form.toUtf8() : form.toLatin1();
-        mentry *entries = nullptr;
-        const int count = Thes->Lookup(bytes.constData(), static_cast<int>(bytes.size()), &entries);
-        for (int i = 0; i < count; ++i) {
-            TThesaurusMeaning m;
-            auto text = [this](const char *s) { return Utf8 ? QString::fromUtf8(s) : QString::fromLatin1(s); };
-            m.Definition = text(entries[i].defn ? entries[i].defn : "");
-            for (int k = 0; k < entries[i].count; ++k)
-                if (entries[i].psyns[k])
-                    m.Synonyms << text(entries[i].psyns[k]);
-            meanings << m;
-        }
-        if (entries)
-            Thes->CleanUpAfterLookup(&entries, count);
+        for (const auto &[definition, synonyms] : Module->thesaurusLookup(Thes, form))
+            meanings << TThesaurusMeaning { definition, synonyms };
         if (!meanings.isEmpty())
             break;
     }

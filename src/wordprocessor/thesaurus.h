@@ -7,9 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class MyThes;
+struct DocumentsTable;
 
 struct TThesaurusMeaning
 {
@@ -23,7 +21,10 @@ public:
     // Without paths, the system's English thesaurus.
     explicit TThesaurus(QString indexFile = QString(), QString dataFile = QString());
     ~TThesaurus();
-    // Opens the files once; false (with Error set) when they cannot be read.
+    TThesaurus(const TThesaurus &) = delete;
+    TThesaurus &operator=(const TThesaurus &) = delete;
+    // Opens the files once; false (with Error set) when they cannot be read or the thesaurus
+    // library cannot be loaded.
     bool Open();
     QString Error;
     // The meanings of word; its lower-case form when the word itself is not listed.
@@ -31,6 +32,6 @@ public:
 
 private:
     QString IndexFile, DataFile;
-    std::unique_ptr<MyThes> Thes;
-    bool Utf8 = true;
+    const DocumentsTable *Module = nullptr;
+    void *Thes = nullptr; // the documents module's thesaurus
 };

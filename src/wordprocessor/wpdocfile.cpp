@@ -1,5 +1,6 @@
 #include "wpdocfile.h"
 
+#include "documentstable.h"
 #include "platform/atomicfile.h"
 #include "wprtf.h"
 
@@ -22,8 +23,6 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
-#include <zip.h>
-
 #include <memory>
 
 namespace WPDocFile {
@@ -32,42 +31,45 @@ namespace {
 
 // No part of a document file is read past this size: a damaged or hostile zip cannot make the
 // program claim memory without end.
-constexpr zip_uint64_t kMaxEntrySize = 256ull * 1024 * 1024;
+constexpr qint64 kMaxEntrySize = 256ll * 1024 * 1024;
 
-struct ZipCloser
+// An open zip of the documents module, closed when it goes.
+struct TZip
 {
-    void operator()(zip_t *z) const { zip_discard(z); }
+    const DocumentsTable *module = nullptr;
+    void *zip = nullptr;
+    TZip(const DocumentsTable *m, const QString &path)
+        : module(m)
+        , zip(m->zipOpen(path))
+    { }
+    ~TZip()
+    {
+        if (zip)
+            module->zipClose(zip);
+    }
+    TZip(const TZip &) = delete;
+    TZip &operator=(const TZip &) = delete;
+    bool read(const char *name, QByteArray *out) const { return module->zipRead(zip, name, kMaxEntrySize, out); }
 };
-using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
-
-bool readEntry(zip_t *z, const char *name, QByteArray *out)
-{
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, name, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntrySize)
-        return false;
-    zip_file_t *f = zip_fopen(z, name, 0);
-    if (!f)
-        return false;
-    out->resize(qsizetype(st.size));
-    const zip_int64_t n = st.size ? zip_fread(f, out->data(), st.size) : 0;
-    zip_fclose(f);
-    return n == zip_int64_t(st.size);
-}
 
 bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
 {
-    int err = 0;
-    ZipPtr z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err));
-    if (!z) {
+    QString why;
+    const DocumentsTable *module = DocumentsModule(&why);
+    if (!module) {
+        *error = QStringLiteral("CorvalWP documents cannot be read: ") + why;
+        return false;
+    }
+    const TZip z(module, path);
+    if (!z.zip) {
         *error = QStringLiteral("The file is not a CorvalWP document.");
         return false;
     }
     QByteArray mime;
     QByteArray meta;
     QByteArray html;
-    if (!readEntry(z.get(), "mimetype", &mime) || mime.trimmed() != kCwpMimeType ||
-        !readEntry(z.get(), "meta.json", &meta) || !readEntry(z.get(), "content.html", &html)) {
+    if (!z.read("mimetype", &mime) || mime.trimmed() != kCwpMimeType || !z.read("meta.json", &meta) ||
+        !z.read("content.html", &html)) {
         *error = QStringLiteral("The file is not a CorvalWP document, or it is damaged.");
         return false;
     }
@@ -78,13 +80,11 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
     }
     doc.setHtml(QString::fromUtf8(html));
     // The pictures the text names.
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char *name = zip_get_name(z.get(), zip_uint64_t(i), 0);
-        if (!name || !QByteArray(name).startsWith("Pictures/"))
+    for (const QByteArray &name : z.module->zipNames(z.zip)) {
+        if (!name.startsWith("Pictures/"))
             continue;
         QByteArray bytes;
-        if (!readEntry(z.get(), name, &bytes)) {
+        if (!z.read(name.constData(), &bytes)) {
             *error = QStringLiteral("A picture of the document is damaged.");
             return false;
         }
@@ -172,58 +172,19 @@ bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
     const QByteArray html = copy->toHtml().toUtf8();
 
     // The zip is made in memory and written in one go, so a failed write leaves the old file.
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &zerr);
-    if (!target) {
-        *error = QStringLiteral("Out of memory.");
+    QString why;
+    const DocumentsTable *module = DocumentsModule(&why);
+    if (!module) {
+        *error = QStringLiteral("CorvalWP documents cannot be written: ") + why;
         return false;
     }
-    zip_t *z = zip_open_from_source(target, ZIP_TRUNCATE, &zerr);
-    if (z)
-        zip_source_keep(target); // the archive's bytes are read from it after the close
-    bool ok = z != nullptr;
-    const auto add = [&](const QString &name, const QByteArray &bytes, bool store) {
-        if (!ok)
-            return;
-        // libzip copies nothing: the bytes live until zip_close below.
-        zip_source_t *s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t index = s ? zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (s)
-                zip_source_free(s);
-            ok = false;
-            return;
-        }
-        if (store)
-            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    };
-    const QByteArray mime(kCwpMimeType);
-    add(QStringLiteral("mimetype"), mime, true);
-    add(QStringLiteral("meta.json"), metaBytes, false);
-    add(QStringLiteral("content.html"), html, false);
+    QList<TZipPackEntry> entries { { QStringLiteral("mimetype"), QByteArray(kCwpMimeType), true },
+                                   { QStringLiteral("meta.json"), metaBytes, false },
+                                   { QStringLiteral("content.html"), html, false } };
     for (const auto &p : pictures)
-        add(p.first, p.second, true);
-    if (z) {
-        if (!ok || zip_close(z) != 0) {
-            zip_discard(z);
-            ok = false;
-        }
-    }
+        entries.append({ p.first, p.second, true });
     QByteArray bytes;
-    if (ok && zip_source_open(target) == 0) {
-        zip_source_seek(target, 0, SEEK_END);
-        const zip_int64_t size = zip_source_tell(target);
-        zip_source_seek(target, 0, SEEK_SET);
-        bytes.resize(qsizetype(size));
-        ok = size >= 0 && zip_source_read(target, bytes.data(), zip_uint64_t(size)) == size;
-        zip_source_close(target);
-    } else {
-        ok = false;
-    }
-    zip_source_free(target);
-    zip_error_fini(&zerr);
-    if (!ok) {
+    if (!module->zipPack(entries, &bytes)) {
         *error = QStringLiteral("The document could not be packed.");
         return false;
     }

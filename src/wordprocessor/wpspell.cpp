@@ -1,5 +1,6 @@
 #include "wpspell.h"
 
+#include "documentstable.h"
 #include "platform/atomicfile.h"
 
 #include <QDir>
@@ -8,18 +9,31 @@
 #include <QRegularExpression>
 #include <QTextCharFormat>
 
-#include <hunspell/hunspell.hxx>
-
 TWPSpeller::TWPSpeller(QString userWordsFile)
     : m_userWordsFile(std::move(userWordsFile))
 { }
 
-TWPSpeller::~TWPSpeller() = default;
+TWPSpeller::~TWPSpeller()
+{
+    Release();
+}
+
+QString TWPSpeller::LoadError() const
+{
+    if (!m_moduleError.isEmpty())
+        return QStringLiteral("Spelling is not available: ") + m_moduleError;
+    return QStringLiteral("No spelling dictionary is installed (hunspell-en-us).");
+}
 
 bool TWPSpeller::Load()
 {
     if (m_hunspell)
         return true;
+    // A module that could not be loaded is not looked for again at every word.
+    if (!m_module && m_moduleError.isEmpty())
+        m_module = DocumentsModule(&m_moduleError);
+    if (!m_module)
+        return false;
     const QString folder = QStringLiteral("/usr/share/hunspell/");
     const bool british =
         QLocale::system().language() == QLocale::English && QLocale::system().territory() == QLocale::UnitedKingdom;
@@ -30,7 +44,7 @@ bool TWPSpeller::Load()
         const QString dic = folder + name + QStringLiteral(".dic");
         if (!QFileInfo::exists(aff) || !QFileInfo::exists(dic))
             continue;
-        m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+        m_hunspell = m_module->spellerCreate(QFile::encodeName(aff), QFile::encodeName(dic));
         m_dictionary = name;
         break;
     }
@@ -40,13 +54,15 @@ bool TWPSpeller::Load()
     const QStringList words = QString::fromUtf8(readWholeFile(m_userWordsFile, &exists)).split(QLatin1Char('\n'));
     for (const QString &w : words)
         if (!w.trimmed().isEmpty())
-            m_hunspell->add(w.trimmed().toStdString());
+            m_module->spellerAdd(m_hunspell, w.trimmed());
     return true;
 }
 
 void TWPSpeller::Release()
 {
-    m_hunspell.reset();
+    if (m_hunspell)
+        m_module->spellerDestroy(m_hunspell);
+    m_hunspell = nullptr;
     m_known.clear();
 }
 
@@ -56,22 +72,16 @@ bool TWPSpeller::Check(const QString &word)
         return true;
     if (const auto it = m_known.constFind(word); it != m_known.constEnd())
         return it.value();
-    const bool right = m_hunspell->spell(word.toStdString());
+    const bool right = m_module->spellerCheck(m_hunspell, word);
     m_known.insert(word, right);
     return right;
 }
 
 QStringList TWPSpeller::Suggest(const QString &word)
 {
-    QStringList list;
     if (!Load())
-        return list;
-    for (const std::string &s : m_hunspell->suggest(word.toStdString())) {
-        list << QString::fromStdString(s);
-        if (list.size() >= 16)
-            break;
-    }
-    return list;
+        return {};
+    return m_module->spellerSuggest(m_hunspell, word, 16);
 }
 
 void TWPSpeller::AddWord(const QString &word)
@@ -79,7 +89,7 @@ void TWPSpeller::AddWord(const QString &word)
     if (word.trimmed().isEmpty())
         return;
     if (Load())
-        m_hunspell->add(word.toStdString());
+        m_module->spellerAdd(m_hunspell, word);
     m_known.insert(word, true);
     bool exists = false;
     QByteArray bytes = readWholeFile(m_userWordsFile, &exists);

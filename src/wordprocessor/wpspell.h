@@ -6,9 +6,7 @@
 #include <QStringList>
 #include <QSyntaxHighlighter>
 
-#include <memory>
-
-class Hunspell;
+struct DocumentsTable;
 
 // The word processor's spell checker: Hunspell with the system's English dictionary (British
 // when the desktop's language is British English, else American) and the user's own word list,
@@ -21,9 +19,11 @@ public:
     TWPSpeller(const TWPSpeller &) = delete;
     TWPSpeller &operator=(const TWPSpeller &) = delete;
 
-    // Loads the dictionary once; FALSE when none is installed (then every word is accepted).
+    // Loads the dictionary once; FALSE when none is installed or the spelling library cannot be
+    // loaded (then every word is accepted, and LoadError says why).
     bool Load();
     bool IsLoaded() const { return m_hunspell != nullptr; }
+    QString LoadError() const;
     void Release(); // the dictionary's memory goes; the next check loads it again
     bool Check(const QString &word);
     QStringList Suggest(const QString &word);
@@ -34,7 +34,9 @@ public:
 private:
     QString m_userWordsFile;
     QString m_dictionary;
-    std::unique_ptr<Hunspell> m_hunspell;
+    QString m_moduleError; // why the spelling library could not be loaded
+    const DocumentsTable *m_module = nullptr;
+    void *m_hunspell = nullptr; // the documents module's speller
     QSet<QString> m_ignored;
     // The answers given so far: a document repeats its words, and the marks ask again at every
     // change of a line.

@@ -66,7 +66,7 @@ void TWordProcessorModule::btnSpellWPDocClick()
         return;
     StartLiveSpelling();
     if (!Speller->Load()) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rNo spelling dictionary is installed (hunspell-en-us)."),
+        SimpleCorvalWarningMessage(QStringLiteral("\r\r") + Speller->LoadError(),
                                    TfrmMessageDlg::Variant::MainWindow);
         return;
     }

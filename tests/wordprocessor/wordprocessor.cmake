@@ -14,7 +14,7 @@ target_compile_definitions(wordprocessor_wppage_window_test PRIVATE
 
 corvalon_add_test(wordprocessor_wpdocfile_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/wpdocfile_test.cpp
-  LIBS corvalon_mainwindow)
+  LIBS corvalon_mainwindow PkgConfig::LIBZIP) # the test makes damaged zips of its own
 target_include_directories(wordprocessor_wpdocfile_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(wordprocessor_wpdocfile_test PRIVATE
   CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc")

@@ -1,0 +1,8 @@
+#include "documentstable.h"
+
+#include "platform/loadablemodule.h"
+
+const DocumentsTable *DocumentsModule(QString *error)
+{
+    return PlatformModules::table<DocumentsTable>("documents", error);
+}
