@@ -16,7 +16,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CORVALON_BUILD_TYPE:-RelWithDebInfo}" \
     -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" --target Corvalon CorvalUsers CorvalSweepwarden CVNCacheMediaTool
+cmake --build "$build" --parallel "$(nproc)" --target Corvalon CorvalUsers CorvalSweepwarden CVNCacheMediaTool CVNUpdater
 install_dir=${CORVALON_INSTALL_DIR:-$HOME/.local/lib/corvalon}
 mkdir -p "$install_dir"
 cmake --install "$build" --prefix "$install_dir" >/dev/null
