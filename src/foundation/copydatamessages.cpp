@@ -19,18 +19,21 @@ QString CopyDataFrameText(const CopyDataMessage &message)
     return QString::fromUtf8(zero >= 0 ? bytes.left(zero) : bytes);
 }
 
-int SendCopyDataText(const QString &text, WindowHandle target)
+int SendCopyDataText(const QString &text, WindowHandle target, CopyDataTransport::SendStatus *statusOut)
 {
     int result = 9999;
+    CopyDataTransport::SendStatus status = CopyDataTransport::SendStatus::Failed;
     try {
         const CopyDataFrame frame = BuildCopyDataFrame(text);
-        CopyDataTransport::SendStatus status = CopyDataTransport::SendStatus::Failed;
         const qint64 reply = CopyDataTransport::send(target, hCorvalonMainWnd, frame.dataCode, frame.data, &status);
         if (status != CopyDataTransport::SendStatus::Failed)
             result = static_cast<int>(reply);
     } catch (const std::exception &) {
         // the result stays 9999
+        status = CopyDataTransport::SendStatus::Failed;
     }
+    if (statusOut)
+        *statusOut = status;
     return result;
 }
 

@@ -36,8 +36,9 @@ inline WindowHandle hCorvalonMainWnd = 0;
 inline WindowHandle hBrowserMainWnd = 0;
 
 // The start-up sender (the hidden form is the sender). Returns the receiver's result, 0 when
-// the window has gone (or did not answer in time), 9999 when the message could not be sent.
-int SendCopyDataText(const QString &text, WindowHandle target);
+// the window has gone (or did not answer in time, or is hung), 9999 when the message could not
+// be sent. `status` tells those cases apart for callers that need to.
+int SendCopyDataText(const QString &text, WindowHandle target, CopyDataTransport::SendStatus *status = nullptr);
 // The shared sender (the main window is the sender); callers do not use the reply.
 qint64 SendCopyDataString(const QString &text, WindowHandle target);
 // Sends a prepared frame from the main window and returns the reply.

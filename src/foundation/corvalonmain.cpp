@@ -197,13 +197,22 @@ void TfrmCorvalonMain::FormCreate()
     bool waiting = false;
     hPrestartedInstanceWnd = 0;
     GuardedStep([&waiting] { waiting = FindInstanceWindow(3); });
+    // A hung instance is not sent the start (it would never take it): this process goes on as
+    // an ordinary browser instead of ending with the start lost.
+    CopyDataTransport::SendStatus handedOver = CopyDataTransport::SendStatus::Delivered;
     switch (DecideInstanceStart(firstArgument, sLaunchArg, waiting)) {
     case InstanceStart::WakeWaitingInstance:
-        GuardedStep([] { SendCopyDataText(QStringLiteral("[sfl]"), hPrestartedInstanceWnd); });
+        GuardedStep([&handedOver] { SendCopyDataText(QStringLiteral("[sfl]"), hPrestartedInstanceWnd, &handedOver); });
+        if (handedOver == CopyDataTransport::SendStatus::Hung)
+            break;
         QuitAtStart();
         return;
     case InstanceStart::HandToWaitingInstance:
-        GuardedStep([] { SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd); });
+        GuardedStep([&handedOver] {
+            SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd, &handedOver);
+        });
+        if (handedOver == CopyDataTransport::SendStatus::Hung)
+            break;
         QuitAtStart();
         return;
     case InstanceStart::Ordinary:

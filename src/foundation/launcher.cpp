@@ -69,9 +69,14 @@ void HandOverToChosenUser()
 
         hPrestartedInstanceWnd = 0;
         if (FindInstanceWindow(1)) {
-            SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd);
-            QuitAtStart();
-            return;
+            CopyDataTransport::SendStatus status = CopyDataTransport::SendStatus::Delivered;
+            SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd, &status);
+            // A hung instance never got the launch (it was not sent): the user's copy takes it.
+            // Any other answer leaves it with the instance.
+            if (status != CopyDataTransport::SendStatus::Hung) {
+                QuitAtStart();
+                return;
+            }
         }
 
         // This launcher has chosen and is ending: the copy it starts must not take it for a

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -284,17 +285,50 @@ QList<UpgradeFilePair> UpgradeFilePairs(const QString &installFolder, const QStr
     return pairs;
 }
 
+bool InstallCopyIsNewer(const UpgradeFilePair &pair)
+{
+    if (!pair.installDate.isValid())
+        return false;
+    return !pair.userDate.isValid() || pair.userDate.msecsTo(pair.installDate) > kUpgradeSlackMs;
+}
+
 bool NewerProgramFilesInstalled(const QList<UpgradeFilePair> &pairs)
 {
-    for (const UpgradeFilePair &pair : pairs) {
-        if (!pair.installDate.isValid())
-            continue;
-        if (!pair.userDate.isValid())
-            return true;
-        if (pair.userDate.msecsTo(pair.installDate) > kUpgradeSlackMs)
-            return true;
+    return std::any_of(pairs.begin(), pairs.end(), InstallCopyIsNewer);
+}
+
+bool UpgradeUserProgramFolder(const QString &installFolder, const QString &userProgramFolder, QStringList *replaced,
+                              QString *error)
+{
+    const QString install = ShellFolders::withSlash(installFolder);
+    const QString user = ShellFolders::withSlash(userProgramFolder);
+    if (!QFileInfo(user).isDir()) {
+        *error = QStringLiteral("the user's program folder %1 does not exist").arg(user);
+        return false;
     }
-    return false;
+    const QList<UpgradeFilePair> pairs = UpgradeFilePairs(install, user, user + QLatin1String(kBrowserProgramFile));
+    for (const UpgradeFilePair &pair : pairs) {
+        if (!InstallCopyIsNewer(pair))
+            continue;
+        const QString from = install + pair.name;
+        const QString to = user + pair.name;
+        bool exists = false;
+        bool ok = false;
+        const QByteArray bytes = readWholeFile(from, &exists, &ok);
+        if (!exists || !ok) {
+            *error = QStringLiteral("%1 could not be read").arg(from);
+            return false;
+        }
+        // A link in the user's folder is replaced itself; whatever it names is left alone.
+        if (!writeFileAtomically(to, bytes, LinkAtTarget::ReplaceLink)) {
+            *error = QStringLiteral("%1 could not be written").arg(to);
+            return false;
+        }
+        QFile::setPermissions(to, QFileInfo(from).permissions());
+        if (replaced)
+            *replaced << pair.name;
+    }
+    return true;
 }
 
 bool WriteRegistryValueByPath(const QString &keyPath, const QString &valueName, const QString &kind, int intValue,

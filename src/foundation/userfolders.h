@@ -16,8 +16,10 @@
 inline constexpr const char *kBrowserProgramFile = "Corvalon";
 // The user set-up program; beside it the browser is a launcher.
 inline constexpr const char *kUserSetupProgramFile = "CorvalUsers";
-// The outside updater, started from the install folder.
+// The updater, started from the install folder: with "UPGUSR:" + a user's name it finishes the
+// upgrade of that user's copy; with the parameter below it makes the browser the default one.
 inline constexpr const char *kUpdaterProgramFile = "CVNUpdater";
+inline constexpr const char *kMakeDefaultBrowserParameter = "CVNDEFBROWSER";
 
 // Fills the desktop-folder globals (sAppDataDir ... sMyVideosDir), each ending in "/", and
 // derives the word-processor and picture folders from them. A folder the desktop does not name
@@ -96,6 +98,16 @@ QList<UpgradeFilePair> UpgradeFilePairs(const QString &installFolder, const QStr
 // newer than the user's copy, a missing user copy counting as infinitely old. Pairs without an
 // install copy never count.
 bool NewerProgramFilesInstalled(const QList<UpgradeFilePair> &pairs);
+// The same test for one pair.
+bool InstallCopyIsNewer(const UpgradeFilePair &pair);
+// Finishes the upgrade of a user's program folder: each file of the pairs above whose install
+// copy is newer replaces the user's copy, with the install copy's permissions. Each is written
+// beside the old one and renamed over it, so a program of the user that still runs keeps the
+// file it started from. `replaced` receives the names replaced, in table order; on failure
+// `error` names the file that could not be replaced and why (the files before it are replaced,
+// the rest untouched).
+bool UpgradeUserProgramFolder(const QString &installFolder, const QString &userProgramFolder, QStringList *replaced,
+                              QString *error);
 
 // Writes one registry value under a rooted key path ("HKEY_CURRENT_USER\..."), creating the
 // missing keys; the kind is "integer", "string" or "boolean", and an empty kind only makes sure

@@ -13,7 +13,9 @@
 #include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
+#include "foundation/userfolders.h"
 #include "foundation/windowsearch.h"
+#include "platform/processes.h"
 #include "windowhost.h"
 
 #include <QCheckBox>
@@ -76,9 +78,17 @@ void TDesktopIntegration::btnIHPClick(QObject *)
 
 void TDesktopIntegration::btnMakeDefaultWBClick(QObject *)
 {
-    // The desktop does the registration; a desktop that refuses leaves everything as it was.
-    if (!DesktopIntegration::MakeDefaultWebBrowser(DesktopIntegration::BrowserProgramPath()))
-        qWarning("The desktop did not make Corvalon the default web browser");
+    // The updater of the install folder does the registration, on its own.
+    // (Never a program of that name found elsewhere: without the install folder there is none.)
+    const QString updater = sInstallDir + QLatin1String(kUpdaterProgramFile);
+    if (!sInstallDir.isEmpty() &&
+        Processes::started(Processes::startProgram(updater, { QLatin1String(kMakeDefaultBrowserParameter) })))
+        return;
+    // A person pressed the button: nothing happening at all would leave them guessing.
+    SimpleCorvalWarningMessage(QStringLiteral("\r\rCorvalon could not be made your default web browser.  (Error: "
+                                              "Could not find or could not run ") +
+                                   QLatin1String(kUpdaterProgramFile) + QLatin1Char(')'),
+                               TfrmMessageDlg::Variant::MainWindow);
 }
 
 void TfrmCVN::GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowsersThisUser()

@@ -34,7 +34,7 @@ target_sources(corvalon_mainwindow PRIVATE
 # freedesktop.org tools, and the platform settings of a session.
 target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/browserdesktop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.cpp ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.h
   ${CMAKE_CURRENT_LIST_DIR}/desktopwallpaper.cpp ${CMAKE_CURRENT_LIST_DIR}/desktopwallpaper.h
   ${CMAKE_CURRENT_LIST_DIR}/sessionsettings.cpp
 )

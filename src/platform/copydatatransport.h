@@ -33,12 +33,17 @@ namespace CopyDataTransport {
 enum class SendStatus {
     Delivered, // the window's handler answered
     NoWindow, // the window does not exist (any more), or its process ended before answering
-    TimedOut, // the receiver did not answer in time
+    TimedOut, // the receiver did not answer in time (it may still handle the message)
+    // The receiver is hung, as Windows' abort-if-hung send sees it: stopped, or its main thread
+    // has taken no message for 5 seconds, or it does not even answer a probe within that time.
+    // The message was not handled and never will be.
+    Hung,
     Refused, // the receiving end is not a process of this user
     Failed, // the message could not be built or sent from this side
 };
 
-// A hung receiver does not hold the sender for ever: after this long the send gives up.
+// A receiver that is slow but alive does not hold the sender for ever: after this long the send
+// gives up. A hung receiver is not waited for at all (SendStatus::Hung).
 constexpr int kDefaultTimeoutMs = 30000;
 
 // Sends and waits for the answer. The result is the handler's result when delivered; otherwise

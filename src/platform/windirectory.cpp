@@ -120,6 +120,16 @@ public:
     int incomingNotifier();
     void serveIncoming();
     WinIpcHub::ServerStats stats();
+    void mainThreadTookMessages();
+
+private:
+    // Whether the main thread still takes messages, judged by the heartbeat (main-thread state).
+    WinIpc::MainThreadState mainThreadState(qint64 now, quint32 *stalledMs);
+    // When the heartbeat that waits now would count as hung; 0 when none waits.
+    qint64 hungAtMs();
+    void postHeartbeatIfDue(qint64 now);
+    // Takes a copy-data request that the main thread has not started on out of its queue.
+    bool withdrawIncoming(quint64 id);
 
 private:
     Hub();
@@ -146,6 +156,12 @@ private:
     int m_incomingFd = -1;
     WinIpcHub::ServerStats m_stats;
     std::thread m_io;
+    // The main thread's heartbeat: a small task the server thread gives it every
+    // WinIpc::kHeartbeatEveryMs; while one waits, the main thread has taken no message since it
+    // was given. Nothing is judged before the main thread has taken its first.
+    bool m_beatWaiting = false;
+    qint64 m_beatGivenMs = 0;
+    bool m_mainThreadSeen = false;
 };
 
 void hubPostRoutine()
@@ -336,6 +352,9 @@ void Hub::stopServer()
     m_incoming.clear();
     m_completions.clear();
     m_stopping = false;
+    m_beatWaiting = false;
+    m_beatGivenMs = 0;
+    m_mainThreadSeen = false;
 }
 
 void Hub::applicationStarting()
@@ -380,6 +399,53 @@ WinIpcHub::ServerStats Hub::stats()
     return m_stats;
 }
 
+void Hub::mainThreadTookMessages()
+{
+    std::lock_guard lock(m_mutex);
+    m_beatWaiting = false;
+    m_mainThreadSeen = true;
+}
+
+WinIpc::MainThreadState Hub::mainThreadState(qint64 now, quint32 *stalledMs)
+{
+    std::lock_guard lock(m_mutex);
+    const qint64 stalled = m_beatWaiting ? std::max<qint64>(0, now - m_beatGivenMs) : 0;
+    *stalledMs = static_cast<quint32>(std::min<qint64>(stalled, 0xFFFFFFFFll));
+    if (!m_mainThreadSeen)
+        return WinIpc::MainThreadState::NotStarted;
+    return stalled >= WinIpc::kHungAfterMs ? WinIpc::MainThreadState::Hung : WinIpc::MainThreadState::Responsive;
+}
+
+qint64 Hub::hungAtMs()
+{
+    std::lock_guard lock(m_mutex);
+    return m_beatWaiting && m_mainThreadSeen ? m_beatGivenMs + WinIpc::kHungAfterMs : 0;
+}
+
+void Hub::postHeartbeatIfDue(qint64 now)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_beatWaiting || (m_beatGivenMs != 0 && now - m_beatGivenMs < WinIpc::kHeartbeatEveryMs))
+            return;
+        m_beatWaiting = true;
+        m_beatGivenMs = now;
+    }
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] { Hub::instance().mainThreadTookMessages(); }, Qt::QueuedConnection);
+}
+
+bool Hub::withdrawIncoming(quint64 id)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = std::find_if(m_incoming.begin(), m_incoming.end(), [id](const Incoming &in) { return in.id == id; });
+    if (it == m_incoming.end())
+        return false;
+    m_incoming.erase(it);
+    return true;
+}
+
 void Hub::queueIncoming(Incoming incoming)
 {
     int fd = -1;
@@ -398,6 +464,7 @@ void Hub::serveIncoming()
 {
     if (!WinIpcHub::isMainThread())
         return;
+    mainThreadTookMessages();
     drainEventFd(incomingNotifier());
     for (;;) {
         Incoming in;
@@ -476,9 +543,10 @@ void Hub::ioLoop()
         ::close(it->first);
         return conns.erase(it);
     };
-    // A request the server takes: an empty list request, or a copy-data request within the limit.
+    // A request the server takes: an empty list request or probe, or a copy-data request within
+    // the limit.
     auto acceptable = [](const WinIpc::Header &h) {
-        if (h.type == WinIpc::ListRequest)
+        if (h.type == WinIpc::ListRequest || h.type == WinIpc::ProbeRequest)
             return h.length == 0;
         return h.type == WinIpc::CopyDataRequest && h.length >= WinIpc::kCopyDataRequestFixedSize &&
             h.length <= WinIpc::kMaxRequestPayload;
@@ -508,10 +576,25 @@ void Hub::ioLoop()
                 }
             }
         }
+        postHeartbeatIfDue(now);
+        // A hung main thread is not waited for: a request it has not taken is withdrawn, and
+        // its sender learns at once that the message was not handled.
+        quint32 stalledMs = 0;
+        if (mainThreadState(now, &stalledMs) == WinIpc::MainThreadState::Hung) {
+            for (auto &[fd, conn] : conns) {
+                if (conn.state != Waiting)
+                    continue;
+                const quint8 status =
+                    withdrawIncoming(conn.requestId) ? WinIpc::ReplyHungNotTaken : WinIpc::ReplyHungWhileHandling;
+                conn.out = WinIpc::encodeCopyDataReply(status, 0);
+                conn.state = Writing;
+                conn.deadline = now + kRequestIoLimitMs;
+            }
+        }
 
         fds.clear();
         fds.push_back({ wakeFd, POLLIN, 0 });
-        qint64 timeout = 1000;
+        qint64 timeout = WinIpc::kHeartbeatEveryMs;
         int listenIndex = -1;
         if (listenFd >= 0) {
             if (backoff.paused(now)) {
@@ -522,10 +605,13 @@ void Hub::ioLoop()
             }
         }
         const size_t firstConn = fds.size();
+        const qint64 hungAt = hungAtMs();
         for (const auto &[fd, conn] : conns) {
             fds.push_back({ fd, static_cast<short>(conn.state == Writing ? POLLOUT : POLLIN), 0 });
             if (conn.deadline > 0)
                 timeout = std::clamp<qint64>(conn.deadline - now, 0, timeout);
+            if (conn.state == Waiting && hungAt > 0)
+                timeout = std::clamp<qint64>(hungAt - now, 0, timeout);
         }
         const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(timeout));
         if (ready < 0 && errno != EINTR) {
@@ -592,6 +678,10 @@ void Hub::ioLoop()
             if (refused)
                 ++stats.framesRefused;
             if (closed || refused) {
+                // A sender that gave up waiting takes its message along, unless the main thread
+                // has started on it.
+                if (c.state == Waiting)
+                    withdrawIncoming(c.requestId);
                 closeConn(it);
                 continue;
             }
@@ -600,6 +690,12 @@ void Hub::ioLoop()
                 continue;
             if (c.header.type == WinIpc::ListRequest) {
                 c.out = WinIpc::encodeListReply(wireSnapshot());
+                c.state = Writing;
+                c.deadline = now + kRequestIoLimitMs;
+            } else if (c.header.type == WinIpc::ProbeRequest) {
+                quint32 stalled = 0;
+                const WinIpc::MainThreadState state = mainThreadState(now, &stalled);
+                c.out = WinIpc::encodeProbeReply(state, stalled);
                 c.state = Writing;
                 c.deadline = now + kRequestIoLimitMs;
             } else {
@@ -611,11 +707,19 @@ void Hub::ioLoop()
                     closeConn(it);
                     continue;
                 }
-                incoming.id = ++lastId;
-                c.requestId = incoming.id;
-                c.state = Waiting;
-                c.deadline = 0;
-                queueIncoming(std::move(incoming));
+                quint32 stalled = 0;
+                if (mainThreadState(now, &stalled) == WinIpc::MainThreadState::Hung) {
+                    // Not even queued: the sender learns at once that it was not handled.
+                    c.out = WinIpc::encodeCopyDataReply(WinIpc::ReplyHungNotTaken, 0);
+                    c.state = Writing;
+                    c.deadline = now + kRequestIoLimitMs;
+                } else {
+                    incoming.id = ++lastId;
+                    c.requestId = incoming.id;
+                    c.state = Waiting;
+                    c.deadline = 0;
+                    queueIncoming(std::move(incoming));
+                }
             }
             // The request has been taken: its bytes are no longer needed.
             if (c.in.capacity() >= kLargeBufferBytes)
@@ -827,6 +931,12 @@ int incomingNotifier()
 void serveIncoming()
 {
     Hub::instance().serveIncoming();
+}
+
+void mainThreadTookMessages()
+{
+    if (isMainThread())
+        Hub::instance().mainThreadTookMessages();
 }
 
 ServerStats serverStats()

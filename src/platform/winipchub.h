@@ -15,6 +15,9 @@ bool ownWindowHandler(WindowHandle handle, CopyDataHandler *handler);
 int incomingNotifier();
 // Handles the waiting messages (main thread only; elsewhere it does nothing).
 void serveIncoming();
+// The main thread is taking messages (a send that waits serves those sent to this process);
+// elsewhere it does nothing.
+void mainThreadTookMessages();
 
 // The listening side's bookkeeping, as of the end of its last turn.
 struct ServerStats

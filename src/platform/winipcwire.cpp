@@ -178,6 +178,30 @@ bool decodeCopyDataReply(const QByteArray &payload, quint8 *status, qint64 *resu
     return r.ok() && r.atEnd();
 }
 
+QByteArray encodeProbeRequest()
+{
+    return encodeHeader(ProbeRequest, 0);
+}
+
+QByteArray encodeProbeReply(MainThreadState state, quint32 stalledMs)
+{
+    QByteArray payload;
+    putU8(payload, static_cast<quint8>(state));
+    putU32(payload, stalledMs);
+    return withHeader(ProbeReply, payload);
+}
+
+bool decodeProbeReply(const QByteArray &payload, MainThreadState *state, quint32 *stalledMs)
+{
+    Reader r(payload);
+    const quint8 s = r.u8();
+    *stalledMs = r.u32();
+    if (!r.ok() || !r.atEnd() || s > static_cast<quint8>(MainThreadState::NotStarted))
+        return false;
+    *state = static_cast<MainThreadState>(s);
+    return true;
+}
+
 QByteArray encodeListRequest()
 {
     return encodeHeader(ListRequest, 0);

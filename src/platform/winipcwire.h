@@ -15,7 +15,11 @@
 //   list reply        u32 count, then per window: u64 handle, u64 creation stamp, u8 visible,
 //                     u32 class length + UTF-8 class, u32 caption length + UTF-8 caption
 //   copy-data request u64 target, u64 sender, u32 data code, u32 byte count, the data bytes
-//   copy-data reply   u8 status (0 handled, 1 no such window), i64 result
+//   copy-data reply   u8 status (see CopyDataReplyStatus), i64 result
+//   liveness probe    (empty)
+//   liveness reply    u8 state (see MainThreadState), u32 milliseconds since the main thread
+//                     was last seen taking messages while it had some waiting (0 when it has none)
+// The listening side answers list requests and probes itself, without the main thread.
 namespace WinIpc {
 
 constexpr quint32 kMagic = 0x57564E43u; // "CVNW" as it appears on the wire
@@ -37,14 +41,42 @@ constexpr int kMaxConnections = 32;
 enum MessageType : quint8 {
     ListRequest = 1,
     CopyDataRequest = 2,
+    ProbeRequest = 3,
     ListReply = 0x81,
     CopyDataReply = 0x82,
+    ProbeReply = 0x83,
 };
 
 enum CopyDataReplyStatus : quint8 {
     ReplyHandled = 0,
     ReplyNoSuchWindow = 1,
+    // The receiver's main thread hung before it took the message, which was withdrawn: it is
+    // never handled.
+    ReplyHungNotTaken = 2,
+    // The main thread hung while it handled the message: the sender stops waiting; whether
+    // the handler finishes is unknown.
+    ReplyHungWhileHandling = 3,
 };
+
+// --- Hung receivers ---
+// As on Windows, a process whose main thread has taken no message for this long while some
+// were waiting for it counts as hung: a copy-data message is not sent to it, and a message it
+// has not taken yet is withdrawn instead of being waited for.
+constexpr qint64 kHungAfterMs = 5000;
+// While a process has windows, its listening side gives the main thread a small task this
+// often; how long the task waits tells whether the main thread still takes messages.
+constexpr qint64 kHeartbeatEveryMs = 1000;
+
+enum class MainThreadState : quint8 {
+    Responsive = 0,
+    Hung = 1,
+    // The main thread has not run its event loop yet (a process still starting, or one that never
+    // runs it): not judged, as Windows does not judge a program during its start.
+    NotStarted = 2,
+};
+// A sender's probe waits at most this long for the listening side's answer; a process that
+// does not even answer the probe in that time takes no messages either.
+constexpr qint64 kProbeWaitMs = kHungAfterMs;
 
 struct Header
 {
@@ -67,6 +99,9 @@ QByteArray encodeCopyDataRequest(const CopyDataFrame &frame); // header included
 bool decodeCopyDataRequest(const QByteArray &payload, CopyDataFrame *frame);
 QByteArray encodeCopyDataReply(quint8 status, qint64 result); // header included
 bool decodeCopyDataReply(const QByteArray &payload, quint8 *status, qint64 *result);
+QByteArray encodeProbeRequest(); // header included
+QByteArray encodeProbeReply(MainThreadState state, quint32 stalledMs); // header included
+bool decodeProbeReply(const QByteArray &payload, MainThreadState *state, quint32 *stalledMs);
 
 struct WireWindow
 {

@@ -12,8 +12,9 @@ corvalon_add_test(startup_form_test LABEL gui
 corvalon_add_test(startup_e2e_test LABEL e2e
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_e2e_test.cpp
   LIBS corvalon_foundation)
-add_dependencies(startup_e2e_test Corvalon corvalonbrowser CorvalUsers)
+add_dependencies(startup_e2e_test Corvalon corvalonbrowser CorvalUsers corvalon_ipcpeer)
 target_compile_definitions(startup_e2e_test PRIVATE
+  CORVALON_IPCPEER="$<TARGET_FILE:corvalon_ipcpeer>"
   CORVALON_BROWSER_PROGRAM="$<TARGET_FILE:Corvalon>"
   CORVALON_BROWSER_LIBRARY="$<TARGET_FILE:corvalonbrowser>"
   CORVALON_BUILD_DIR="${PROJECT_BINARY_DIR}"

@@ -4,7 +4,10 @@
 #include "foundation/windowsearch.h"
 #include "platform/processes.h"
 #include "platform/shellfolders.h"
+#include "platform/copydatatransport.h"
 #include "platform/windirectory.h"
+#include "platform/winipcwire.h"
+#include "support/ipcpeerlauncher.h"
 #include "support/testenv.h"
 #include "support/waitfor.h"
 
@@ -328,6 +331,59 @@ TEST_F(StartupEndToEnd, LauncherWithoutUsersOrWithoutArgumentAndTheUpdaterHandOf
                 return true;
         return false;
     }));
+}
+
+// The launcher hands the launch to the user's browser window when that window takes messages,
+// even slowly; a window whose process hangs is not waited for: the launch goes to a new process
+// of the user's copy instead. The window is a stand-in process that lists itself as the user's
+// browser window.
+TEST_F(StartupEndToEnd, AHungBrowserWindowDoesNotHoldTheLaunchButASlowOneTakesIt)
+{
+    const ProgramRun created =
+        run(inst + QStringLiteral("CorvalUsers"), {}, { answer(6), answer(1) }, QStringLiteral("create:alice"));
+    ASSERT_TRUE(created.finished);
+    ASSERT_TRUE(QFileInfo(inst + QStringLiteral("alice/Corvalon")).isExecutable());
+    const QByteArray launchText = QByteArray("CVNPStr: D:[").append(kAddress.toUtf8()).append("]<]").append('\0');
+
+    const struct
+    {
+        const char *name;
+        const char *delayMs; // before the window handles a message
+        bool hung;
+        bool taken; // by the window; otherwise a new browser process of alice's copy opens
+    } rows[] = {
+        { "slow but alive", "2500", false, true },
+        { "hung", "0", true, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString log = tree->path(QStringLiteral("window-%1.log").arg(QLatin1String(row.delayMs)));
+        auto window = startIpcPeer(*tree, { "--window", "TfrmBrowser", "Corvalon     (alice)", "1", "111", "--log",
+                                            log, "--delay", row.delayMs });
+        ASSERT_TRUE(window);
+        if (row.hung) {
+            CopyDataTransport::SendStatus status = CopyDataTransport::SendStatus::Delivered;
+            CopyDataTransport::send(window->windows.value(0), 0, 0, QByteArray("hang", 5), &status, 300);
+            ASSERT_EQ(status, CopyDataTransport::SendStatus::TimedOut);
+        }
+        const ProgramRun r = launch({ kAddress });
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0);
+        // Nowhere near the 30 s a send may wait for a slow window.
+        EXPECT_LT(r.ms, WinIpc::kHungAfterMs + 10000);
+        QFile f(log);
+        const QByteArray handled = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        EXPECT_EQ(handled.contains(launchText.toHex()), row.taken);
+        if (row.taken) {
+            QTest::qWait(300);
+            EXPECT_TRUE(browsers(QStringLiteral("alice")).isEmpty());
+        } else {
+            EXPECT_TRUE(waitFor([this] { return browsers(QStringLiteral("alice")).size() == 1; })) << windowList();
+            for (const qint64 pid : browsers(QStringLiteral("alice")))
+                Processes::terminateProcess(pid, 0);
+            EXPECT_TRUE(waitFor([this] { return browsers(QStringLiteral("alice")).isEmpty(); }));
+        }
+    }
 }
 
 TEST_F(StartupEndToEnd, DeletingAUserStopsItsBrowserAndRemovesItsProgramFolder)

@@ -8,3 +8,7 @@ corvalon_add_test(mainwindow_desktop_window_test LABEL web TIMEOUT 240
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
           ${PROJECT_SOURCE_DIR}/tests/support/desktopenv.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
+# The window's default-browser button and the offer's Yes start the updater of the install folder.
+add_dependencies(mainwindow_desktop_window_test CVNUpdater)
+target_compile_definitions(mainwindow_desktop_window_test PRIVATE
+  CORVALON_UPDATER_PROGRAM="$<TARGET_FILE:CVNUpdater>")

@@ -3,6 +3,7 @@
 // platform settings of a session (menu effects, the default trust level, the restore).
 #include "support/browserfixture.h"
 #include "support/desktopenv.h"
+#include "support/waitfor.h"
 
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
@@ -31,6 +32,13 @@ protected:
     {
         BrowserWindowTest::SetUp();
         desktop = std::make_unique<DesktopEnvGuard>(*tree);
+        // The install folder with the launcher the desktop entry names and the updater that
+        // registers it.
+        sInstallDir = tree->installDir() + QStringLiteral("/");
+        WriteTestFile(sInstallDir + QStringLiteral("Corvalon"), "#!/bin/sh\n");
+        QFile::setPermissions(sInstallDir + QStringLiteral("Corvalon"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(CORVALON_UPDATER_PROGRAM), sInstallDir + QStringLiteral("CVNUpdater"));
     }
     void TearDown() override
     {
@@ -39,6 +47,7 @@ protected:
         otherWindows.clear();
         BrowserWindowTest::TearDown();
         desktop.reset();
+        sInstallDir.clear();
     }
     bool haveXdgTools() const
     {
@@ -60,6 +69,11 @@ protected:
     {
         TMemIniFile ini(prefsPath());
         return ini.ReadString(QStringLiteral("wonce"), key, QStringLiteral("(missing)"));
+    }
+    // The updater runs on its own: the desktop names our entry once it has done its work.
+    static bool becomesTheDefault()
+    {
+        return ::waitFor([] { return DI::DefaultWebBrowser() == QLatin1String(DI::kDesktopFileId); }, 30000, 200);
     }
     QString defaultFor(const QString &mimeType) const
     {
@@ -206,7 +220,7 @@ TEST_F(DesktopWindowTest, AnswersToTheQuestionAreKept)
     ModalSeam::pushAnswer(yes);
     browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
     EXPECT_EQ(shownTitles().count(kQuestionTitle), 1);
-    EXPECT_EQ(DI::DefaultWebBrowser(), QLatin1String(DI::kDesktopFileId));
+    EXPECT_TRUE(becomesTheDefault());
     EXPECT_EQ(warnOnce(QStringLiteral("AskAbtDefBrowser")), QStringLiteral("(missing)"));
     browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
     EXPECT_EQ(shownTitles().count(kQuestionTitle), 1);
@@ -231,9 +245,21 @@ TEST_F(DesktopWindowTest, MakeDefaultButtonMakesTheBrowserTheDefault)
             }
         }
     }
+    // Without the updater the button says it could not run it, and nothing changes.
+    ASSERT_TRUE(QFile::rename(sInstallDir + QStringLiteral("CVNUpdater"), sInstallDir + QStringLiteral("elsewhere")));
+    const qsizetype shownBefore = ModalSeam::shown().size();
     Q_EMIT browser->Desktop->btnMakeDefaultWB->clicked();
-    EXPECT_EQ(DI::DefaultWebBrowser(), QLatin1String(DI::kDesktopFileId));
+    ASSERT_EQ(ModalSeam::shown().size(), shownBefore + 1);
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QLatin1String("Could not find or could not run CVNUpdater")));
+    EXPECT_EQ(defaultFor(QStringLiteral("x-scheme-handler/http")), QStringLiteral("other-browser.desktop"));
+
+    // With it the desktop's default web browser becomes this one's entry.
+    ASSERT_TRUE(QFile::rename(sInstallDir + QStringLiteral("elsewhere"), sInstallDir + QStringLiteral("CVNUpdater")));
+    Q_EMIT browser->Desktop->btnMakeDefaultWB->clicked();
+    EXPECT_EQ(ModalSeam::shown().size(), shownBefore + 1);
+    EXPECT_TRUE(becomesTheDefault());
     EXPECT_EQ(defaultFor(QStringLiteral("x-scheme-handler/https")), QLatin1String(DI::kDesktopFileId));
+    EXPECT_EQ(defaultFor(QStringLiteral("text/html")), QLatin1String(DI::kDesktopFileId));
 }
 
 TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastWindow)

@@ -173,6 +173,7 @@ TEST_F(IpcLimitsTest, RequestsBeyondTheLimitOrOfAWrongKindAreRefusedAndTheirBuff
         { "copy-data request as large as any frame", WinIpc::CopyDataRequest, WinIpc::kMaxPayload },
         { "copy-data request shorter than its fields", WinIpc::CopyDataRequest, 10 },
         { "list request with a payload", WinIpc::ListRequest, 1000 },
+        { "probe with a payload", WinIpc::ProbeRequest, 8 },
         { "a reply sent as a request", WinIpc::CopyDataReply, 9 },
     };
     for (const auto &frame : refusedFrames) {

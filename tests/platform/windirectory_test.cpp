@@ -1,5 +1,6 @@
 #include "platform/copydatatransport.h"
 #include "platform/processes.h"
+#include "platform/processstate.h"
 #include "platform/windirectory.h"
 #include "platform/winipcwire.h"
 #include "support/ipcpeerlauncher.h"
@@ -138,6 +139,20 @@ TEST(IpcWireTest, FramesRoundTripAndMalformedBytesAreRejected)
                   { "win-0.sock", 0 },     { "other-5.sock", 0 }, { "win-5.sock.tmp", 0 } };
     for (const auto &n : names)
         EXPECT_EQ(WinIpc::pidOfSocketName(QLatin1String(n.name)), n.pid) << n.name;
+
+    // The liveness probe's answer; a state the protocol does not know is no answer.
+    const QByteArray probeWire = WinIpc::encodeProbeReply(WinIpc::MainThreadState::Hung, 6123);
+    ASSERT_TRUE(WinIpc::decodeHeader(probeWire.left(WinIpc::kHeaderSize), &header));
+    EXPECT_EQ(header.type, WinIpc::ProbeReply);
+    WinIpc::MainThreadState state = WinIpc::MainThreadState::Responsive;
+    quint32 stalled = 0;
+    ASSERT_TRUE(WinIpc::decodeProbeReply(probeWire.mid(WinIpc::kHeaderSize), &state, &stalled));
+    EXPECT_EQ(state, WinIpc::MainThreadState::Hung);
+    EXPECT_EQ(stalled, 6123u);
+    QByteArray unknownState = probeWire.mid(WinIpc::kHeaderSize);
+    unknownState[0] = 7;
+    EXPECT_FALSE(WinIpc::decodeProbeReply(unknownState, &state, &stalled));
+    EXPECT_FALSE(WinIpc::decodeProbeReply(probeWire.mid(WinIpc::kHeaderSize).chopped(1), &state, &stalled));
 }
 
 TEST_F(IpcTest, SocketFolderIsPrivateToTheUser)
@@ -405,6 +420,110 @@ TEST_F(IpcTest, HungReceiverTimesOutWithZeroAndIsStillListed)
     EXPECT_TRUE(find(WindowDirectory::windows(), h));
     EXPECT_EQ(CopyDataTransport::send(h, 0, 0, text0("again"), &status, 300), 0);
     EXPECT_EQ(status, SendStatus::TimedOut);
+}
+
+// A receiver whose main thread takes no messages is not waited for (Windows' abort-if-hung
+// send): a message it has not taken is withdrawn and never handled, and once it counts as hung
+// nothing is sent to it. A receiver that is only slow still gets its message and answers.
+TEST_F(IpcTest, HungReceiversAreNotWaitedForAndSlowOnesStillAnswer)
+{
+    const QString log = tree->path(QStringLiteral("peer.log"));
+    auto peer = startIpcPeer(*tree, { "--window", "PeerS", "s", "1", "77", "--log", log });
+    auto other = startIpcPeer(*tree, { "--window", "PeerT", "t", "1", "78" });
+    ASSERT_TRUE(peer && other);
+    const WindowHandle s = peer->windows.value(0);
+    const WindowHandle t = other->windows.value(0);
+    // Far below the sends' own limit of 30 s: the hung measure, and room for a busy machine.
+    const qint64 bound = WinIpc::kHungAfterMs + 6000;
+    SendStatus status = SendStatus::Failed;
+    QElapsedTimer timer;
+
+    // Busy for a while, but less than the hung measure: the message is handled and answered.
+    EXPECT_EQ(CopyDataTransport::send(s, 0, 0, text0("slow:2500"), &status), 77);
+    EXPECT_EQ(status, SendStatus::Delivered);
+
+    // The main thread hangs in a handler; a message sent meanwhile waits in its queue until the
+    // receiver counts as hung, is then withdrawn, and its sender is told at once.
+    EXPECT_EQ(CopyDataTransport::send(s, 0, 0, text0("hang"), &status, 300), 0);
+    EXPECT_EQ(status, SendStatus::TimedOut);
+    timer.start();
+    EXPECT_EQ(CopyDataTransport::send(s, 0, 0, text0("queued"), &status), 0);
+    EXPECT_EQ(status, SendStatus::Hung);
+    EXPECT_LT(timer.elapsed(), bound);
+    // Now it counts as hung: nothing is sent, nobody waits; its windows are still listed.
+    timer.restart();
+    EXPECT_EQ(CopyDataTransport::send(s, 0, 0, text0("never"), &status), 0);
+    EXPECT_EQ(status, SendStatus::Hung);
+    EXPECT_LT(timer.elapsed(), WinIpc::kHungAfterMs);
+    EXPECT_TRUE(find(WindowDirectory::windows(), s));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray handled = f.readAll();
+    EXPECT_TRUE(handled.contains(text0("hang").toHex()));
+    EXPECT_FALSE(handled.contains(text0("queued").toHex()));
+    EXPECT_FALSE(handled.contains(text0("never").toHex()));
+
+    // A receiver that hangs while it handles the message: the sender stops waiting once it
+    // counts as hung (whether the handler ever ends is unknown).
+    timer.restart();
+    EXPECT_EQ(CopyDataTransport::send(t, 0, 0, text0("hang"), &status), 0);
+    EXPECT_EQ(status, SendStatus::TimedOut);
+    EXPECT_LT(timer.elapsed(), bound);
+}
+
+// Processes that take connections but no messages: a stopped one is not even connected to, and
+// one whose listening side does not answer the liveness probe within the hung measure gets no
+// message. The test holds that listening socket itself, named for a child process that runs.
+TEST_F(IpcTest, StoppedOrSpeechlessReceiversGetNoMessage)
+{
+    auto peer = startIpcPeer(*tree, { "--window", "PeerP", "p", "1", "31" });
+    ASSERT_TRUE(peer);
+    const WindowHandle p = peer->windows.value(0);
+    SendStatus status = SendStatus::Failed;
+    ASSERT_EQ(::kill(static_cast<pid_t>(peer->pid), SIGSTOP), 0);
+    ASSERT_TRUE(waitFor([&] { return !Processes::processRunning(peer->pid); }, 10000));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(CopyDataTransport::send(p, 0, 0, text0("stopped"), &status), 0);
+    EXPECT_EQ(status, SendStatus::Hung);
+    EXPECT_LT(timer.elapsed(), WinIpc::kHungAfterMs);
+    ASSERT_EQ(::kill(static_cast<pid_t>(peer->pid), SIGCONT), 0);
+    ASSERT_TRUE(waitFor([&] { return Processes::processRunning(peer->pid); }, 10000));
+    EXPECT_EQ(CopyDataTransport::send(p, 0, 0, text0("continued"), &status), 31);
+    EXPECT_EQ(status, SendStatus::Delivered);
+
+    ASSERT_TRUE(WinIpc::prepareFolder(WinIpc::folder()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(WinIpc::socketPath(WinIpc::folder(), child)).constData(),
+                 sizeof(addr.sun_path) - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    timer.restart();
+    EXPECT_EQ(CopyDataTransport::send((static_cast<quint64>(child) << 32) | 1, 0, 0, text0("x"), &status), 0);
+    EXPECT_EQ(status, SendStatus::Hung);
+    EXPECT_GE(timer.elapsed(), WinIpc::kProbeWaitMs - 100);
+    EXPECT_LT(timer.elapsed(), WinIpc::kProbeWaitMs + 6000);
+    // The one connection made carried the probe and nothing else.
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    QByteArray bytes(256, '\0');
+    const ssize_t n = ::recv(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(bytes.left(n), WinIpc::encodeProbeRequest());
+    ::close(fd);
+    EXPECT_LT(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC), 0);
+    ::close(listener);
+    ::kill(child, SIGKILL);
+    int childStatus = 0;
+    ::waitpid(child, &childStatus, 0);
 }
 
 TEST_F(IpcTest, ConnectionsOfAnotherUserAreDroppedUnanswered)

@@ -3,6 +3,7 @@
 //
 //   --window <class> <caption> <visible 0|1> <reply>   register a window that answers <reply>
 //   --log <file>       append one line per message received: "<target> <sender> <code> <count> <hex>"
+//   --delay <ms>       block the main thread that long in every message before handling it
 //   --ready <file>     once the windows exist, write "<pid>" and one handle per line (in order)
 //   --flood <class> <count> <file>   as soon as another process shows a window of <class>, send
 //                      it <count> texts one after the other; then write "<delivered> <sum>"
@@ -11,6 +12,7 @@
 // Texts a window understands besides its fixed reply:
 //   "caption:<text>"  take that caption (answers 1)     "visible:<0|1>"  show or hide (answers 1)
 //   "unregister"      leave the directory (answers 1)   "hang"  block the main thread (60 s, then end)
+//   "slow:<ms>"       block the main thread that long, then answer the fixed reply
 //   "echo:<text>"     send "back:<text>" to the sender and answer its reply + 1
 //   "killself"        end the process at once through KillOwnProcess
 #include "foundation/helpercontrol.h"
@@ -27,6 +29,7 @@
 namespace {
 
 QString logFile;
+unsigned long delayMs = 0;
 
 QString textOf(const CopyDataMessage &m)
 {
@@ -54,6 +57,8 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
 
 qint64 handle(WindowHandle self, qint64 reply, const CopyDataMessage &m)
 {
+    if (delayMs)
+        QThread::msleep(delayMs);
     if (!logFile.isEmpty()) {
         QFile log(logFile);
         if (log.open(QIODevice::Append)) {
@@ -78,6 +83,10 @@ qint64 handle(WindowHandle self, qint64 reply, const CopyDataMessage &m)
     if (text == QLatin1String("hang")) {
         QThread::sleep(60); // long enough for any test; a forgotten peer still ends
         ::_exit(0);
+    }
+    if (text.startsWith(QLatin1String("slow:"))) {
+        QThread::msleep(text.mid(5).toULong());
+        return reply;
     }
     if (text.startsWith(QLatin1String("echo:")))
         return CopyDataTransport::send(m.sender, self, 0, zeroTerminated(QLatin1String("back:") + text.mid(5))) + 1;
@@ -109,6 +118,8 @@ int main(int argc, char **argv)
             i += 4;
         } else if (a.at(i) == QLatin1String("--log") && i + 1 < a.size()) {
             logFile = a.at(++i);
+        } else if (a.at(i) == QLatin1String("--delay") && i + 1 < a.size()) {
+            delayMs = a.at(++i).toULong();
         } else if (a.at(i) == QLatin1String("--ready") && i + 1 < a.size()) {
             readyFile = a.at(++i);
         } else if (a.at(i) == QLatin1String("--flood") && i + 3 < a.size()) {

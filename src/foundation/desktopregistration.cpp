@@ -1,8 +1,7 @@
-#include "desktopintegration.h"
+#include "desktopregistration.h"
 
 #include "foundation/texthelpers.h"
 
-#include "foundation/controlimages.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/userfolders.h"
@@ -15,6 +14,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+// The program's pictures, of which the desktop entry's icon is one. Only their resource is
+// registered here (outside any namespace, as the resource system requires): a program without
+// widgets, such as the updater, writes the icon too.
+static void registerProgramPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(controlimages);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace DesktopIntegration {
 namespace {
@@ -165,7 +176,7 @@ bool WriteDesktopFiles(const QString &programPath)
 {
     bool ok = true;
     // The icon: the program's own picture, copied byte for byte.
-    ControlPictureNames(); // makes sure the pictures' resource is there
+    registerProgramPictures();
     QFile icon(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"));
     bool iconChanged = false;
     if (!icon.open(QIODevice::ReadOnly) || !writeIfDifferent(IconFile(), icon.readAll(), &iconChanged))
