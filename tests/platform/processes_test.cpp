@@ -26,6 +26,15 @@ static bool waitForFile(const QString &path, int ms)
     return false;
 }
 
+// The test helper started with "args" <out> wrote exactly `args` to `out`.
+static void expectArgumentsArrived(const QString &out, const QStringList &args)
+{
+    ASSERT_TRUE(waitForFile(out, 20000));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).array().toVariantList(), QVariant(args).toList());
+}
+
 TEST_F(ProcessesTest, DetachedChildGetsEachArgumentIntactAndIsTerminatedById)
 {
     const QString out = tree->path(QStringLiteral("args.json"));
@@ -36,10 +45,7 @@ TEST_F(ProcessesTest, DetachedChildGetsEachArgumentIntactAndIsTerminatedById)
         Processes::startProgram(testHelperProgram(), QStringList { QStringLiteral("args"), out } + args, {}, &pid);
     ASSERT_TRUE(Processes::started(answer)) << answer;
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(out, 20000));
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).array().toVariantList(), QVariant(args).toList());
+    expectArgumentsArrived(out, args);
 
     bool listed = false;
     for (const auto &e : Processes::processList())
@@ -97,10 +103,7 @@ TEST_F(ProcessesTest, StartBeforeExitPassesArgumentsAndLeavesNoSignalStateBehind
     sigaction(SIGPIPE, &before, nullptr);
     ASSERT_TRUE(Processes::started(answer)) << answer;
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(out, 20000));
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).array().toVariantList(), QVariant(args).toList());
+    expectArgumentsArrived(out, args);
     // The start returns once the program runs (or has ended, unreaped): its masks are its own.
     ASSERT_TRUE(status.contains("SigBlk:")) << status.data();
     for (const QByteArray &line : status.split('\n')) {

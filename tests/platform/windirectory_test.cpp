@@ -81,6 +81,34 @@ void dropToNobody()
         ::_exit(3);
 }
 
+// A child process that only waits: it names a window process that never answers.
+pid_t forkWaitingChild()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    return child;
+}
+
+// A listening socket at `path`, held by the test in the place of a window process's own; -1 when
+// it cannot be made.
+int listenAt(const QString &path)
+{
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path) - 1);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 ||
+        ::listen(listener, 16) != 0) {
+        if (listener >= 0)
+            ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 } // namespace
 
 class IpcTest : public TempHomeTest
@@ -342,19 +370,11 @@ TEST_F(IpcTest, VanishedWindowAnswersZero)
 TEST_F(IpcTest, PeersThatCannotAnswerAreNotAskedAndEndedOnesLoseTheirSocket)
 {
     ASSERT_TRUE(WinIpc::prepareFolder(WinIpc::folder()));
-    const pid_t child = ::fork();
+    const pid_t child = forkWaitingChild();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::pause();
-        ::_exit(0);
-    }
     const QString path = WinIpc::socketPath(WinIpc::folder(), child);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path) - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
-    ASSERT_EQ(::listen(listener, 16), 0);
+    const int listener = listenAt(path);
+    ASSERT_GE(listener, 0);
     // Takes the connections made since the last look; answers how many there were.
     const auto connectionsTaken = [listener] {
         int count = 0;
@@ -493,19 +513,10 @@ TEST_F(IpcTest, StoppedOrSpeechlessReceiversGetNoMessage)
     EXPECT_EQ(status, SendStatus::Delivered);
 
     ASSERT_TRUE(WinIpc::prepareFolder(WinIpc::folder()));
-    const pid_t child = ::fork();
+    const pid_t child = forkWaitingChild();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::pause();
-        ::_exit(0);
-    }
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, QFile::encodeName(WinIpc::socketPath(WinIpc::folder(), child)).constData(),
-                 sizeof(addr.sun_path) - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
-    ASSERT_EQ(::listen(listener, 16), 0);
+    const int listener = listenAt(WinIpc::socketPath(WinIpc::folder(), child));
+    ASSERT_GE(listener, 0);
     timer.restart();
     EXPECT_EQ(CopyDataTransport::send((static_cast<quint64>(child) << 32) | 1, 0, 0, text0("x"), &status), 0);
     EXPECT_EQ(status, SendStatus::Hung);

@@ -13,20 +13,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "support/programlibraries.h"
+
 #include <gtest/gtest.h>
 
 TEST(SweepwardenProgram, LoadsQtCoreAndNoOtherQtLibrary)
 {
-    QProcess ldd;
-    ldd.start(QStringLiteral("ldd"), { QStringLiteral(CORVALON_SWEEPWARDEN_PROGRAM) });
-    ASSERT_TRUE(ldd.waitForFinished(60000));
-    ASSERT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().toStdString();
-    const QString output = QString::fromLocal8Bit(ldd.readAllStandardOutput());
-
-    QStringList qtLibraries;
-    const QRegularExpression qtLibrary(QStringLiteral("^\\s*(libQt6\\w+)\\.so"), QRegularExpression::MultilineOption);
-    for (auto it = qtLibrary.globalMatch(output); it.hasNext();)
-        qtLibraries << it.next().captured(1);
+    QString output;
+    const QStringList qtLibraries = qtLibrariesLoadedBy(QStringLiteral(CORVALON_SWEEPWARDEN_PROGRAM), &output);
     EXPECT_EQ(qtLibraries, QStringList { QStringLiteral("libQt6Core") }) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("not found"))) << output.toStdString();
 }

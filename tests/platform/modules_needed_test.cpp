@@ -1,6 +1,7 @@
-// The libraries each built file names as NEEDED in its dynamic section: Qt Multimedia and the
-// sound server's client (libpulse) are named only by the modules that call them, never by the
-// browser library or the cache tool, which load those modules when a feature first needs them.
+// The libraries each built file names as NEEDED in its dynamic section: the libraries only some
+// features use (Qt Multimedia, the sound server's client, zip, spelling, thesaurus, scanning, PDF)
+// are named only by the modules that call them, never by the browser library or the cache tool,
+// which load those modules when a feature first needs them.
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,14 @@ QStringList neededOf(const QString &path, QString *error)
     return {};
 }
 
+bool lists(const QStringList &needed, const char *library)
+{
+    for (const QString &n : needed)
+        if (n.startsWith(QLatin1String(library)))
+            return true;
+    return false;
+}
+
 TEST(MediaModulesNeeded, MultimediaAndPulseOnlyInTheirModules)
 {
     struct Row
@@ -115,11 +124,32 @@ TEST(MediaModulesNeeded, MultimediaAndPulseOnlyInTheirModules)
         QString error;
         const QStringList needed = neededOf(QString::fromUtf8(row.file), &error);
         ASSERT_TRUE(error.isEmpty()) << row.file << ": " << error.toStdString();
-        bool found = false;
-        for (const QString &name : needed)
-            found = found || name.startsWith(QLatin1String(row.library));
-        EXPECT_EQ(found, row.needed) << row.what << " (" << row.file << ") and " << row.library << "; NEEDED: "
+        EXPECT_EQ(lists(needed, row.library), row.needed) << row.what << " (" << row.file << ") and " << row.library << "; NEEDED: "
                                      << needed.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(DocModulesNeeded, TheBrowserLibraryLeavesEachLibraryToItsModule)
+{
+    const QString folder = QStringLiteral(CORVALON_MODULE_FOLDER) + QLatin1Char('/');
+    QString error;
+    const QStringList browser = neededOf(folder + QStringLiteral("libcorvalonbrowser.so"), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(lists(browser, "libQt6Core.so")) << "not read: " << browser.join(u' ').toStdString();
+    struct Case
+    {
+        const char *library; // the start of its file name
+        const char *module;
+    };
+    const Case cases[] = {
+        { "libzip.so", "documents" },  { "libhunspell", "documents" }, { "libmythes", "documents" },
+        { "libsane.so", "scanner" },   { "libQt6Pdf.so", "pdf" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.library);
+        EXPECT_FALSE(lists(browser, c.library));
+        const QStringList module = neededOf(folder + QStringLiteral("corvalon-%1.so").arg(QLatin1String(c.module)), &error);
+        EXPECT_TRUE(lists(module, c.library)) << module.join(u' ').toStdString();
     }
 }
 
