@@ -1,4 +1,5 @@
 #include "browserwindow.h"
+#include "buttonpictures.h"
 
 #include "browserbuttons.h"
 #include "browserdictionary.h"
@@ -627,4 +628,9 @@ void TfrmBrowser::ResetToCorvalLogoIfNotShowing(bool flag)
 QPoint TfrmBrowser::CursorPos()
 {
     return QCursor::pos();
+}
+
+QPixmap TfrmBrowser::ButtonPicture(const QString &name, QSize points) const
+{
+    return ButtonPictures::Picture(name, points);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +21,8 @@ class TWindowHost
 public:
     // The main window as a widget: the parent of dialogs and the screen that places windows.
     virtual QWidget &Window() = 0;
+    // One of the program's button pictures by name, drawn for a button of `points` size.
+    virtual QPixmap ButtonPicture(const QString &name, QSize points) const = 0;
     // A modal dialog of the program is up (bModalUIUp).
     virtual bool IsModalUIUp() const = 0;
     // Notes whether the main window's title bar counts as active (bTitleBarActive), without

@@ -15,7 +15,6 @@
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/buttonpictures.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navdecisions.h"
 #include "navigation/navigationport.h"
@@ -94,9 +93,9 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &tex
 }
 
 // The picture a button shows when the panel is too narrow for its caption.
-void setPicture(QToolButton *b, const char *picture)
+void setPicture(const TWindowHost &host, QToolButton *b, const char *picture)
 {
-    b->setIcon(QIcon(ButtonPictures::Picture(QLatin1String(picture), QSize(kPicturePoints, kPicturePoints))));
+    b->setIcon(QIcon(host.ButtonPicture(QLatin1String(picture), QSize(kPicturePoints, kPicturePoints))));
 }
 
 // A label that answers a double click.
@@ -277,7 +276,7 @@ void TfrmBrowsePop::FormCreate()
         { btnHideControlPanel, "screendown" },
     };
     for (const auto &[button, picture] : pictures)
-        setPicture(button, picture);
+        setPicture(Module.Window, button, picture);
     ShowPopZapperState();
     imageLocked = new QLabel(QStringLiteral("SSL"), pnlButtonBack);
     imageLocked->setObjectName(QStringLiteral("imageLocked"));
@@ -1367,7 +1366,7 @@ void TfrmBrowsePop::btnNext1Click(QObject *Sender)
             timer->state.dwAllow1PopupTick = now + 180000;
         iNext1Tag = 1;
         btnNext1->setText(QStringLiteral("OK!"));
-        setPicture(btnNext1, "allow1waiting");
+        setPicture(Module.Window, btnNext1, "allow1waiting");
         FitButtonCaptionsToWidth();
         btnNext1->setToolTip(QLatin1String(kAllow1PopupArmedHint));
         GuardedStep([&] { Module.Protection.ShowAllow1PopupButtonArmed(); });
@@ -1377,7 +1376,7 @@ void TfrmBrowsePop::btnNext1Click(QObject *Sender)
         timer->state.bAllow1PopupNextClick = false;
         timer->state.dwAllow1PopupTick = now - 5001;
         btnNext1->setText(QStringLiteral("OK"));
-        setPicture(btnNext1, "allow1");
+        setPicture(Module.Window, btnNext1, "allow1");
         FitButtonCaptionsToWidth();
         btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
         GuardedStep([&] { Module.Protection.ResetAllow1PopupButton(); });
@@ -1397,7 +1396,7 @@ void TfrmBrowsePop::timerUpperLeftCheckTimer()
         timer->state.bAllow1PopupNextClick = false;
         iNext1Tag = 0;
         btnNext1->setText(QStringLiteral("OK"));
-        setPicture(btnNext1, "allow1");
+        setPicture(Module.Window, btnNext1, "allow1");
         FitButtonCaptionsToWidth();
         btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
         GuardedStep([&] { Module.Protection.ResetAllow1PopupButton(); });
@@ -1510,7 +1509,7 @@ void TfrmBrowsePop::UpdateTrustLevelButtonOnly(int level)
         return;
     iSecurityModeTag = level;
     btnSetSecurityMode->setText(levelName(level));
-    setPicture(btnSetSecurityMode, level == 5 ? "trusted" : level == 3 ? "cautious" : "jungle");
+    setPicture(Module.Window, btnSetSecurityMode, level == 5 ? "trusted" : level == 3 ? "cautious" : "jungle");
     FitButtonCaptionsToWidth();
     btnSetSecurityMode->setToolTip(QStringLiteral("(This popup's trust level: ") + levelName(level) +
                                    QStringLiteral(") - click to adjust trust level"));

@@ -21,7 +21,6 @@
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
-#include "mainwindow/buttonpictures.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/filecommandrules.h"
 #include "navigation/navnewwindowdecision.h"
@@ -260,7 +259,7 @@ void TfrmBrowsePop::ShowPopZapperState()
     bool on = true;
     GuardedStep([&] { on = Module.Protection.IsThePopZaprAtMinimumRecommendedLevelFunc(); });
     const QString picture = on ? QStringLiteral("zapperon") : QStringLiteral("zapperoff");
-    btnPopZapper->setIcon(QIcon(ButtonPictures::Picture(picture, btnPopZapper->iconSize())));
+    btnPopZapper->setIcon(QIcon(Module.Window.ButtonPicture(picture, btnPopZapper->iconSize())));
 }
 
 void TfrmBrowsePop::AddPagePopupRulesMenu(QMenu &menu)
@@ -397,7 +396,7 @@ void TfrmBrowsePop::ShowMutedSpeakerIfTrue(bool muted)
 {
     btnMuteWav->setText(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
     const QString picture = muted ? QStringLiteral("soundoff") : QStringLiteral("soundon");
-    btnMuteWav->setIcon(QIcon(ButtonPictures::Picture(picture, btnMuteWav->iconSize())));
+    btnMuteWav->setIcon(QIcon(Module.Window.ButtonPicture(picture, btnMuteWav->iconSize())));
     FitButtonCaptionsToWidth();
     btnMuteWav->setToolTip(muted ? QStringLiteral("Unmute system 'Wave out' volume")
                                  : QStringLiteral("Mute system 'Wave out' volume"));
