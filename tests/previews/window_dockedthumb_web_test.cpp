@@ -189,14 +189,40 @@ TEST_F(DockedThumbWebTest, AHoveredHistoryLineShowsItsPageAndTheCleanupEmptiesTh
     while (browser->ControlPanel.btnHistoryType->Tag() != HistoryLists::Visited)
         QTest::mouseClick(browser->ControlPanel.btnHistoryType, Qt::LeftButton);
     ASSERT_TRUE(visited->isVisible());
-    QTest::mouseMove(visited->viewport(), visited->visualItemRect(visited->item(0)).center());
+    // The window fills the list again once page one's visit is written, and shows no picture
+    // while a page still loads; a resting pointer sends no further moves. So the pointer looks
+    // for page two's line each time and wanders along it until the picture shows.
+    int moves = 0;
     ASSERT_TRUE(waitFor([&] {
+        const QList<QListWidgetItem *> lines = visited->findItems(two, Qt::MatchStartsWith);
+        if (lines.isEmpty())
+            return false;
+        // Sent to the list itself: under a loaded test machine the window's place on the screen
+        // can lag behind its widgets', which would put the pointer on another line.
+        const QPoint onLine = visited->visualItemRect(lines.first()).center() + QPoint((moves++ % 2) * 8, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(onLine), QPointF(visited->viewport()->mapToGlobal(onLine)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(visited->viewport(), &move);
         tick();
         return isColour(docked()->Picture(), Qt::green);
     })) << "last hover "
         << browser->TabStrip.sLastHoverThumbName.toStdString() << " list shown " << visited->isVisible()
         << " threaded timer " << browser->MasterTimer->thx.Enabled() << " idle "
-        << browser->MasterTimer->thx.bThumbHoverIdle;
+        << browser->MasterTimer->thx.bThumbHoverIdle << " current row " << visited->currentRow() << " lines "
+        << [&] {
+               QStringList texts;
+               for (int i = 0; i < visited->count(); ++i)
+                   texts << visited->item(i)->text();
+               return texts.join(QLatin1Char('|')).toStdString();
+           }()
+        << " pages "
+        << [&] {
+               QString states;
+               for (int n = 1; n <= 32; ++n)
+                   if (const TEmbeddedWB *wb = browser->TabSlots->Slot[n].EWB; wb && wb->HasEnginePage())
+                       states += QStringLiteral(" %1:%2:%3").arg(n).arg(wb->ReadyState()).arg(wb->LocationURL());
+               return states.toStdString();
+           }();
     EXPECT_EQ(browser->TabStrip.sLastHoverThumbName, ChewUpURLandSpitOutThumbNameFunc(two));
 
     // Five pages in the strip make two rows; the cleanup of temporary graphics empties it.
