@@ -96,6 +96,9 @@ TEST_F(UndoWebTest, AClosedTabReachesTheRingAfterTheAutosaveAndComesBackFromTheM
     const int third = openTab("/three");
     ASSERT_NE(third, 0);
     browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
+    // The saves the loads asked for come first (on a loaded machine the last titles come late),
+    // so that the one below is the close's.
+    ASSERT_TRUE(waitFor([&] { return !groups->AutosaveTimerPending(); }));
 
     QTest::mouseClick(browser->Slots.TP[second]->CloseBtnImage, Qt::LeftButton);
     ASSERT_FALSE(browser->Slots.TP[second]);
