@@ -232,6 +232,16 @@ void TEmbeddedWB::connectPage()
         if (t.startsWith(prefix))
             t = QLatin1String("about:") + t.mid(prefix.size());
         if (m_busy && m_commitPending) {
+            // The page script reports the new document's arrival through the channel, which
+            // can come a good while after the engine read its title. Where the history already
+            // holds the new document, the title is its own: the arrival is reported first.
+            if (loadArrivedInHistory()) {
+                QPointer<TEmbeddedWB> self(this);
+                fireNavigateComplete(TWebProfile::toDisplayUrl(m_page->url()));
+                if (self)
+                    deliverTitle(t);
+                return;
+            }
             m_titlePending = true;
             m_pendingTitle = t;
             return;
@@ -550,6 +560,7 @@ bool TEmbeddedWB::pageAcceptNavigation(const QUrl &url, int type, bool isMainFra
         if (m_busy) {
             m_loadUrl = url;
             m_commitPending = true;
+            markLoadStart();
             m_readyState = READYSTATE_LOADING;
         }
         m_lastMainNavigation = url;
@@ -712,6 +723,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_busy = true;
         m_readyState = READYSTATE_LOADING;
         m_commitPending = true;
+        markLoadStart();
         m_certificateError = false;
         if (OnDownloadBegin)
             OnDownloadBegin(this);
@@ -810,6 +822,34 @@ void TEmbeddedWB::fireNavigateComplete(const QString &url)
         updateCommandState(true);
     if (self)
         deliverPendingTitle();
+}
+
+TEmbeddedWB::THistoryMark TEmbeddedWB::historyMark() const
+{
+    THistoryMark mark;
+    if (!m_page)
+        return mark;
+    const QWebEngineHistory *history = m_page->history();
+    mark.count = history->count();
+    mark.index = history->currentItemIndex();
+    if (mark.count > 0)
+        mark.url = history->currentItem().url();
+    return mark;
+}
+
+void TEmbeddedWB::markLoadStart()
+{
+    m_historyAtLoadStart = historyMark();
+}
+
+bool TEmbeddedWB::loadArrivedInHistory() const
+{
+    if (!m_page || !m_busy || !m_commitPending || m_loadUrl.isEmpty())
+        return false;
+    // The current entry names the address of the load and is not the entry the load began
+    // from. A load that leaves the history as it was (a reload) waits for the page's report.
+    const THistoryMark now = historyMark();
+    return now.url == m_loadUrl && now.url == m_page->url() && now != m_historyAtLoadStart;
 }
 
 void TEmbeddedWB::deliverTitle(const QString &title)

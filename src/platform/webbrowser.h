@@ -529,6 +529,19 @@ private:
     QString m_pendingTitle;
     void deliverTitle(const QString &title);
     void deliverPendingTitle();
+    // The page's history as a load began: its current entry changes when the new document
+    // arrives, which tells a new page's title from the one of the page being left.
+    struct THistoryMark
+    {
+        int count = 0;
+        int index = -1;
+        QUrl url;
+        bool operator==(const THistoryMark &) const = default;
+    };
+    THistoryMark m_historyAtLoadStart;
+    THistoryMark historyMark() const;
+    void markLoadStart();
+    bool loadArrivedInHistory() const;
     bool m_expectLoad = false; // a load was asked for and has not yet started
     bool m_certificateError = false;
     QUrl m_lastMainNavigation;

@@ -344,9 +344,10 @@ TEST_F(BrowsePopWebTest, MouseButtonsAndMultimediaKeysAreTheWindowsCommands)
 
     quietPast();
     pressAndRelease(Qt::BackButton);
-    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == popped; })) << pop->WB->LocationURL().toStdString();
-    // A second command at once is swallowed.
+    // A second command at once is swallowed. (Pressed before the page of the first comes: on a
+    // loaded machine that page can take longer than the quiet time.)
     pressAndRelease(Qt::ForwardButton);
+    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == popped; })) << pop->WB->LocationURL().toStdString();
     QTest::qWait(300);
     EXPECT_EQ(pop->WB->LocationURL(), popped);
     quietPast();

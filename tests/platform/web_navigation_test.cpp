@@ -297,6 +297,47 @@ TEST_F(WebTest, TitleStatusAndCommandStateArrive)
     EXPECT_TRUE(waitFor([&] { return b->LocationURL() == server.url("/one").toString() && !b->Busy(); }));
 }
 
+// The title may come before the page script reports the new document (it goes through the
+// channel); the arrival is still reported first, once, with the title after it: for a page whose
+// picture never comes, for one opened over another, back in the history, and reloaded (where the
+// history does not change and the report is waited for).
+TEST_F(WebTest, ATitleFollowsItsPagesArrivalOnceHoweverThePageCame)
+{
+    TestHttpServer::Response heldPicture;
+    heldPicture.contentType = "image/png";
+    heldPicture.delayMs = 3600 * 1000;
+    server.route("/held.png", heldPicture);
+    server.page("/held", titled("Held", "<img src=\"/held.png\">"));
+    server.page("/plain", titled("Plain"));
+    TEmbeddedWB *b = newBrowser();
+    EventLog &log = *logs.back();
+    const auto arrived = [&](const QString &address, const QString &title) {
+        const QString complete = QStringLiteral("navcomplete|") + address;
+        const QString named = QStringLiteral("title|") + title;
+        return waitFor([&] { return log.count(complete) == 1 && log.lines.contains(named); }) &&
+            log.lines.indexOf(complete) < log.lines.indexOf(named);
+    };
+    const QString held = server.url("/held").toString();
+    const QString plain = server.url("/plain").toString();
+    ASSERT_TRUE(b->Navigate(held));
+    EXPECT_TRUE(arrived(held, QStringLiteral("Held"))) << log.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(b->Busy());
+    log.clear();
+    ASSERT_TRUE(load(b, plain));
+    EXPECT_TRUE(arrived(plain, QStringLiteral("Plain"))) << log.lines.join(u'\n').toStdString();
+    log.clear();
+    ASSERT_TRUE(b->GoBack());
+    EXPECT_TRUE(arrived(held, QStringLiteral("Held"))) << log.lines.join(u'\n').toStdString();
+    ASSERT_TRUE(load(b, plain));
+    log.clear();
+    b->Refresh();
+    EXPECT_TRUE(waitFor([&] { return log.count(QStringLiteral("doccomplete|") + plain) == 1; }));
+    // The engine names the reloaded page again only where its title changed meanwhile.
+    EXPECT_EQ(log.count(QStringLiteral("navcomplete|") + plain), 1) << log.lines.join(u'\n').toStdString();
+    const qsizetype title = log.lines.indexOf(QStringLiteral("title|Plain"));
+    EXPECT_TRUE(title < 0 || log.lines.indexOf(QStringLiteral("navcomplete|") + plain) < title);
+}
+
 TEST_F(WebTest, TravelLogGoesBackAndForward)
 {
     for (const char *p : { "/p1", "/p2", "/p3" })
