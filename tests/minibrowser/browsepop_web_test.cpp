@@ -528,9 +528,12 @@ TEST_F(BrowsePopWebTest, OpenCommandOpensATypedAddressInTheWindow)
     pop->HandleCopyDataString(QStringLiteral("BP: ODc"));
     ModalSeam::setResponder({});
     EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == second; })) << qPrintable(pop->WB->LocationURL());
-    EXPECT_TRUE(pop->windowTitle().startsWith(QStringLiteral("Corval MiniBrowser - ")) ||
-                pop->windowTitle().contains(QLatin1String(" - Second")))
-        << qPrintable(pop->windowTitle());
+    // The page's own title can come a moment after its address (the engine names a page by its
+    // address until its title is read).
+    EXPECT_TRUE(waitFor([&] {
+        return pop->windowTitle().startsWith(QStringLiteral("Corval MiniBrowser - ")) ||
+            pop->windowTitle().contains(QLatin1String(" - Second"));
+    })) << qPrintable(pop->windowTitle());
 }
 
 TEST_F(BrowsePopWebTest, SoundFavouritesAndWordToolServeTheWindowsPage)
