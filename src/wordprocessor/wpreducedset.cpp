@@ -132,27 +132,23 @@ void TWordProcessorModule::BuildReducedBar(QVBoxLayout *pageRows, int index)
         });
         SimpleTwins.emplace_back(full, b);
     }
-    row->addGap(16);
-    btnShowAllWPButtons = new QToolButton(ToolBarWPDocSimple);
-    btnShowAllWPButtons->setObjectName(QStringLiteral("btnShowAllWPButtons"));
-    btnShowAllWPButtons->setText(QStringLiteral("More"));
-    btnShowAllWPButtons->setToolTip(QStringLiteral("Show Full WP Button Set"));
-    btnShowAllWPButtons->setAutoRaise(true);
-    row->addWidget(btnShowAllWPButtons);
-    QObject::connect(btnShowAllWPButtons, &QToolButton::clicked, btnShowAllWPButtons,
-                     [this] { btnReduceHeaderSpaceWPDocClick(btnShowAllWPButtons); });
-
-    // Its partner on the full set.
-    auto *fullRow = static_cast<TWPFlowLayout *>(ToolBarWPDoc1->layout());
-    fullRow->addGap(16);
-    btnShowReducedSetWPButtons = new QToolButton(ToolBarWPDoc1);
-    btnShowReducedSetWPButtons->setObjectName(QStringLiteral("btnShowReducedSetWPButtons"));
-    btnShowReducedSetWPButtons->setText(QStringLiteral("Less"));
-    btnShowReducedSetWPButtons->setToolTip(QStringLiteral("Show Reduced WP Button Set"));
-    btnShowReducedSetWPButtons->setAutoRaise(true);
-    fullRow->addWidget(btnShowReducedSetWPButtons);
-    QObject::connect(btnShowReducedSetWPButtons, &QToolButton::clicked, btnShowReducedSetWPButtons,
-                     [this] { btnReduceHeaderSpaceWPDocClick(btnShowReducedSetWPButtons); });
+    // The switch at the end of each set swaps the two sets.
+    const auto addSwitch = [this](QWidget *bar, const char *name, const QString &caption, const QString &hint) {
+        auto *layout = static_cast<TWPFlowLayout *>(bar->layout());
+        layout->addGap(16);
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setToolTip(hint);
+        button->setAutoRaise(true);
+        layout->addWidget(button);
+        QObject::connect(button, &QToolButton::clicked, button, [this, button] { btnReduceHeaderSpaceWPDocClick(button); });
+        return button;
+    };
+    btnShowAllWPButtons = addSwitch(ToolBarWPDocSimple, "btnShowAllWPButtons", QStringLiteral("More"),
+                                    QStringLiteral("Show Full WP Button Set"));
+    btnShowReducedSetWPButtons = addSwitch(ToolBarWPDoc1, "btnShowReducedSetWPButtons", QStringLiteral("Less"),
+                                           QStringLiteral("Show Reduced WP Button Set"));
 
     // The full set shows at first.
     pnlToolBarWPDocSimple->hide();
