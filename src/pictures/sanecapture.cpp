@@ -99,23 +99,32 @@ void TfrmTwainCapture::btnSelectTwainSourceClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     // Scanners first, then the cameras (their names are the cameras' ids). Without the scanner
-    // module the cameras can still be used; the user is told why no scanner is listed.
+    // module the cameras can still be used, and the other way round; the user is told why no
+    // scanner or no camera is listed.
     QString noScanning;
     QList<SaneSource::TDevice> devices;
     if (SaneSource::Available(&noScanning))
         devices = SaneSource::Devices(&error);
     const qsizetype scanners = devices.size();
-    for (const CameraSource::TCamera &camera : CameraSource::Cameras())
+    QString noCameras;
+    for (const CameraSource::TCamera &camera : CameraSource::Cameras(&noCameras))
         devices << SaneSource::TDevice { QString::fromUtf8(camera.id), camera.label };
+    if (!noCameras.isEmpty())
+        noCameras.prepend(QStringLiteral("Cameras are not available: "));
+    QStringList reasons;
+    for (const QString &reason : { noScanning, noCameras })
+        if (!reason.isEmpty())
+            reasons << reason;
+    const QString why = reasons.join(QStringLiteral("\r\r"));
     QApplication::restoreOverrideCursor();
     if (devices.isEmpty()) {
         SimpleCorvalWarningMessage(QStringLiteral("Can't find any capture sources") +
-                                       (noScanning.isEmpty() ? QString() : QStringLiteral("\r\r") + noScanning),
+                                       (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
                                    TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    if (!noScanning.isEmpty())
-        SimpleCorvalWarningMessage(QStringLiteral("\r\r") + noScanning, TfrmMessageDlg::Variant::MainWindow);
+    if (!why.isEmpty())
+        SimpleCorvalWarningMessage(QStringLiteral("\r\r") + why, TfrmMessageDlg::Variant::MainWindow);
     int chosen = 0;
     if (devices.size() > 1) {
         QStringList labels;

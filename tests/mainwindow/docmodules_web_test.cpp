@@ -135,11 +135,13 @@ TEST_F(DocModulesWebTest, WithoutTheirModulesTheFeaturesSaySoWhereTheyAreUsed)
     EXPECT_TRUE(thesaurus.Lookup(QStringLiteral("word")).isEmpty());
     EXPECT_TRUE(thesaurus.Error.contains(documents)) << thesaurus.Error.toStdString();
 
-    // The capture window lists no scanner and says why (a camera would be captured from).
-    if (CameraSource::Cameras().isEmpty()) {
+    // The capture window lists no scanner and no camera, and says why of both.
+    {
         TfrmTwainCapture capture(browser);
         capture.btnSelectTwainSource->click();
-        EXPECT_EQ(messagesWith({ QStringLiteral("Scanning is not available"), QStringLiteral("corvalon-scanner.so") }),
+        EXPECT_EQ(messagesWith({ QStringLiteral("Can't find any capture sources"),
+                                 QStringLiteral("Scanning is not available"), QStringLiteral("corvalon-scanner.so"),
+                                 QStringLiteral("Cameras are not available"), QStringLiteral("corvalon-multimedia.so") }),
                   1);
         EXPECT_FALSE(capture.bAcquired);
     }
