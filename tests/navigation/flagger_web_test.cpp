@@ -129,9 +129,15 @@ TEST_F(FlaggerWebTest, WithVedaVuzoOffOnlyTheMenuEntryAndTheButtonScan)
     auto *entry = browser->findChild<QAction *>(QStringLiteral("ShowFlaggedWordspanel1"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), QStringLiteral(" Veda Vuzo"));
-    entry->trigger();
-    ASSERT_TRUE(waitFor([&] { return panel()->isVisible() && rows(0).size() == 3; }, 30000))
-        << "panel shown: " << panel()->isVisible() << ", rows: " << rows(0).join(QLatin1Char('|')).toStdString();
+    // A page that does not answer the scan in time (seen once on a loaded 2-core machine) leaves
+    // the list empty; the entry is then chosen again, as a person would.
+    bool filled = false;
+    for (int attempt = 0; attempt < 3 && !filled; ++attempt) {
+        entry->trigger();
+        filled = waitFor([&] { return panel()->isVisible() && rows(0).size() == 3; }, 15000);
+    }
+    ASSERT_TRUE(filled) << "panel shown: " << panel()->isVisible()
+                        << ", rows: " << rows(0).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(c().memoSessionOnly->hasFocus() || !browser->isActiveWindow());
 
     // The button hides the shown panel and scans again when it is hidden.
