@@ -111,10 +111,8 @@ void TfrmTwainCapture::btnSelectTwainSourceClick()
         devices << SaneSource::TDevice { QString::fromUtf8(camera.id), camera.label };
     if (!noCameras.isEmpty())
         noCameras.prepend(QStringLiteral("Cameras are not available: "));
-    QStringList reasons;
-    for (const QString &reason : { noScanning, noCameras })
-        if (!reason.isEmpty())
-            reasons << reason;
+    QStringList reasons { noScanning, noCameras };
+    reasons.removeAll(QString());
     const QString why = reasons.join(QStringLiteral("\r\r"));
     QApplication::restoreOverrideCursor();
     if (devices.isEmpty()) {

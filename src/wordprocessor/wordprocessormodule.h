@@ -239,6 +239,8 @@ public:
     // Shows the reduced bar in place of the two full bars, or the other way round, then lays
     // the document area out again.
     void btnReduceHeaderSpaceWPDocClick(QObject *sender);
+    // Shows the reduced set where the full set shows.
+    void ShowReducedWPButtonSet();
     // The maximised workspace gives the document the most room: the reduced bar, no ruler.
     void MaximiseWPDocumentRoom();
     // A picture the screen capture tool or the effects editor hands to the document: the first

@@ -167,10 +167,15 @@ void TWordProcessorModule::btnReduceHeaderSpaceWPDocClick(QObject *)
     SizeWPDocAndRulerPanels();
 }
 
-void TWordProcessorModule::MaximiseWPDocumentRoom()
+void TWordProcessorModule::ShowReducedWPButtonSet()
 {
     if (pnlToolBarWPDocSimple && pnlToolBarWPDocSimple->isHidden())
         btnReduceHeaderSpaceWPDocClick(nullptr);
+}
+
+void TWordProcessorModule::MaximiseWPDocumentRoom()
+{
+    ShowReducedWPButtonSet();
     if (btnShowHideRuler && btnShowHideRuler->text() == QLatin1String(" Hide Ruler "))
         btnShowHideRulerClick();
 }
@@ -181,8 +186,7 @@ bool TWordProcessorModule::HandOverPictureToWP(const QImage &picture)
         return false;
     if (!bWPInitialized) {
         DoCorvalWPInitialization();
-        if (pnlToolBarWPDocSimple && pnlToolBarWPDocSimple->isHidden())
-            btnReduceHeaderSpaceWPDocClick(nullptr);
+        ShowReducedWPButtonSet();
     }
     return InsertPictureAtCaret(picture);
 }
