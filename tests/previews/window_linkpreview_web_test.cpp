@@ -190,20 +190,34 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
     ASSERT_TRUE(browser->Pictures->bLinkPreviewOn);
 
     // Just after the tab went to the page, the link to it: the rest runs out and the stored
-    // picture is found, but the preview is dropped.
-    ASSERT_TRUE(browser->Navigation->Go(wb, self));
-    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == self && wb->ReadyState() == READYSTATE_INTERACTIVE; }));
-    ASSERT_TRUE(restOnLink(kRedLink, self));
+    // picture is found, but the preview is dropped. "Just" is 5 s of the clock from the
+    // navigation; a machine too loaded to rest and look within that gets another try.
     TLinkPreviewRules &rules = browser->Pictures->LinkRules;
-    ASSERT_TRUE(waitFor([&] {
-        tick();
-        return rules.sLinkPreviewURL == self;
-    }));
-    ASSERT_TRUE(waitFor([&] {
-        tick();
-        return rules.sLinkPreviewURL != self || bigThumb()->isVisible();
-    }));
-    EXPECT_FALSE(bigThumb()->isVisible()) << "the page the tab has just gone to was shown";
+    TMasterTimerInput &clock = browser->MasterTimer->input;
+    qint64 tookMs = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (bigThumb()->isVisible()) {
+            browser->Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+            ASSERT_TRUE(restPointerAt(QPoint(700, 400), true));
+        }
+        const qint64 start = clock.monotonicMs();
+        ASSERT_TRUE(browser->Navigation->Go(wb, self));
+        ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == self && wb->ReadyState() == READYSTATE_INTERACTIVE; }));
+        ASSERT_TRUE(restOnLink(kRedLink, self));
+        ASSERT_TRUE(waitFor([&] {
+            tick();
+            return rules.sLinkPreviewURL == self;
+        }));
+        ASSERT_TRUE(waitFor([&] {
+            tick();
+            return rules.sLinkPreviewURL != self || bigThumb()->isVisible();
+        }));
+        tookMs = clock.monotonicMs() - start;
+        if (!bigThumb()->isVisible() || tookMs < 4500)
+            break;
+    }
+    EXPECT_FALSE(bigThumb()->isVisible()) << "the page the tab has just gone to was shown, " << tookMs
+                                          << " ms after the tab went there";
     EXPECT_EQ(rules.sLinkPreviewURL, QString::fromLatin1(kNoPreviewReset));
 
     // The link to another page shows that page's stored picture.
