@@ -9,6 +9,7 @@
 #include "foundation/startupglobals.h"
 #include "mainwindow/browsercreate.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/buttonpictures.h"
 #include "mainwindow/createbrowserwindows.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/terminatesignal.h"
@@ -46,9 +47,10 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
     form->FormCreate();
     TBrowserWindows windows;
     if (!bQuitAtStart) {
-        // The window's animation strips are decoded on a thread of their own while the web
-        // engine starts.
+        // The window's animation strips and its kept button pictures are read on threads of
+        // their own while the web engine starts.
         ReadAnimationStripsAhead(sUserKvdatDir);
+        ButtonPictures::ReadPictureCacheAhead(ButtonPictures::PictureCacheFileIn(sUserKvgrfDir));
         // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
         // user's data folder. A page keeps the profile it was made with, so it opens first. The
         // user's first window may have been started by a browser of the user that is still

@@ -393,8 +393,7 @@ void TfrmBrowser::BuildForm()
                             PrefPages.cbSuppressNav4PicDL, PendingPages.pnlSuppressNav };
     // Last: every image button made above gets its picture (by name, so this stays last). The
     // pictures of the last start are kept in the user's graphics folder.
-    ButtonPictures::UsePictureCache(sUserKvgrfDir.isEmpty() ? QString()
-                                                            : sUserKvgrfDir + QStringLiteral("buttonpictures.cache"));
+    ButtonPictures::UsePictureCache(ButtonPictures::PictureCacheFileIn(sUserKvgrfDir));
     ButtonPictures::AssignButtonPictures(*this);
 }
 

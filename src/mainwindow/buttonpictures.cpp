@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
 
 #include <dlfcn.h>
 
@@ -1587,20 +1590,27 @@ QString PictureCacheKey()
 
 constexpr quint32 kCacheMagic = 0x43425043; // "CBPC"
 
-void ReadPictureCache(MadePictures &made)
+// The kept file read into images, by name: `valid` only when the file was whole and kept under
+// `expectedKey`. Touches nothing but the file, so it can run on a thread of its own.
+struct TCacheRead
 {
-    made.cacheRead = true;
-    QFile file(made.cacheFile);
-    if (made.cacheFile.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return;
+    bool valid = false;
+    QHash<QString, QImage> images;
+};
+
+TCacheRead ReadCacheFile(const QString &fileName, const QString &expectedKey)
+{
+    TCacheRead read;
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return read;
     QDataStream in(&file);
     quint32 magic = 0;
     QString key;
     quint32 count = 0;
     in >> magic >> key >> count;
-    if (in.status() != QDataStream::Ok || magic != kCacheMagic || key != PictureCacheKey())
-        return;
-    QHash<QString, QPixmap> read;
+    if (in.status() != QDataStream::Ok || magic != kCacheMagic || key != expectedKey)
+        return read;
     for (quint32 i = 0; i < count; ++i) {
         QString name;
         qint32 width = 0, height = 0;
@@ -1608,27 +1618,76 @@ void ReadPictureCache(MadePictures &made)
         quint32 length = 0;
         in >> name >> width >> height >> length;
         if (in.status() != QDataStream::Ok || width < 0 || height < 0 || width > 4096 || height > 4096)
-            return; // a damaged file: every picture is made anew
+            return {}; // a damaged file: every picture is made anew
         const qint64 bytes = qint64(width) * height * 4;
         if (bytes == 0 ? (length != 0 && length != 0xFFFFFFFFu) : qint64(length) != bytes)
-            return;
-        QPixmap picture;
+            return {};
+        QImage image;
         if (bytes > 0) {
             // Read straight into the picture: its rows follow one another without a gap.
-            QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+            image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
             if (image.isNull() || image.bytesPerLine() != qsizetype(width) * 4 ||
                 in.readRawData(reinterpret_cast<char *>(image.bits()), int(bytes)) != int(bytes))
-                return;
-            picture = QPixmap::fromImage(std::move(image));
-            picture.setDevicePixelRatio(kDensity);
+                return {};
         }
-        read.insert(name, picture);
+        read.images.insert(name, std::move(image));
     }
-    for (auto it = read.cbegin(); it != read.cend(); ++it)
-        made.pictures.insert(it.key(), it.value());
+    read.valid = true;
+    return read;
 }
 
+// A read of the kept file started ahead: which file, under which key, and its result.
+struct TReadAhead
+{
+    QString file;
+    QString key;
+    std::future<TCacheRead> result;
+};
+std::mutex g_readAheadMutex;
+std::optional<TReadAhead> g_readAhead;
+
+void ReadPictureCache(MadePictures &made)
+{
+    made.cacheRead = true;
+    if (made.cacheFile.isEmpty())
+        return;
+    const QString key = PictureCacheKey();
+    std::future<TCacheRead> ahead;
+    {
+        const std::lock_guard lock(g_readAheadMutex);
+        if (g_readAhead && g_readAhead->file == made.cacheFile && g_readAhead->key == key)
+            ahead = std::move(g_readAhead->result);
+        g_readAhead.reset();
+    }
+    TCacheRead read = ahead.valid() ? ahead.get() : ReadCacheFile(made.cacheFile, key);
+    if (!read.valid)
+        return;
+    for (auto it = read.images.begin(); it != read.images.end(); ++it) {
+        QPixmap picture;
+        if (!it.value().isNull()) {
+            picture = QPixmap::fromImage(std::move(it.value()));
+            picture.setDevicePixelRatio(kDensity);
+        }
+        made.pictures.insert(it.key(), picture);
+    }
+}
 } // namespace
+
+QString PictureCacheFileIn(const QString &graphicsFolder)
+{
+    return graphicsFolder.isEmpty() ? QString() : graphicsFolder + QStringLiteral("buttonpictures.cache");
+}
+
+void ReadPictureCacheAhead(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    // The key depends on the icon themes, which are set up here, on the GUI thread.
+    UseIconThemes();
+    const QString key = PictureCacheKey();
+    const std::lock_guard lock(g_readAheadMutex);
+    g_readAhead = TReadAhead { file, key, std::async(std::launch::async, ReadCacheFile, file, key) };
+}
 
 void UsePictureCache(const QString &file)
 {

@@ -49,6 +49,12 @@ QPixmap UndoButtonPicture(const QPixmap &bin, int width);
 // memory are dropped; the file is read before the next picture is asked for. Pictures kept for
 // other program code or other icon themes, and a damaged file's, are made anew.
 void UsePictureCache(const QString &file);
+// The file the pictures are kept in within a user's graphics folder (empty for none).
+QString PictureCacheFileIn(const QString &graphicsFolder);
+// Starts reading that kept file on a thread of its own, while the start does other work; the
+// first picture asked for from the same file takes what it read. Pictures kept under another key
+// than the one in force when the first picture is asked for are made anew, as without it.
+void ReadPictureCacheAhead(const QString &file);
 // Writes the pictures made so far to that file when some were made since it was read or written;
 // whether it wrote them. The file is replaced whole, never left half written.
 bool SavePictureCache();

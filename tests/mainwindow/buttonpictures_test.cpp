@@ -274,6 +274,16 @@ TEST(ButtonPictures, KeptPicturesComeBackAsDrawnAndADamagedFileIsDrawnAgain)
     UsePictureCache(file);
     EXPECT_EQ(draw(), drawn);
     EXPECT_FALSE(SavePictureCache());
+    // Read ahead on a thread, as the start reads them: the same again.
+    ReadPictureCacheAhead(file);
+    UsePictureCache(file);
+    EXPECT_EQ(draw(), drawn);
+    EXPECT_FALSE(SavePictureCache());
+    // A read ahead of another file is not taken for this one.
+    ReadPictureCacheAhead(dir.filePath(QStringLiteral("other.cache")));
+    UsePictureCache(file);
+    EXPECT_EQ(draw(), drawn);
+    EXPECT_FALSE(SavePictureCache()) << "the kept file was read, nothing drawn";
 
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -290,15 +300,18 @@ TEST(ButtonPictures, KeptPicturesComeBackAsDrawnAndADamagedFileIsDrawnAgain)
               return b;
           }() },
     };
-    for (const auto &[what, bytes] : damaged) {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        out.close();
-        UsePictureCache(file);
-        EXPECT_EQ(draw(), drawn) << what;
-        EXPECT_TRUE(SavePictureCache()) << what << ": drawn again and kept";
-    }
+    for (const bool ahead : { false, true })
+        for (const auto &[what, bytes] : damaged) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            if (ahead)
+                ReadPictureCacheAhead(file);
+            UsePictureCache(file);
+            EXPECT_EQ(draw(), drawn) << what << (ahead ? ", read ahead" : "");
+            EXPECT_TRUE(SavePictureCache()) << what << ": drawn again and kept";
+        }
     UsePictureCache(QString());
 }
 
