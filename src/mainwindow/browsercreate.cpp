@@ -19,6 +19,7 @@
 #include "foundation/filehelpers.h"
 #include "foundation/hintwindow.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/readsahead.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/urlhelpers.h"
@@ -49,10 +50,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTreeWidget>
-
-#include <future>
-#include <map>
-#include <mutex>
 
 namespace {
 
@@ -249,9 +246,8 @@ struct TStripRead
     QList<QImage> frames;
 };
 
-// The strips being read ahead, by file name; each is taken once.
-std::mutex g_stripsAheadMutex;
-std::map<QString, std::future<TStripRead>> g_stripsAhead;
+// The strips being read ahead, by file name.
+TReadsAhead<TStripRead> g_stripsAhead;
 
 // The window's two strips and the size of their frames.
 constexpr std::pair<const char *, QSize> kAnimationStrips[] = { { "corvaniml.dat", QSize(140, 88) },
@@ -286,11 +282,9 @@ void ReadAnimationStripsAhead(const QString &kvdatFolder)
 {
     if (kvdatFolder.isEmpty())
         return;
-    const std::lock_guard lock(g_stripsAheadMutex);
     for (const auto &[name, frame] : kAnimationStrips) {
         const QString fileName = kvdatFolder + QLatin1String(name);
-        if (!g_stripsAhead.count(fileName))
-            g_stripsAhead.emplace(fileName, std::async(std::launch::async, readStrip, fileName, frame));
+        g_stripsAhead.Start(fileName, [fileName, frame = frame] { return readStrip(fileName, frame); });
     }
 }
 
@@ -299,16 +293,8 @@ bool LoadImageListStrip(TImageList *list, const QString &fileName)
     if (!list)
         return false;
     list->Clear();
-    std::future<TStripRead> ahead;
-    {
-        const std::lock_guard lock(g_stripsAheadMutex);
-        if (auto it = g_stripsAhead.find(fileName); it != g_stripsAhead.end()) {
-            ahead = std::move(it->second);
-            g_stripsAhead.erase(it);
-        }
-    }
     const QSize frame(list->Width(), list->Height());
-    TStripRead read = ahead.valid() ? ahead.get() : readStrip(fileName, frame);
+    TStripRead read = g_stripsAhead.Take(fileName, [&] { return readStrip(fileName, frame); });
     QList<QImage> frames = read.frame == frame ? std::move(read.frames) : cutStrip(read.strip, frame);
     for (QImage &image : frames)
         list->Add(QPixmap::fromImage(std::move(image)));

@@ -3,6 +3,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
+#include "foundation/readsahead.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -20,9 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
-#include <mutex>
-#include <optional>
 
 #include <dlfcn.h>
 
@@ -1636,15 +1634,13 @@ TCacheRead ReadCacheFile(const QString &fileName, const QString &expectedKey)
     return read;
 }
 
-// A read of the kept file started ahead: which file, under which key, and its result.
-struct TReadAhead
+// Reads of the kept file started ahead, by file and the key they expect.
+TReadsAhead<TCacheRead> g_cacheReadsAhead;
+
+QString ReadAheadKey(const QString &file, const QString &key)
 {
-    QString file;
-    QString key;
-    std::future<TCacheRead> result;
-};
-std::mutex g_readAheadMutex;
-std::optional<TReadAhead> g_readAhead;
+    return file + QLatin1Char('\n') + key;
+}
 
 void ReadPictureCache(MadePictures &made)
 {
@@ -1652,14 +1648,10 @@ void ReadPictureCache(MadePictures &made)
     if (made.cacheFile.isEmpty())
         return;
     const QString key = PictureCacheKey();
-    std::future<TCacheRead> ahead;
-    {
-        const std::lock_guard lock(g_readAheadMutex);
-        if (g_readAhead && g_readAhead->file == made.cacheFile && g_readAhead->key == key)
-            ahead = std::move(g_readAhead->result);
-        g_readAhead.reset();
-    }
-    TCacheRead read = ahead.valid() ? ahead.get() : ReadCacheFile(made.cacheFile, key);
+    TCacheRead read = g_cacheReadsAhead.Take(ReadAheadKey(made.cacheFile, key),
+                                             [&] { return ReadCacheFile(made.cacheFile, key); });
+    // A read ahead of another file, or under a key no longer in force, is of no use.
+    g_cacheReadsAhead.Clear();
     if (!read.valid)
         return;
     for (auto it = read.images.begin(); it != read.images.end(); ++it) {
@@ -1685,8 +1677,7 @@ void ReadPictureCacheAhead(const QString &file)
     // The key depends on the icon themes, which are set up here, on the GUI thread.
     UseIconThemes();
     const QString key = PictureCacheKey();
-    const std::lock_guard lock(g_readAheadMutex);
-    g_readAhead = TReadAhead { file, key, std::async(std::launch::async, ReadCacheFile, file, key) };
+    g_cacheReadsAhead.Start(ReadAheadKey(file, key), [file, key] { return ReadCacheFile(file, key); });
 }
 
 void UsePictureCache(const QString &file)
