@@ -6,6 +6,7 @@
 #include "browserframestate.h"
 #include "cleanscreen.h"
 #include "clicklessrules.h"
+#include "controlindex.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
@@ -212,6 +213,21 @@ QWidget *TWindowLayout::LayoutControl(const QString &name)
     return found;
 }
 
+void TWindowLayout::FindLayoutControls(const QSet<QString> &names)
+{
+    QSet<QString> unknown;
+    for (const QString &name : names)
+        if (!m_layoutControls.value(name))
+            unknown.insert(name);
+    if (unknown.isEmpty())
+        return;
+    // One walk of the window finds them all; a name the window has no control of stays unknown,
+    // as LayoutControl leaves it.
+    const QHash<QString, QWidget *> found = FirstWidgetsNamed(Form(), unknown, Panels.pnlImageTemplates);
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it)
+        m_layoutControls.insert(it.key(), it.value());
+}
+
 // --- Pictures of the layout's own images.
 
 void TWindowLayout::DrawLayoutPictures()
@@ -334,6 +350,10 @@ void TWindowLayout::ApplyControlPanelPlaces()
     in.nickRightEdge = shown(TitleStrip.lblUsernameNickOtherTitlebar) ? TitleStrip.lblUsernameNickOtherTitlebar->geometry().right() + 1 : 0;
 
     const PanelGeometry::TPlaces places = PanelGeometry::ControlPanelPlaces(in);
+    QSet<QString> names;
+    for (const auto &entry : places.all())
+        names.insert(entry.first);
+    FindLayoutControls(names);
     for (const auto &[name, place] : places.all()) {
         QWidget *w = LayoutControl(name);
         if (!w)

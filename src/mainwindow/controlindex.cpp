@@ -1,5 +1,7 @@
 #include "controlindex.h"
 
+#include <QWidget>
+
 TControlIndex::TControlIndex(const QObject &root)
 {
     add(root);
@@ -14,4 +16,31 @@ void TControlIndex::add(const QObject &parent)
             m_byName[child->objectName()].append(child);
     for (QObject *child : children)
         add(*child);
+}
+
+namespace {
+
+void collectFirstWidgets(const QObject &parent, const QSet<QString> &names, const QWidget *passBy,
+                         QHash<QString, QWidget *> &found)
+{
+    for (QObject *child : parent.children()) {
+        if (found.size() == names.size())
+            return;
+        if (child->isWidgetType() && names.contains(child->objectName()) && !found.contains(child->objectName())) {
+            auto *widget = static_cast<QWidget *>(child);
+            if (!passBy || !passBy->isAncestorOf(widget))
+                found.insert(widget->objectName(), widget);
+        }
+        collectFirstWidgets(*child, names, passBy, found);
+    }
+}
+
+} // namespace
+
+QHash<QString, QWidget *> FirstWidgetsNamed(const QObject &root, const QSet<QString> &names, const QWidget *passBy)
+{
+    QHash<QString, QWidget *> found;
+    if (!names.isEmpty())
+        collectFirstWidgets(root, names, passBy, found);
+    return found;
 }

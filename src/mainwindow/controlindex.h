@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+class QWidget;
 
 // The objects of a window's tree by name, for a long list of names looked up in one go: each
 // QObject::findChild walks the whole tree of the window's 700-odd controls, this walks it once.
@@ -35,3 +38,9 @@ private:
     // Each name's objects in the order findChild tests them.
     QHash<QString, QList<QObject *>> m_byName;
 };
+
+// The first widget of each of `names` in the order QObject::findChildren<QWidget *> lists the
+// root's tree (each child, then the child's own tree), passing by `passBy` and every widget of its
+// tree (the hidden picture templates share names with the controls they dress). One walk answers
+// all the names; a name with no such widget is left out.
+QHash<QString, QWidget *> FirstWidgetsNamed(const QObject &root, const QSet<QString> &names, const QWidget *passBy);

@@ -13,6 +13,7 @@
 #include "mainwindow/browsercontrols.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -90,6 +91,8 @@ public:
     void btnCleanScreenToggleUpClick(QObject *sender) override;
     // The control of the window named `name`, null when it has none.
     QWidget *LayoutControl(const QString &name);
+    // Looks up the controls of all of `names` that LayoutControl does not know yet in one walk.
+    void FindLayoutControls(const QSet<QString> &names);
 
     // --- The panel stack and the splitter.
     void ResizeMasterPanels() override;

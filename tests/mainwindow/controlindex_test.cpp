@@ -67,3 +67,49 @@ TEST(ControlIndex, FindsWhatFindChildFinds)
     EXPECT_EQ(index.find<QPushButton>("btnTop"), top);
     EXPECT_EQ(TControlIndex(*panelB).find<QPushButton>("btnGo"), buttonGoB) << "an index of a panel holds its tree";
 }
+
+// The layout's controls: for each name, the first widget findChildren lists that is not a hidden
+// picture template, found for all names in one walk.
+TEST(ControlIndex, FirstWidgetsNamedMatchesFindChildrenPassingByTheTemplates)
+{
+    // root
+    //   pnlImageTemplates: [btnGo (button), btnBack (button), lblOnlyTemplate (label)]
+    //   panelA: [deep: [btnGo (label)], btnStop (button)]
+    //   btnGo (button), btnBack (button), actGo (action)
+    QWidget root;
+    auto *templates = named<QWidget>(&root, "pnlImageTemplates");
+    auto *templateGo = named<QPushButton>(templates, "btnGo");
+    named<QPushButton>(templates, "btnBack");
+    named<QLabel>(templates, "lblOnlyTemplate");
+    auto *panelA = named<QWidget>(&root, "panelA");
+    auto *deep = named<QWidget>(panelA, "deep");
+    auto *labelGoDeep = named<QLabel>(deep, "btnGo");
+    auto *stop = named<QPushButton>(panelA, "btnStop");
+    named<QPushButton>(&root, "btnGo");
+    auto *backTop = named<QPushButton>(&root, "btnBack");
+    named<QAction>(&root, "actGo"); // not a widget
+
+    const QSet<QString> names { "btnGo", "btnBack", "btnStop", "lblOnlyTemplate", "actGo", "none", "panelA",
+                                "pnlImageTemplates" };
+    const QHash<QString, QWidget *> found = FirstWidgetsNamed(root, names, templates);
+    for (const QString &name : names) {
+        // The rule as the layout applied it name by name.
+        QWidget *expected = nullptr;
+        for (QWidget *w : root.findChildren<QWidget *>(name))
+            if (!templates->isAncestorOf(w)) {
+                expected = w;
+                break;
+            }
+        EXPECT_EQ(found.value(name), expected) << qPrintable(name);
+    }
+    // The answers that tell the order and the passing-by apart.
+    EXPECT_EQ(found.value("btnGo"), labelGoDeep) << "panelA's tree comes before the root's later child";
+    EXPECT_EQ(found.value("btnBack"), backTop);
+    EXPECT_EQ(found.value("btnStop"), stop);
+    EXPECT_FALSE(found.contains("lblOnlyTemplate"));
+    EXPECT_FALSE(found.contains("pnlImageTemplates"));
+    EXPECT_FALSE(found.contains("actGo"));
+    EXPECT_FALSE(found.contains("none"));
+    EXPECT_EQ(FirstWidgetsNamed(root, { "btnGo" }, nullptr).value("btnGo"), templateGo)
+        << "with nothing to pass by, the template comes first";
+}
