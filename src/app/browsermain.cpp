@@ -20,8 +20,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int argc, char **argv, int drawing)
@@ -31,6 +35,15 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
     // chose when it took the graphics switches off the command line.
     WebEngineEnv::prepare(WebEngineEnv::Use::Program, static_cast<GpuChoice::Drawing>(drawing));
     InstallBrowserStartupServices();
+    // The system's font configuration (its files and the font caches) is read on a thread of its
+    // own while the application object is made: the hidden first form's first font look-up
+    // waited about 9 ms for it. The thread has ended before that form is made.
+    std::jthread fontConfiguration;
+    try {
+        fontConfiguration = std::jthread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the first font look-up reads the configuration itself.
+    }
     // The application object carries the program's exception handler.
     WebEngineEnv::beginGuiApplication();
     std::optional<TCorvalApplication> app;
@@ -42,6 +55,8 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
     QApplication::setQuitOnLastWindowClosed(false);
     ModalSeam::configureFromEnvironment();
 
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     bQuitAtStart = false;
     auto *form = new TfrmCorvalonMain;
     form->FormCreate();
