@@ -198,19 +198,10 @@ QWidget &TWindowLayout::Form() const
 
 QWidget *TWindowLayout::LayoutControl(const QString &name)
 {
-    const auto it = m_layoutControls.constFind(name);
-    if (it != m_layoutControls.constEnd() && *it)
-        return *it;
-    // The window's own control of that name, not a hidden picture template.
-    QWidget *found = nullptr;
-    for (QWidget *w : Form().findChildren<QWidget *>(name)) {
-        if (Panels.pnlImageTemplates && Panels.pnlImageTemplates->isAncestorOf(w))
-            continue;
-        found = w;
-        break;
-    }
-    m_layoutControls.insert(name, found);
-    return found;
+    if (QWidget *known = m_layoutControls.value(name))
+        return known;
+    FindLayoutControls({ name });
+    return m_layoutControls.value(name);
 }
 
 void TWindowLayout::FindLayoutControls(const QSet<QString> &names)
@@ -221,8 +212,9 @@ void TWindowLayout::FindLayoutControls(const QSet<QString> &names)
             unknown.insert(name);
     if (unknown.isEmpty())
         return;
-    // One walk of the window finds them all; a name the window has no control of stays unknown,
-    // as LayoutControl leaves it.
+    // The window's own controls of those names, not the hidden picture templates, found in one
+    // walk of the window; a name the window has no control of stays unknown and is looked for
+    // again next time.
     const QHash<QString, QWidget *> found = FirstWidgetsNamed(Form(), unknown, Panels.pnlImageTemplates);
     for (auto it = found.constBegin(); it != found.constEnd(); ++it)
         m_layoutControls.insert(it.key(), it.value());
