@@ -21,6 +21,7 @@
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
+#include "platform/picturefile.h"
 #include "platform/atomicfile.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsport.h"
@@ -91,9 +92,7 @@ QString engineFile(const QString &name)
 // An engine icon file (the usual icon format) at 16 x 16; null when it cannot be read.
 QImage readEngineIcon(const QString &path)
 {
-    QImageReader reader(path, "ico");
-    reader.setScaledSize(QSize(16, 16));
-    QImage icon = reader.read();
+    QImage icon = ReadPictureFile(path, "ico", QSize(16, 16));
     if (icon.isNull())
         return {};
     if (icon.size() != QSize(16, 16))

@@ -1,5 +1,7 @@
 #include "controlimages.h"
 
+#include "platform/picturefile.h"
+
 #include <QDir>
 #include <QHash>
 
@@ -19,7 +21,7 @@ QPixmap ControlPicture(const QString &name)
     auto it = cache.constFind(name);
     if (it != cache.constEnd())
         return *it;
-    QPixmap pixmap(QStringLiteral(":/controls/%1.png").arg(name));
+    const QPixmap pixmap = QPixmap::fromImage(ReadPictureFile(QStringLiteral(":/controls/%1.png").arg(name)));
     cache.insert(name, pixmap);
     return pixmap;
 }

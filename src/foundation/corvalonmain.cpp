@@ -16,6 +16,7 @@
 #include "userfolders.h"
 #include "windowsearch.h"
 
+#include "platform/picturefile.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shellfolders.h"
@@ -60,7 +61,7 @@ QString UpdaterProblemText()
 
 QIcon applicationIcon()
 {
-    return QIcon(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"));
+    return QIcon(QPixmap::fromImage(ReadPictureFile(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"))));
 }
 
 } // namespace

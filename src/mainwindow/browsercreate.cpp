@@ -33,6 +33,7 @@
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "preferencepages.h"
+#include "platform/picturefile.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
@@ -269,7 +270,8 @@ TStripRead readStrip(const QString &fileName, const QSize &frame)
 {
     TStripRead read;
     read.frame = frame;
-    if (!read.strip.load(fileName, "PNG"))
+    read.strip = ReadPictureFile(fileName, "png");
+    if (read.strip.isNull())
         return read;
     // The frames are cut here as well, on the reading thread: the window only takes them.
     read.frames = cutStrip(read.strip, frame);
