@@ -21,8 +21,8 @@
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
-#include "platform/picturefile.h"
 #include "platform/atomicfile.h"
+#include "platform/picturefile.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsport.h"
 
@@ -36,7 +36,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>

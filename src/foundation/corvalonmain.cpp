@@ -1,5 +1,6 @@
 #include "corvalonmain.h"
 
+#include "controlimages.h"
 #include "copydatamessages.h"
 #include "guardedstep.h"
 #include "handoverreceivers.h"
@@ -16,7 +17,6 @@
 #include "userfolders.h"
 #include "windowsearch.h"
 
-#include "platform/picturefile.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shellfolders.h"
@@ -61,7 +61,7 @@ QString UpdaterProblemText()
 
 QIcon applicationIcon()
 {
-    return QIcon(QPixmap::fromImage(ReadPictureFile(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"))));
+    return QIcon(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_0")));
 }
 
 } // namespace

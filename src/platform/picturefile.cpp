@@ -5,19 +5,22 @@
 
 QImage ReadPictureFile(const QString &fileName, const QByteArray &format, const QSize &scaledSize)
 {
+    const auto read = [&scaledSize](QImageReader &reader) {
+        if (scaledSize.isValid())
+            reader.setScaledSize(scaledSize);
+        QImage image;
+        reader.read(&image);
+        return image;
+    };
     const QByteArray named = format.isEmpty() ? QFileInfo(fileName).suffix().toLower().toLatin1() : format.toLower();
-    QImage image;
     if (!named.isEmpty()) {
         QImageReader reader(fileName, named);
         reader.setAutoDetectImageFormat(false);
-        if (scaledSize.isValid())
-            reader.setScaledSize(scaledSize);
-        if (reader.read(&image))
+        const QImage image = read(reader);
+        // A file that is not there is not looked for a second time.
+        if (!image.isNull() || reader.error() == QImageReader::FileNotFoundError)
             return image;
     }
     QImageReader byContent(fileName);
-    if (scaledSize.isValid())
-        byContent.setScaledSize(scaledSize);
-    byContent.read(&image);
-    return image;
+    return read(byContent);
 }
