@@ -43,10 +43,12 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <array>
+
 namespace {
 
 // The 28 process-wide features of the browser control, on or off, in their number order.
-constexpr bool kFeatureStates[28] = {
+constexpr std::array<bool, 28> kFeatureStates = {
     false, true,  false, false, false, false, true, true, false, false, false, false, false, false,
     false, false, false, false, true,  false, true, true, true,  false, true,  true,  false, false,
 };
@@ -84,8 +86,7 @@ void TfrmBrowser::CreateFirstTab()
 
 void TfrmBrowser::SetBrowserControlFeatureSwitches()
 {
-    for (int feature = 0; feature < 28; ++feature)
-        Protection->CoInternetSetFeatureEnabled(feature, SET_FEATURE_ON_PROCESS, kFeatureStates[feature]);
+    Protection->CoInternetSetFeaturesEnabled(SET_FEATURE_ON_PROCESS, kFeatureStates);
 }
 
 void TfrmBrowser::ForgetTheWelcomePage()

@@ -21,6 +21,7 @@
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "pictures/picturesmodule.h"
+#include "platform/processes.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
@@ -311,4 +312,7 @@ void TfrmBrowser::RunStartupStage2()
     ReattachApplicationMessageHook();
     if (Media->pMediaPlayer)
         MasterTimer->Arm(&TCountdowns::iPlaylistMenuTicksLeft, 2000);
+    // The start's passing allocations (the window's build, the first page, the lists read so
+    // far) leave free memory behind in the heap; it goes back to the system here.
+    Processes::trimWorkingSet();
 }

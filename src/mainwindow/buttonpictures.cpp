@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QLinearGradient>
@@ -28,8 +29,14 @@ namespace ButtonPictures {
 
 namespace {
 
-// The pictures are drawn at twice the density of points.
-constexpr qreal kDensity = 2.0;
+// The pictures are drawn at the density of the sharpest screen, rounded up to whole pixels per
+// point: one on an ordinary screen, where a picture drawn at twice that held four times the
+// memory and was scaled down at every paint.
+qreal PictureDensity()
+{
+    const qreal screens = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return std::max(1.0, std::ceil(screens));
+}
 constexpr qreal kPi = 3.14159265358979323846;
 
 // The palette of the drawn pictures, in the colours of the desktop's classic full-colour icons
@@ -1431,7 +1438,8 @@ QPixmap makePicture(const PictureRecipe &recipe, const QSize &points)
     const QSize fitted = recipe.units.scaled(points, Qt::KeepAspectRatio);
     if (fitted.isEmpty())
         return {};
-    const QSize pixels = (QSizeF(fitted) * kDensity).toSize();
+    const qreal density = PictureDensity();
+    const QSize pixels = (QSizeF(fitted) * density).toSize();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -1454,7 +1462,7 @@ QPixmap makePicture(const PictureRecipe &recipe, const QSize &points)
             recipe.overlay(p);
     }
     QPixmap picture = QPixmap::fromImage(std::move(image));
-    picture.setDevicePixelRatio(kDensity);
+    picture.setDevicePixelRatio(density);
     return picture;
 }
 
@@ -1565,7 +1573,7 @@ MadePictures &Made()
 // another key are made anew.
 QString PictureCacheKey()
 {
-    QStringList parts { QStringLiteral("1") };
+    QStringList parts { QStringLiteral("1"), QString::number(PictureDensity()) };
     Dl_info info {};
     if (dladdr(reinterpret_cast<const void *>(&PictureCacheKey), &info) && info.dli_fname) {
         const QFileInfo code(QString::fromLocal8Bit(info.dli_fname));
@@ -1654,11 +1662,13 @@ void ReadPictureCache(MadePictures &made)
     g_cacheReadsAhead.Clear();
     if (!read.valid)
         return;
+    // The key holds the density the kept pictures were drawn at.
+    const qreal density = PictureDensity();
     for (auto it = read.images.begin(); it != read.images.end(); ++it) {
         QPixmap picture;
         if (!it.value().isNull()) {
             picture = QPixmap::fromImage(std::move(it.value()));
-            picture.setDevicePixelRatio(kDensity);
+            picture.setDevicePixelRatio(density);
         }
         made.pictures.insert(it.key(), picture);
     }

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <functional>
 #include <vector>
@@ -47,9 +46,19 @@ struct Node
     }
 };
 
+// The names of a key path, split at "\" and "/"; empty names are dropped.
 QStringList splitKey(const QString &key)
 {
-    return key.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= key.size(); ++i) {
+        if (i < key.size() && key.at(i) != QLatin1Char('\\') && key.at(i) != QLatin1Char('/'))
+            continue;
+        if (i > start)
+            parts << key.mid(start, i - start);
+        start = i + 1;
+    }
+    return parts;
 }
 
 QString normalName(const QString &name)
@@ -249,26 +258,38 @@ std::optional<Value> findValue(Hive hive, const QString &key, const QString &nam
     });
 }
 
-bool writeValue(Hive hive, const QString &key, const QString &name, const Value &value)
+// Sets one value of a key; false when it held that value already.
+bool setValue(Node &node, const QString &name, const Value &value)
+{
+    Value *v = node.value(normalName(name));
+    if (v && v->kind == value.kind && v->text == value.text && v->number == value.number)
+        return false;
+    if (!v) {
+        node.values.push_back(Value { normalName(name), ValueKind::None, {}, 0 });
+        v = &node.values.back();
+    }
+    v->kind = value.kind;
+    v->text = value.text;
+    v->number = value.number;
+    return true;
+}
+
+bool writeValues(Hive hive, const QString &key, const std::vector<Value> &values)
 {
     if (splitKey(key).isEmpty())
         return false;
     return change(hive, [&](Node &root, bool &dirty) {
         Node *node = walk(root, key, true);
-        Value *v = node->value(normalName(name));
-        // A value written again unchanged leaves the file as it is (no rewrite, no flush).
-        if (v && v->kind == value.kind && v->text == value.text && v->number == value.number)
-            return true;
-        if (!v) {
-            node->values.push_back(Value { normalName(name), ValueKind::None, {}, 0 });
-            v = &node->values.back();
-        }
-        v->kind = value.kind;
-        v->text = value.text;
-        v->number = value.number;
-        dirty = true;
+        // Values written again unchanged leave the file as it is (no rewrite, no flush).
+        for (const Value &value : values)
+            dirty = setValue(*node, value.name, value) || dirty;
         return true;
     });
+}
+
+bool writeValue(Hive hive, const QString &key, const QString &name, const Value &value)
+{
+    return writeValues(hive, key, { Value { name, value.kind, value.text, value.number } });
 }
 
 } // namespace
@@ -377,6 +398,15 @@ bool writeString(Hive hive, const QString &key, const QString &name, const QStri
 bool writeInteger(Hive hive, const QString &key, const QString &name, qint64 value)
 {
     return writeValue(hive, key, name, Value { name, ValueKind::Integer, {}, value });
+}
+
+bool writeIntegers(Hive hive, const QString &key, const QList<QPair<QString, qint64>> &values)
+{
+    std::vector<Value> all;
+    all.reserve(values.size());
+    for (const auto &[name, number] : values)
+        all.push_back(Value { name, ValueKind::Integer, {}, number });
+    return writeValues(hive, key, all);
 }
 
 bool writeBool(Hive hive, const QString &key, const QString &name, bool value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,9 @@ QStringList valueNames(Hive hive, const QString &key);
 bool writeString(Hive hive, const QString &key, const QString &name, const QString &value);
 bool writeInteger(Hive hive, const QString &key, const QString &name, qint64 value);
 bool writeBool(Hive hive, const QString &key, const QString &name, bool value);
+// Several integer values of one key in one change of the hive file (one lock, one read, at most
+// one write).
+bool writeIntegers(Hive hive, const QString &key, const QList<QPair<QString, qint64>> &values);
 
 ValueKind valueKind(Hive hive, const QString &key, const QString &name);
 bool valueExists(Hive hive, const QString &key, const QString &name);

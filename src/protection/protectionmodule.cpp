@@ -291,18 +291,48 @@ bool TProtectionModule::FeatureHasEngineCounterpart(int feature)
     return feature == kFeaturePopupManagement;
 }
 
+namespace {
+
+// Where the features asked for are recorded, as the 32-bit BOOL the platform takes (-1 on, 0 off).
+QString ProcessFeaturesKey()
+{
+    return QStringLiteral("Software\\Corvalon\\") + sUserName + QStringLiteral("\\ProcessFeatures");
+}
+
+qint64 FeatureBool(bool enable)
+{
+    return enable ? -1 : 0;
+}
+
+} // namespace
+
 HRESULT TProtectionModule::CoInternetSetFeatureEnabled(int feature, int flags, bool enable)
 {
     if (feature < 0 || feature >= int(FeatureNames().size()))
         return E_NOTIMPL_HRESULT;
-    // The value asked for is kept as the platform takes it: a 32-bit BOOL, all bits set for TRUE.
-    const int asked = enable ? -1 : 0;
-    m_features[feature] = enable ? 1 : 0;
+    if (!sUserName.isEmpty())
+        Registry::writeInteger(Registry::Hive::CurrentUser, ProcessFeaturesKey(), QLatin1String(FeatureNames()[feature]),
+                               FeatureBool(enable));
+    return ApplyFeature(feature, flags, enable);
+}
+
+void TProtectionModule::CoInternetSetFeaturesEnabled(int flags, const std::array<bool, 28> &enable)
+{
+    // The record of all of them is one change of the registry file, where a call for each would
+    // read and lock the file 28 times while the window first shows.
     if (!sUserName.isEmpty()) {
-        Registry::writeInteger(Registry::Hive::CurrentUser,
-                               QStringLiteral("Software\\Corvalon\\") + sUserName + QStringLiteral("\\ProcessFeatures"),
-                               QLatin1String(FeatureNames()[feature]), asked);
+        QList<QPair<QString, qint64>> values;
+        for (int feature = 0; feature < int(enable.size()); ++feature)
+            values.append({ QLatin1String(FeatureNames()[feature]), FeatureBool(enable[feature]) });
+        Registry::writeIntegers(Registry::Hive::CurrentUser, ProcessFeaturesKey(), values);
     }
+    for (int feature = 0; feature < int(enable.size()); ++feature)
+        ApplyFeature(feature, flags, enable[feature]);
+}
+
+HRESULT TProtectionModule::ApplyFeature(int feature, int flags, bool enable)
+{
+    m_features[feature] = enable ? 1 : 0;
     if (!FeatureHasEngineCounterpart(feature))
         return E_NOTIMPL_HRESULT;
     // The popup management: with it off, pages may open windows and the program's own

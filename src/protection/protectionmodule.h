@@ -383,6 +383,9 @@ public:
     // above all: the engine is left as it is, so no protection of the engine is ever switched off
     // through here.
     HRESULT CoInternetSetFeatureEnabled(int feature, int flags, bool enable);
+    // Every one of the 28 features at once, each as CoInternetSetFeatureEnabled sets it, recorded
+    // in one change of the registry.
+    void CoInternetSetFeaturesEnabled(int flags, const std::array<bool, 28> &enable);
     // Whether a feature is on: 0 (S_OK) on, 1 (S_FALSE) off, by the state recorded for a feature
     // the engine applies; E_NOTIMPL for a feature never set and for one the engine has no
     // counterpart for.
@@ -489,6 +492,8 @@ private:
     bool SaveAdWhitelist(const QStringList &entries);
     // comboAdWhitelist and bAdblockWhitelistInUse from slistAdWhitelist.
     void ShowAdWhitelistInControls();
+    // One feature's state and, where the engine has its counterpart, the engine's setting.
+    HRESULT ApplyFeature(int feature, int flags, bool enable);
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
     // Goes with the module: the answers that come back from a page later test it first.
     QObject m_lifetime;

@@ -17,6 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+// The density the button pictures are drawn at on this screen.
+static qreal screenDensity()
+{
+    return std::max(1.0, std::ceil(qApp->devicePixelRatio()));
+}
+
 namespace {
 
 QImage solid(const QSize &size, QColor colour)
@@ -234,8 +242,10 @@ TEST(ButtonPictures, EveryPictureIsMadeAtEverySizeOfThePanelModes)
         for (int points : { kFullPoints, kMediumPoints, kLightPoints, 14 }) {
             const QPixmap picture = Picture(name, QSize(points, points));
             ASSERT_FALSE(picture.isNull()) << name.toStdString() << " at " << points;
-            // Twice the density: its size in points fits the asked square.
-            EXPECT_EQ(picture.devicePixelRatio(), 2.0);
+            // Drawn at the screen's density in whole pixels per point (one on the test's screen,
+            // no more: a sharper picture only costs memory), its size in points fits the square.
+            EXPECT_EQ(picture.devicePixelRatio(), screenDensity());
+            EXPECT_EQ(picture.size(), (picture.deviceIndependentSize() * screenDensity()).toSize());
             const QSize logical = picture.deviceIndependentSize().toSize();
             EXPECT_TRUE(logical.width() == points || logical.height() == points) << name.toStdString();
             EXPECT_LE(logical.width(), points);
@@ -259,7 +269,7 @@ TEST(ButtonPictures, KeptPicturesComeBackAsDrawnAndADamagedFileIsDrawnAgain)
         QList<QImage> images;
         for (const auto &[name, size] : asked) {
             const QPixmap picture = Picture(name, size);
-            EXPECT_EQ(picture.devicePixelRatio(), 2.0) << name.toStdString();
+            EXPECT_EQ(picture.devicePixelRatio(), screenDensity()) << name.toStdString();
             images << picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         }
         return images;

@@ -28,6 +28,11 @@ TEST_F(RegistryTest, ValuesOfEachKindRoundTripAndKeysMatchWithoutCase)
     EXPECT_EQ(readInteger(Hive::CurrentUser, other, QStringLiteral("COUNT")).value(), -7);
     EXPECT_EQ(readBool(Hive::CurrentUser, other, QStringLiteral("on")).value(), true);
     EXPECT_EQ(readString(Hive::CurrentUser, key, QStringLiteral("Count")).value(), QStringLiteral("-7"));
+    // Either separator, and empty names between them, lead to the same key.
+    EXPECT_EQ(readInteger(Hive::CurrentUser, QStringLiteral("\\Software\\\\Corvalon//bob\\"), QStringLiteral("Count"))
+                  .value_or(0),
+              -7);
+    EXPECT_FALSE(writeInteger(Hive::CurrentUser, QStringLiteral("\\//"), QStringLiteral("Count"), 1));
     EXPECT_FALSE(readString(Hive::CurrentUser, key, QStringLiteral("missing")).has_value());
     EXPECT_FALSE(readInteger(Hive::CurrentUser, key, QStringLiteral("Hpg")).has_value());
     // The hives are apart.
@@ -123,6 +128,19 @@ TEST_F(RegistryTest, AnUnchangedValueIsNotWrittenAgain)
     EXPECT_NE(fileIdentity(), second);
     EXPECT_EQ(readInteger(Hive::CurrentUser, key, QStringLiteral("FEATURE_A")).value(), 0);
     EXPECT_EQ(valueKind(Hive::CurrentUser, key, QStringLiteral("Name")), ValueKind::Integer);
+
+    // Several values in one change: unchanged ones leave the file alone, one new value writes
+    // them all.
+    const ino_t third = fileIdentity();
+    EXPECT_TRUE(writeIntegers(Hive::CurrentUser, key, { { QStringLiteral("feature_a"), 0 }, { QStringLiteral("Name"), 5 } }));
+    EXPECT_EQ(fileIdentity(), third);
+    EXPECT_TRUE(writeIntegers(Hive::CurrentUser, key,
+                              { { QStringLiteral("FEATURE_A"), -1 }, { QStringLiteral("FEATURE_B"), 0 },
+                                { QStringLiteral("Name"), 5 } }));
+    EXPECT_NE(fileIdentity(), third);
+    EXPECT_EQ(readInteger(Hive::CurrentUser, key, QStringLiteral("FEATURE_A")).value(), -1);
+    EXPECT_EQ(readInteger(Hive::CurrentUser, key, QStringLiteral("FEATURE_B")).value(), 0);
+    EXPECT_EQ(valueNames(Hive::CurrentUser, key), (QStringList { "FEATURE_A", "Name", "FEATURE_B" }));
 }
 
 TEST_F(RegistryTest, ADamagedHiveIsSetAsideAndNeverWrittenOver)

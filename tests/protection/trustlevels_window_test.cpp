@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 class TrustLevelsWindowTest : public BrowserPageTest
@@ -149,6 +150,25 @@ TEST_F(TrustLevelsWindowTest, FeatureSwitchesAnswerWhatTheEngineApplies)
     constexpr int SET_FEATURE_ON_THREAD = 0x00000001;
     EXPECT_EQ(protection.CoInternetSetFeatureEnabled(5, SET_FEATURE_ON_THREAD, canOpen), notImplemented);
     EXPECT_EQ(settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows), canOpen);
+    // All of them at once, as the window's first show sets them: each recorded and applied as a
+    // call of its own sets it.
+    for (const bool popupsManaged : { true, false }) {
+        SCOPED_TRACE(popupsManaged);
+        std::array<bool, 28> states {};
+        for (int feature = 0; feature < 28; ++feature)
+            states[feature] = (feature % 3 == 0) != popupsManaged;
+        states[5] = popupsManaged;
+        protection.CoInternetSetFeaturesEnabled(SET_FEATURE_ON_PROCESS, states);
+        for (int feature = 0; feature < 28; ++feature) {
+            EXPECT_EQ(Registry::readInteger(Registry::Hive::CurrentUser, key,
+                                            QLatin1String(TProtectionModule::FeatureNames()[feature]))
+                          .value_or(7),
+                      states[feature] ? -1 : 0)
+                << feature;
+            EXPECT_EQ(protection.FeatureEnabled(feature), states[feature]) << feature;
+        }
+        EXPECT_EQ(settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows), !popupsManaged);
+    }
     protection.CoInternetSetFeatureEnabled(5, SET_FEATURE_ON_PROCESS, !canOpen);
     EXPECT_EQ(protection.CoInternetIsFeatureZoneElevationEnabled(QStringLiteral("http://example.org/"),
                                                                  QStringLiteral("file:///"), nullptr, 0),

@@ -171,7 +171,10 @@ def start_display(env):
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
             break
     display = f":{n}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+    # -noreset: with no window manager, the server would reset whenever its last client left (a
+    # program just ended, before the next starts), and a program connecting meanwhile is refused
+    # and counts as a start without its page.
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(200):
         if os.path.exists(f"/tmp/.X11-unix/X{n}"):
@@ -182,6 +185,9 @@ def start_display(env):
     if shutil.which("openbox"):
         wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
+    else:
+        log("openbox is not installed: without a window manager no window opens maximised, so the "
+            "figures are not those of a desktop (apt-get install openbox)")
     return [p for p in (xvfb, wm) if p]
 
 
