@@ -345,6 +345,9 @@ def main():
     time.sleep(3)
     subprocess.run(["xdotool", "search", "--name", PAGE_TITLE.format(1), "windowactivate", "--sync", "key", "alt+F4"],
                    env=env, capture_output=True)
+    # xdotool can stop when the window it typed into goes away at F4, before it lets the keys go:
+    # the server would go on repeating Alt+F4, and the window manager close every later window.
+    subprocess.run(["xdotool", "keyup", "F4", "keyup", "Alt_L"], env=env, capture_output=True)
     time.sleep(3)
     procs.kill_all()
     snapshot(home, os.path.join(saved, "home"))
