@@ -362,8 +362,11 @@ def main():
 
     times = {name: [] for name in programs}
     memory = {name: [] for name in programs}
+    names = list(programs)
     for run in range(args.runs):
-        for name in programs:
+        # Each run starts with the next program: no program always follows the same one (the
+        # default bare window, the heaviest, leaves work to the system as it ends).
+        for name in names[run % len(names):] + names[:run % len(names)]:
             ms, mib, count = timed_start(name)
             shown = "no title" if ms is None else f"{round(ms)} ms"
             log(f"run {run + 1}: {name:8} {shown:>9}  {mib:6.0f} MiB PSS  {count} processes")
