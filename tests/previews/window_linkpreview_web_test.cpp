@@ -11,9 +11,11 @@
 #include "foundation/thumbnails.h"
 #include "foundation/userfolders.h"
 #include "foundation/windowsearch.h"
+#include "mainwindow/browserframe.h"
 #include "mainwindow/floatingforms.h"
 #include "mainwindow/floatingpanels.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowlayout.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/windirectory.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -204,10 +207,20 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
         ASSERT_TRUE(browser->Navigation->Go(wb, self));
         ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == self && wb->ReadyState() == READYSTATE_INTERACTIVE; }));
         ASSERT_TRUE(restOnLink(kRedLink, self));
+        // What the preview's hover step looks at, for a wait that runs out.
+        const auto hoverState = [&] {
+            const QPoint cursor = clock.cursorPos();
+            return "watched " + rules.sLinkPreviewURL.toStdString() + ", href " +
+                browser->Navigation->sHRefUnderMouse.toStdString() + ", over the page " +
+                std::to_string(browser->Frame->PointOverPageArea(cursor)) + ", active " +
+                std::to_string(clock.applicationActive()) + ", modal " + std::to_string(browser->IsModalUIUp()) +
+                ", whole workspace " + std::to_string(browser->Layout->MaxWorkspaceOn()) + ", attempt " +
+                std::to_string(attempt);
+        };
         ASSERT_TRUE(waitFor([&] {
             tick();
             return rules.sLinkPreviewURL == self;
-        }));
+        })) << hoverState();
         ASSERT_TRUE(waitFor([&] {
             tick();
             return rules.sLinkPreviewURL != self || bigThumb()->isVisible();
