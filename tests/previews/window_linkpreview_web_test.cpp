@@ -21,6 +21,7 @@
 #include "platform/windirectory.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +203,14 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
         if (bigThumb()->isVisible()) {
             browser->Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             ASSERT_TRUE(restPointerAt(QPoint(700, 400), true));
+            // The test's platform gave the preview the activation, which a desktop never does (it
+            // shows without activating): the main window, inactive, counts a dialog as up, and
+            // the preview's hover step does not run. It takes the activation back here.
+            QApplication::setActiveWindow(browser);
+            ASSERT_TRUE(waitFor([&] {
+                tick();
+                return !browser->IsModalUIUp();
+            }));
         }
         const qint64 start = clock.monotonicMs();
         ASSERT_TRUE(browser->Navigation->Go(wb, self));
