@@ -258,14 +258,14 @@ std::optional<Value> findValue(Hive hive, const QString &key, const QString &nam
     });
 }
 
-// Sets one value of a key; false when it held that value already.
-bool setValue(Node &node, const QString &name, const Value &value)
+// Sets one value of a key (by the value's name); false when it held that value already.
+bool setValue(Node &node, const Value &value)
 {
-    Value *v = node.value(normalName(name));
+    Value *v = node.value(normalName(value.name));
     if (v && v->kind == value.kind && v->text == value.text && v->number == value.number)
         return false;
     if (!v) {
-        node.values.push_back(Value { normalName(name), ValueKind::None, {}, 0 });
+        node.values.push_back(Value { normalName(value.name), ValueKind::None, {}, 0 });
         v = &node.values.back();
     }
     v->kind = value.kind;
@@ -282,14 +282,9 @@ bool writeValues(Hive hive, const QString &key, const std::vector<Value> &values
         Node *node = walk(root, key, true);
         // Values written again unchanged leave the file as it is (no rewrite, no flush).
         for (const Value &value : values)
-            dirty = setValue(*node, value.name, value) || dirty;
+            dirty = setValue(*node, value) || dirty;
         return true;
     });
-}
-
-bool writeValue(Hive hive, const QString &key, const QString &name, const Value &value)
-{
-    return writeValues(hive, key, { Value { name, value.kind, value.text, value.number } });
 }
 
 } // namespace
@@ -392,12 +387,12 @@ QStringList valueNames(Hive hive, const QString &key)
 
 bool writeString(Hive hive, const QString &key, const QString &name, const QString &value)
 {
-    return writeValue(hive, key, name, Value { name, ValueKind::String, value, 0 });
+    return writeValues(hive, key, { Value { name, ValueKind::String, value, 0 } });
 }
 
 bool writeInteger(Hive hive, const QString &key, const QString &name, qint64 value)
 {
-    return writeValue(hive, key, name, Value { name, ValueKind::Integer, {}, value });
+    return writeValues(hive, key, { Value { name, ValueKind::Integer, {}, value } });
 }
 
 bool writeIntegers(Hive hive, const QString &key, const QList<QPair<QString, qint64>> &values)
