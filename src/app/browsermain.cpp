@@ -18,6 +18,12 @@
 #include "platform/webprofile.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -27,6 +33,33 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+
+namespace {
+
+// A thread that asks for the fonts of `families` the way the window's first texts do (their line
+// spacing, leading and a laid-out line). Qt keeps the fonts that stand in for a family the system
+// lacks, once found, for every thread; the thread ends before the window is built. No thread to
+// spare: the window looks them up itself.
+std::jthread LookUpFontFallbacksAhead(QStringList families)
+{
+    try {
+        return std::jthread([families = std::move(families)] {
+            for (const QString &family : families) {
+                const QFont font(family, 8);
+                (void)QFontMetrics(font).lineSpacing();
+                (void)QFontMetricsF(font).leading();
+                QTextLayout layout(QStringLiteral("Ag"), font);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+            }
+        });
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int argc, char **argv, int drawing)
 {
@@ -66,6 +99,10 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
         // their own while the web engine starts.
         ReadAnimationStripsAhead(sUserKvdatDir);
         ButtonPictures::ReadPictureCacheAhead(ButtonPictures::PictureCacheFileIn(sUserKvgrfDir));
+        // So are the fonts that stand in for the window's two families where the system lacks
+        // them (the interface font, the desktop's default one): the first text of each family
+        // otherwise sorts all the system's fonts for them on the window's build.
+        std::jthread fontsAhead = LookUpFontFallbacksAhead({ sInterfaceFontName, QGuiApplication::font().family() });
         // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
         // user's data folder. A page keeps the profile it was made with, so it opens first. The
         // user's first window may have been started by a browser of the user that is still
@@ -75,6 +112,8 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
         // The word processor's action module will be made first, and the enlarged-thumbnail form
         // after the windows, once those features exist. The tab drop-down menu form comes with
         // the main window.
+        if (fontsAhead.joinable())
+            fontsAhead.join();
         windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
         CloseOnTerminateSignal(windows.browser);
 

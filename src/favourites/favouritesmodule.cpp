@@ -299,7 +299,7 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
         mode = QStringLiteral("Light");
     const QString templateName =
         (on ? QStringLiteral("btnFavoriteButtonsON") : QStringLiteral("btnFavoriteButtonsOFF")) + mode;
-    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(templateName));
+    button->TakePicturesFrom(FindImgBtn(Window.Window(), templateName));
     SetControlHint(button, on ? sHideFavButtonsHint : sShowFavButtonsHint);
     button->setTag(on ? 1 : 0);
     bFavButtonsPermaVis = on;

@@ -217,7 +217,7 @@ void THistoryDropDown::ChangeDropdownHistoryWithoutShowingTo(int kind)
         button->setTag(kind);
         static const char *const pictures[] = { "", "btnHistoryTypeVisited", "btnHistoryTypeTyped",
                                                 "btnHistoryTypeChrono" };
-        if (auto *source = Window.Window().findChild<TImgBtn *>(QLatin1String(pictures[kind])))
+        if (auto *source = FindImgBtn(Window.Window(), QLatin1String(pictures[kind])))
             button->TakePicturesFrom(source);
     }
     for (int k = HistoryLists::Visited; k <= HistoryLists::Chrono; ++k)

@@ -1,9 +1,11 @@
 #include "imgbtn.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 TImgBtn::TImgBtn(QWidget *parent)
     : QWidget(parent)
@@ -307,4 +309,19 @@ void TSpinButton::mousePressEvent(QMouseEvent *event)
         Q_EMIT UpClick();
     else
         Q_EMIT DownClick();
+}
+
+TImgBtn *FindImgBtn(const QWidget &window, const QString &name)
+{
+    // A remembered button that still exists, still has the name and lies in this window's tree is
+    // the one findChild gives: a window makes its templates once, and no two of its buttons share
+    // a name a look-up asks for.
+    static QHash<QString, QPointer<TImgBtn>> found;
+    if (const auto it = found.constFind(name); it != found.cend())
+        if (TImgBtn *button = it->data(); button && button->objectName() == name && window.isAncestorOf(button))
+            return button;
+    auto *button = window.findChild<TImgBtn *>(name);
+    if (button)
+        found.insert(name, button);
+    return button;
 }

@@ -111,3 +111,9 @@ QRect ImgBtnFitRect(const QSize &picture, const QRect &into);
 // Freezes a button's look: its hover and up pictures become its current picture, so it does not
 // change under the mouse.
 void ResetImgBtnPicturesToCurrent(TImgBtn *button);
+
+// The image button named `name` in `window`'s tree, as window.findChild<TImgBtn *>(name) finds
+// it: the picture templates and look-holders are looked up by name whenever a button changes its
+// look. A button once found is remembered, so later look-ups of that name in the same window do
+// not walk the window's tree again; a name not found yet is looked for each time.
+TImgBtn *FindImgBtn(const QWidget &window, const QString &name);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <exception>
 
 int iTaskbarEdge = 999;
@@ -103,6 +105,31 @@ QList<QWidget *> childWidgetsOf(const QWidget *parent)
     }
     return result;
 }
+
+// Runs its action when the watched widget is first shown, before it is painted.
+class TFirstShowWatch : public QObject
+{
+public:
+    TFirstShowWatch(QWidget *watched, std::function<void()> onFirstShow)
+        : QObject(watched)
+        , m_onFirstShow(std::move(onFirstShow))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_onFirstShow) {
+            const std::function<void()> action = std::exchange(m_onFirstShow, nullptr);
+            watched->removeEventFilter(this);
+            deleteLater();
+            action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onFirstShow;
+};
 
 } // namespace
 
@@ -354,4 +381,15 @@ void KeepWindowInFront(QWidget *window)
         window->raise();
         window->activateWindow();
     }
+}
+
+void RunOnFirstShow(QWidget *widget, std::function<void()> action)
+{
+    if (!widget || !action)
+        return;
+    if (widget->isVisible()) {
+        action();
+        return;
+    }
+    widget->installEventFilter(new TFirstShowWatch(widget, std::move(action)));
 }

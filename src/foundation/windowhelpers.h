@@ -52,6 +52,11 @@ QRect TaskbarRectFromScreen(const QRect &screen, const QRect &available);
 // sets iTaskbarEdge. 65, with iTaskbarEdge unchanged, when no taskbar can be found.
 int GetTaskBarHeightAllowanceFunc();
 
+// Runs `action` once, when `widget` is first shown, before it is painted; at once when it shows
+// already. Controls of panels that most windows never show measure their texts (which loads their
+// fonts) or lay themselves out only then.
+void RunOnFirstShow(QWidget *widget, std::function<void()> action);
+
 // Gives the control rounded corners of the given size.
 void MakeRounded(QWidget *control, int cornerSize);
 // The menu font's size in points; `width` receives the width of `text` in that font.

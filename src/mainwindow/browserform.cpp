@@ -53,6 +53,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,10 +142,19 @@ QPixmap systemGlyph(char kind)
         p.drawLine(QPointF(4.5, 3.5), QPointF(11.5, 10.5));
         p.drawLine(QPointF(11.5, 3.5), QPointF(4.5, 10.5));
         break;
-    case '?':
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8, QFont::Bold));
-        p.drawText(QRect(0, 0, 16, 14), Qt::AlignCenter, QStringLiteral("?"));
+    case '?': {
+        // Drawn in strokes like the others: a font of its own would be loaded for this glyph
+        // alone while the window is built.
+        QPainterPath hook;
+        hook.moveTo(5.5, 5.2);
+        hook.cubicTo(5.5, 2.2, 10.5, 2.2, 10.5, 5.0);
+        hook.cubicTo(10.5, 6.9, 8.0, 7.0, 8.0, 9.2);
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFA, 0xFB, 0xFE));
+        p.drawEllipse(QPointF(8.0, 11.4), 1.0, 1.0);
         break;
+    }
     default:
         break;
     }

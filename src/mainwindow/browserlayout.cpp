@@ -268,7 +268,7 @@ void TWindowLayout::SetControlPanelControlMetrics(int mode, bool keepFavouritePi
         ToolsFrame.imageMnGrad->setPicture(gradientPicture(QSize(16, height), QColor(0xEE, 0xF4, 0xFC), QColor(0xC9, 0xD9, 0xEE)));
         const QString suffix = modeSuffix(mode);
         auto take = [this](TImgBtn *button, const QString &templateName) {
-            if (auto *source = Form().findChild<TImgBtn *>(templateName); source && button)
+            if (auto *source = FindImgBtn(Form(), templateName); source && button)
                 button->TakePicturesFrom(source);
         };
         take(ControlPanel.btnToggleQGs, QStringLiteral("QG") + suffix);

@@ -4,6 +4,8 @@
 
 TControlIndex::TControlIndex(const QObject &root)
 {
+    m_entries.reserve(1024);
+    m_byName.reserve(1024);
     add(root);
 }
 
@@ -11,9 +13,20 @@ void TControlIndex::add(const QObject &parent)
 {
     // findChild tests an object's direct children first and then goes into each child's tree.
     const QObjectList &children = parent.children();
-    for (QObject *child : children)
-        if (!child->objectName().isEmpty())
-            m_byName[child->objectName()].append(child);
+    for (QObject *child : children) {
+        QString name = child->objectName();
+        if (name.isEmpty())
+            continue;
+        const auto at = qsizetype(m_entries.size());
+        m_entries.push_back({ child, -1 });
+        const auto it = m_byName.find(name);
+        if (it == m_byName.end()) {
+            m_byName.insert(std::move(name), { at, at });
+        } else {
+            m_entries[size_t(it->second)].next = at;
+            it->second = at;
+        }
+    }
     for (QObject *child : children)
         add(*child);
 }

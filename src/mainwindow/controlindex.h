@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QWidget;
 
 // The objects of a window's tree by name, for a long list of names looked up in one go: each
@@ -22,8 +25,9 @@ public:
     template<class T>
     T *find(const QString &name) const
     {
-        for (QObject *object : m_byName.value(name))
-            if (T *match = qobject_cast<T *>(object))
+        const auto it = m_byName.constFind(name);
+        for (qsizetype i = it == m_byName.cend() ? -1 : it->first; i >= 0; i = m_entries[size_t(i)].next)
+            if (T *match = qobject_cast<T *>(m_entries[size_t(i)].object))
                 return match;
         return nullptr;
     }
@@ -35,8 +39,16 @@ public:
 
 private:
     void add(const QObject &parent);
-    // Each name's objects in the order findChild tests them.
-    QHash<QString, QList<QObject *>> m_byName;
+    // Every named object once, each linked to the next object of its name in the order findChild
+    // tests them; the names lead to their first and last entries. Most names are unique, so a
+    // list per name would cost an allocation for nearly every control.
+    struct TEntry
+    {
+        QObject *object;
+        qsizetype next;
+    };
+    std::vector<TEntry> m_entries;
+    QHash<QString, std::pair<qsizetype, qsizetype>> m_byName;
 };
 
 // The first widget of each of `names` in the order QObject::findChildren<QWidget *> lists the

@@ -103,21 +103,14 @@ TfrmMultiLoadOverLay::TfrmMultiLoadOverLay(QWidget &owner, TControlHost &host, T
     Image3 = new TImage(this);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setGeometry(0, 0, kWidth, kHeight);
-    // The background is drawn when the overlay first shows: most windows never load a batch.
+    // The background, the cancel button's face and the bold captions are made when the overlay
+    // first shows: most windows never load a batch.
 
     Label2 = label(this, "Label2", QStringLiteral("Loading multiple tabs, please wait...."), 124, 22);
-    QFont bold = Label2->font();
-    bold.setBold(true);
-    Label2->setFont(bold);
-    Label2->adjustSize();
-    // Centred over the form, its design place being the left edge of a centred caption.
-    Label2->move(qMax(124, (kWidth - Label2->width()) / 2), 22);
-
     // The count ends where "pages remaining" begins.
     lblPgCount = label(this, "lblPgCount", QStringLiteral("0"), 128, 47);
     lblPgCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPgCount->setGeometry(108, 47, 60, lblPgCount->height());
-    lblPgCount->setFont(bold);
     Label1 = label(this, "Label1", QStringLiteral("pages remaining"), 181, 47);
 
     Image2 = new TImage(this);
@@ -127,7 +120,6 @@ TfrmMultiLoadOverLay::TfrmMultiLoadOverLay(QWidget &owner, TControlHost &host, T
     btnCancelLoading = new TImage(this);
     btnCancelLoading->setObjectName(QStringLiteral("btnCancelLoading"));
     btnCancelLoading->setGeometry(171, 76, 109, 26);
-    btnCancelLoading->setPicture(cancelFace());
 
     for (QWidget *w : { static_cast<QWidget *>(Image3), static_cast<QWidget *>(Label2),
                         static_cast<QWidget *>(lblPgCount), static_cast<QWidget *>(Label1) })
@@ -162,8 +154,19 @@ void TfrmMultiLoadOverLay::resizeEvent(QResizeEvent *event)
 
 void TfrmMultiLoadOverLay::showEvent(QShowEvent *event)
 {
-    if (Image3->Picture().isNull())
+    if (Image3->Picture().isNull()) {
         Image3->setPicture(overlayBackground(kWidth, kHeight));
+        btnCancelLoading->setPicture(cancelFace());
+        // The caption and the count in bold, the caption centred: its width comes from the bold
+        // font, which loads here.
+        QFont bold = Label2->font();
+        bold.setBold(true);
+        Label2->setFont(bold);
+        Label2->adjustSize();
+        // Centred over the form, its design place being the left edge of a centred caption.
+        Label2->move(qMax(124, (kWidth - Label2->width()) / 2), 22);
+        lblPgCount->setFont(bold);
+    }
     QWidget::showEvent(event);
     FormShow();
 }

@@ -141,7 +141,7 @@ void TNavigationModule::applyAdButtonLook(int look)
     if (!button)
         return;
     if (look == int(TAdButtonLook::Whitelisted)) {
-        if (auto *source = Window.Window().findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted"))) {
+        if (auto *source = FindImgBtn(Window.Window(), QStringLiteral("btnAdsWhitelisted"))) {
             button->TakePicturesFrom(source);
             SetControlHint(button, ControlHint(source));
         }

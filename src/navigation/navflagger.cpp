@@ -16,6 +16,7 @@
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/windowhelpers.h"
 #include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/blankpage.h"
@@ -67,12 +68,15 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 {
     QLabel *l = place<QLabel>(parent, name, x, y, w, h);
     l->setText(text);
-    // The panel is narrow: a caption takes a smaller font rather than lose its end.
-    QFont f = l->font();
-    while (QFontMetrics(f).horizontalAdvance(text) > w && f.pointSizeF() > 6.5) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        l->setFont(f);
-    }
+    // The panel is narrow: a caption takes a smaller font rather than lose its end. Each size
+    // tried loads a font, so the caption is fitted when it first shows.
+    RunOnFirstShow(l, [l, text, w] {
+        QFont f = l->font();
+        while (QFontMetrics(f).horizontalAdvance(text) > w && f.pointSizeF() > 6.5) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            l->setFont(f);
+        }
+    });
     return l;
 }
 

@@ -95,7 +95,7 @@ void TNewsModule::ChangebtnNewsPics(int state)
     const QString suffix =
         mode == 3 ? QStringLiteral("Full") : (mode == 2 ? QStringLiteral("Medium") : QStringLiteral("Light"));
     const bool normal = state == 1 || Layout->IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 171);
-    if (auto *source = Window.Window().findChild<TImgBtn *>(
+    if (auto *source = FindImgBtn(Window.Window(), 
             (normal ? QStringLiteral("btnNewsNormal") : QStringLiteral("btnNewsArrived")) + suffix))
         button->TakePicturesFrom(source);
     SetControlHint(button, normal ? sNewsfeedsHint : sNewsArrivedHint);

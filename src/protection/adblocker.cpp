@@ -129,7 +129,7 @@ void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbe
     // The down picture stays: the button keeps the press look of the switched-on blocker.
     if (IsDomainOrURLOnAdblockWhitelistFunc(address)) {
         if (button->Tag() == 0) {
-            takeLook(button, Window.Window().findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted")));
+            takeLook(button, FindImgBtn(Window.Window(), QStringLiteral("btnAdsWhitelisted")));
             button->setTag(1);
         }
     } else if (button->Tag() == 1) {

@@ -97,7 +97,7 @@ void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
         kind = QStringLiteral("btnTrustedImages");
     else if (level == 3)
         kind = QStringLiteral("btnCautiousImages");
-    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(kind + modeSuffix(Layout->ControlPanelMode())));
+    button->TakePicturesFrom(FindImgBtn(Window.Window(), kind + modeSuffix(Layout->ControlPanelMode())));
     SetControlHint(button,
                    QStringLiteral("(Current trust level: ") + ReturnSecurityLevelStringFromInteger(level) +
                        QStringLiteral(") - click to change default trust level for new tabs"));

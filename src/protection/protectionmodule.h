@@ -158,8 +158,9 @@ public:
     void imageNetSecurityZoneIconMouseDown(Qt::MouseButton button);
     void imageNetSecurityZoneIconMouseUp(Qt::MouseButton button, const QPoint &at);
     // The assistant's two captions, "VidoZidire" and its hover hint, at the left of its strip,
-    // before the real-domain label.
+    // before the real-domain label. Their fonts and widths are set when the strip first shows.
     void BuildVidoZidireCaptions();
+    void LayOutVidoZidireCaptions();
     // Binds the zone icon's presses and the assistant's labels to their handlers.
     void WireZoneIconAndAssistant();
     // The active tab's zone on the icon again (after the site lists changed).

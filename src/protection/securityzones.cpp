@@ -15,6 +15,7 @@
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
+#include "foundation/windowhelpers.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"
@@ -155,20 +156,9 @@ void TProtectionModule::BuildVidoZidireCaptions()
     QWidget *strip = Controls.pnlNxFx;
     if (!strip)
         return;
-    const int height = Controls.lblVidoZidire ? Controls.lblVidoZidire->height() : strip->height();
-    // The captions share the strip's left part up to the real-domain label at 294; the hint
-    // ends in an ellipsis where the interface font is too wide for it.
-    constexpr int kCaptionsRight = 291;
-    int x = 3;
-    QFont font(::sInterfaceFontName, 8);
     if (QLabel *title = Controls.lblRDAssist) {
         title->setParent(strip);
-        font.setBold(true);
-        title->setFont(font);
         title->setText(QStringLiteral("VidoZidire"));
-        const int width = qMin(QFontMetrics(font).horizontalAdvance(title->text()) + 2, kCaptionsRight - x);
-        title->setGeometry(x, 0, width, height);
-        x += width + 6;
         SetControlHint(title,
                        QStringLiteral("Corval VidoZidire Assistant helps you identify the actual domain of a "
                                       "link, as opposed to the domain represented by the web page"));
@@ -176,13 +166,36 @@ void TProtectionModule::BuildVidoZidireCaptions()
     }
     if (QLabel *hint = Controls.lxSpecialMsg) {
         hint->setParent(strip);
+        hint->setText(QStringLiteral("Hover over a link to see actual domain -->"));
+        hint->show();
+    }
+    // The captions' widths come from their fonts, which the strip loads when it first shows.
+    RunOnFirstShow(strip, [this] { LayOutVidoZidireCaptions(); });
+}
+
+void TProtectionModule::LayOutVidoZidireCaptions()
+{
+    QWidget *strip = Controls.pnlNxFx;
+    const int height = Controls.lblVidoZidire ? Controls.lblVidoZidire->height() : strip->height();
+    // The captions share the strip's left part up to the real-domain label at 294; the hint
+    // ends in an ellipsis where the interface font is too wide for it.
+    constexpr int kCaptionsRight = 291;
+    int x = 3;
+    QFont font(::sInterfaceFontName, 8);
+    if (QLabel *title = Controls.lblRDAssist) {
+        font.setBold(true);
+        title->setFont(font);
+        const int width = qMin(QFontMetrics(font).horizontalAdvance(title->text()) + 2, kCaptionsRight - x);
+        title->setGeometry(x, 0, width, height);
+        x += width + 6;
+    }
+    if (QLabel *hint = Controls.lxSpecialMsg) {
         font.setBold(false);
         hint->setFont(font);
         const int width = qMax(0, kCaptionsRight - x);
         hint->setText(QFontMetrics(font).elidedText(QStringLiteral("Hover over a link to see actual domain -->"),
                                                     Qt::ElideRight, width));
         hint->setGeometry(x, 0, width, height);
-        hint->show();
     }
 }
 

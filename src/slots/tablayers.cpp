@@ -262,7 +262,10 @@ void TTabSlotsModule::SwapLayerBitmapsAndFontsForActiveLayer(int iLayer)
             if (QLabel *l = lblLayerButton[layer]) {
                 const QColor colour =
                     colorFromPlatformInt(layer == iLayer ? kActiveCountLabelColor : kInactiveCountLabelColor);
-                l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+                // The label draws no background of its own: only its text colour changes.
+                QPalette palette = l->palette();
+                palette.setColor(QPalette::WindowText, colour);
+                l->setPalette(palette);
             }
         if (!bWindowUpdateLocked && !Run.bStartingUp && !Run.bShuttingDown && !Run.bCloseOrRelaunchBtnDown)
             RedrawWindowNowUnlessLocked(Controls.pnlLayerPanel);

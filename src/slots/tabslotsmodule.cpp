@@ -315,7 +315,7 @@ void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
     const QString mode = iControlPanelMode == 2 ? QStringLiteral("Medium") : QStringLiteral("Full");
     const QString templateName = QStringLiteral("btnTabDirectionAfterClose") +
         (toLeft ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) + mode;
-    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(templateName));
+    button->TakePicturesFrom(FindImgBtn(Window.Window(), templateName));
     if (Run.bStartingUp)
         return;
     MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kTabDirectionNotifyTicks);

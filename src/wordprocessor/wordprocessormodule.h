@@ -170,8 +170,6 @@ public:
     // each), put at `index` of `row`; choosing in them formats the selection.
     QFontComboBox *MakeFontNameCombo(QWidget *bar, TWPFlowLayout *row, int index, const char *name);
     QComboBox *MakeFontSizeCombo(QWidget *bar, TWPFlowLayout *row, const char *name);
-    // Runs `action` once, when `widget` first shows (before it is painted).
-    static void OnFirstShow(QWidget *widget, std::function<void()> action);
     QToolButton *btnBoldWPDoc = nullptr;
     QToolButton *btnItalicWPDoc = nullptr;
     QToolButton *btnUnderlineWPDoc = nullptr;

@@ -6,6 +6,7 @@
 #include "wpflowlayout.h"
 
 #include "foundation/startupglobals.h"
+#include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 
@@ -100,7 +101,7 @@ void TWordProcessorModule::BuildReducedBar(QVBoxLayout *pageRows, int index)
         if (!t.full) {
             // The font list is made when the bar first shows, as the formatting bar's is.
             const int at = row->count();
-            OnFirstShow(ToolBarWPDocSimple, [this, row, at] {
+            RunOnFirstShow(ToolBarWPDocSimple, [this, row, at] {
                 if (cmbFontSimple)
                     return;
                 cmbFontSimple = MakeFontNameCombo(ToolBarWPDocSimple, row, at, "cmbFontSimple");

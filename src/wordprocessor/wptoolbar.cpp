@@ -11,6 +11,7 @@
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
+#include "foundation/windowhelpers.h"
 #include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
@@ -63,29 +64,6 @@ QToolButton *button(QWidget *parent, QLayout *row, const char *name, const QStri
     return b;
 }
 
-// Runs its action when the watched widget is first shown, before it is painted.
-class TFirstShowWatch : public QObject
-{
-public:
-    TFirstShowWatch(QObject *parent, std::function<void()> onFirstShow)
-        : QObject(parent)
-        , m_onFirstShow(std::move(onFirstShow))
-    { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && m_onFirstShow) {
-            const std::function<void()> action = std::exchange(m_onFirstShow, nullptr);
-            action();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onFirstShow;
-};
-
 } // namespace
 
 QFontComboBox *TWordProcessorModule::MakeFontNameCombo(QWidget *bar, TWPFlowLayout *row, int index, const char *name)
@@ -107,20 +85,20 @@ QComboBox *TWordProcessorModule::MakeFontSizeCombo(QWidget *bar, TWPFlowLayout *
     auto *combo = new QComboBox(bar);
     combo->setObjectName(QLatin1String(name));
     combo->setToolTip(QStringLiteral("Change font size for current selection/caret position"));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
     for (int size : QFontDatabase::standardSizes())
         combo->addItem(QString::number(size));
     combo->setMaximumWidth(60);
     row->addWidget(combo);
     QObject::connect(combo, &QComboBox::activated, combo, [this, combo] { cmbFontSizeClick(combo); });
-    QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, combo] { cmbFontSizeClick(combo); });
+    // Its edit field is made when the bar first shows, and then shows the size at the caret.
+    RunOnFirstShow(bar, [this, combo] {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, combo] { cmbFontSizeClick(combo); });
+        if (RichViewEdit1)
+            RichViewEdit1CurTextStyleChanged();
+    });
     return combo;
-}
-
-void TWordProcessorModule::OnFirstShow(QWidget *widget, std::function<void()> action)
-{
-    widget->installEventFilter(new TFirstShowWatch(widget, std::move(action)));
 }
 
 void TWordProcessorModule::EnsureFontCombo()
@@ -161,7 +139,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     // start that never opens the word processor never needs it.
     fontComboRow = row;
     fontComboIndex = row->count();
-    OnFirstShow(ToolBarWPDoc2, [this] { EnsureFontCombo(); });
+    RunOnFirstShow(ToolBarWPDoc2, [this] { EnsureFontCombo(); });
     cmbFontSize = MakeFontSizeCombo(ToolBarWPDoc2, row, "cmbFontSize");
     AddEditCommand("btnIncreaseFontWPDoc", ToolBarWPDoc2, row);
     AddEditCommand("btnDecreaseFontWPDoc", ToolBarWPDoc2, row);

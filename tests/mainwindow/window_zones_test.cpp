@@ -143,10 +143,16 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     EXPECT_EQ(browser->StatusBar.lblRDAssist->parentWidget(), strip);
     EXPECT_EQ(browser->StatusBar.lblRDAssist->text(), QStringLiteral("VidoZidire"));
     EXPECT_EQ(browser->StatusBar.lxSpecialMsg->parentWidget(), strip);
-    EXPECT_TRUE(QStringLiteral("Hover over a link to see actual domain -->")
-                    .startsWith(browser->StatusBar.lxSpecialMsg->text().remove(QChar(0x2026))))
-        << browser->StatusBar.lxSpecialMsg->text().toStdString();
-    EXPECT_LE(browser->StatusBar.lxSpecialMsg->geometry().right(), browser->Widgets.lblVidoZidire->x());
+    // Laid out in the interface font when the strip first shows: the hint may end in an ellipsis
+    // and stops before the real-domain label.
+    const auto captionsFit = [this] {
+        EXPECT_TRUE(QStringLiteral("Hover over a link to see actual domain -->")
+                        .startsWith(browser->StatusBar.lxSpecialMsg->text().remove(QChar(0x2026))))
+            << browser->StatusBar.lxSpecialMsg->text().toStdString();
+        EXPECT_LE(browser->StatusBar.lxSpecialMsg->geometry().right(), browser->Widgets.lblVidoZidire->x());
+        EXPECT_LT(browser->StatusBar.lblRDAssist->geometry().right(), browser->StatusBar.lxSpecialMsg->x());
+        EXPECT_TRUE(browser->StatusBar.lblRDAssist->font().bold());
+    };
     const QPoint middle(8, 8);
     const int top = secMode->y();
 
@@ -156,6 +162,7 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     QTest::mouseRelease(icon(), Qt::LeftButton, {}, middle);
     EXPECT_EQ(secMode->y(), top);
     EXPECT_TRUE(strip->isVisible());
+    captionsFit();
     EXPECT_EQ(browser->Protection->sZoneHintSuffix, ZoneRules::kZoneHintHideSuffix);
     // The hint takes the sentence at its next update.
     browser->Protection->RefreshActiveTabZoneIcon();
