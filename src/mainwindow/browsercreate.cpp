@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -80,6 +81,23 @@ const std::pair<const char *, const char *> kMainButtonHints[] = {
       "Current Zoom %  (double-click resets current tab to 100%,  right-click to lock session zoom)" },
     { "imagePercentSign",
       "Current Zoom %  (double-click resets current tab to 100%,  right-click to lock session zoom)" },
+};
+
+// Rows of one height in pixels, whatever their text's font: the history and search lists.
+class TFixedRowHeightDelegate : public QStyledItemDelegate
+{
+public:
+    TFixedRowHeightDelegate(int height, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_height(height)
+    { }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return { QStyledItemDelegate::sizeHint(option, index).width(), m_height };
+    }
+
+private:
+    int m_height;
 };
 
 // The two cursors of the picture editor, drawn here: an eyedropper and a paint bucket.
@@ -675,7 +693,7 @@ void TfrmBrowser::SetUpSessionListsAndPictures()
     GuardedStep([&] {
         auto itemHeight = [](QListWidget *list, int h) {
             if (list)
-                list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(h));
+                list->setItemDelegate(new TFixedRowHeightDelegate(h, list));
         };
         itemHeight(qobject_cast<QListWidget *>(Widgets.GFXIconSelect.data()), 20);
         itemHeight(FeaturePages.GFXSearchSelect, 20);
