@@ -166,7 +166,8 @@ public:
     // An autosave asked for while the window was still starting: it is held, not written over
     // the sessions the start may still rescue, and runs once when the start is over.
     bool bAutosaveHeldForStart = false;
-    // The start is over (the sessions it rescues are open): a held autosave runs now, once.
+    // The start is over (the sessions it rescues are open): a held autosave runs now, once;
+    // without one, a layer the start changed gets the delayed autosave any change gets.
     void RunAutosaveHeldForStart();
 
     // --- The undo button and its menu popupUndoList (newest entry first).

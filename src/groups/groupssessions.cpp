@@ -196,10 +196,16 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
 
 void TGroupsModule::RunAutosaveHeldForStart()
 {
-    if (!bAutosaveHeldForStart || Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
-    bAutosaveHeldForStart = false;
-    DoStandardQGroupAutosaveCurrentLayer(false);
+    if (bAutosaveHeldForStart) {
+        bAutosaveHeldForStart = false;
+        DoStandardQGroupAutosaveCurrentLayer(false);
+        return;
+    }
+    // The changes of the start asked for no save (a page whose icon came before the start's end
+    // does not ask): a layer they changed is saved now, as any change after the start is.
+    GoDoDelayedAutosave();
 }
 
 // --- The start-up copy.

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -560,4 +561,29 @@ TEST_F(BrowserWindowTest, AnAutosaveAskedForDuringTheStartWaitsForItsEnd)
     groups.bLayerSessionDirty[1] = true;
     groups.GoDoDelayedAutosave();
     EXPECT_TRUE(groups.AutosaveTimerPending());
+}
+
+// A page whose icon comes while the window still starts marks its layer's session as changed but
+// asks for no save; the start's end asks for it, so the rescue of a later start finds the page.
+TEST_F(BrowserWindowTest, ALayerChangedDuringTheStartIsSavedAfterItsEnd)
+{
+    const QString session =
+        QDir(sUserKvdatDir).filePath(QGroupFile::SessionGroupNameForLayer(1) + QStringLiteral(".tbs"));
+    writePrefs({});
+    create();
+    browser->show();
+    ASSERT_TRUE(browser->Run.bStartingUp);
+    TGroupsModule &groups = *browser->Groups;
+    groups.bLayerSessionDirty[1] = true;
+    ASSERT_FALSE(groups.AutosaveTimerPending());
+    ASSERT_FALSE(groups.bAutosaveHeldForStart);
+    QFile::remove(session);
+
+    for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    ASSERT_FALSE(browser->Run.bStartingUp);
+    ASSERT_TRUE(groups.AutosaveTimerPending());
+    groups.timerAutosaveEvent();
+    EXPECT_TRUE(QFileInfo::exists(session));
+    EXPECT_FALSE(groups.AutosaveTimerPending());
 }
