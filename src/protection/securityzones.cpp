@@ -151,6 +151,16 @@ void TProtectionModule::imageNetSecurityZoneIconMouseUp(Qt::MouseButton button, 
     }
 }
 
+namespace {
+
+// The assistant's hover hint, in full; the strip's layout shortens it to the room it has.
+QString vidoZidireHint()
+{
+    return QStringLiteral("Hover over a link to see actual domain -->");
+}
+
+} // namespace
+
 void TProtectionModule::BuildVidoZidireCaptions()
 {
     QWidget *strip = Controls.pnlNxFx;
@@ -166,7 +176,7 @@ void TProtectionModule::BuildVidoZidireCaptions()
     }
     if (QLabel *hint = Controls.lxSpecialMsg) {
         hint->setParent(strip);
-        hint->setText(QStringLiteral("Hover over a link to see actual domain -->"));
+        hint->setText(vidoZidireHint());
         hint->show();
     }
     // The captions' widths come from their fonts, which the strip loads when it first shows.
@@ -193,7 +203,7 @@ void TProtectionModule::LayOutVidoZidireCaptions()
         font.setBold(false);
         hint->setFont(font);
         const int width = qMax(0, kCaptionsRight - x);
-        hint->setText(QFontMetrics(font).elidedText(QStringLiteral("Hover over a link to see actual domain -->"),
+        hint->setText(QFontMetrics(font).elidedText(vidoZidireHint(),
                                                     Qt::ElideRight, width));
         hint->setGeometry(x, 0, width, height);
     }
