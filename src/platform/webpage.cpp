@@ -28,6 +28,22 @@ QString resourceText(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
+// The scripts every page is given, read and compacted once.
+const QString &channelScript()
+{
+    static const QString text = CompactPageScript(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
+    return text;
+}
+
+const QString &probeScript()
+{
+    static const QString text = [] {
+        initWebScripts();
+        return CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js")));
+    }();
+    return text;
+}
+
 QWebEngineScript isolatedScript(const QString &name, const QString &source, bool subFrames)
 {
     QWebEngineScript s;
@@ -40,6 +56,24 @@ QWebEngineScript isolatedScript(const QString &name, const QString &source, bool
 }
 
 } // namespace
+
+QString CompactPageScript(const QString &source)
+{
+    QString out;
+    out.reserve(source.size());
+    for (QStringView line : QStringView(source).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+            continue;
+        // A line break inside a template text or after a string's backslash belongs to the
+        // text: leading blanks there are the text's own.
+        if (line.count(QLatin1Char('`')) % 2 != 0 || line.endsWith(QLatin1Char('\\')))
+            return source;
+        out += line;
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
 
 TWebBridge::TWebBridge(TEmbeddedWB *browser, QObject *parent)
     : QObject(parent)
@@ -94,12 +128,10 @@ TWebPage::TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QStri
     setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     setUrlRequestInterceptor(m_interceptor);
 
-    initWebScripts();
     // The channel's client in the top frame's isolated world, then the probe in every frame.
-    const QString channelJs = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString probeJs = resourceText(QStringLiteral(":/webscripts/probe.js"));
+    QString probeJs = probeScript();
     probeJs.replace(QLatin1String("@@SECRET@@"), secret);
-    scripts().insert(isolatedScript(QStringLiteral("cvn-webchannel"), channelJs, false));
+    scripts().insert(isolatedScript(QStringLiteral("cvn-webchannel"), channelScript(), false));
     scripts().insert(isolatedScript(QStringLiteral("cvn-probe"), probeJs, true));
 }
 

@@ -10,6 +10,12 @@
 class TEmbeddedWB;
 class QWebChannel;
 
+// A page script as every frame is given it: without its whole-line comments, blank lines and
+// indentation. The engine keeps and compiles the text of each script in every page process, so
+// the shorter text is less memory in each. A script whose lines could not be told apart safely
+// (a template text or a string that goes on past the end of a line) is returned as it is.
+QString CompactPageScript(const QString &source);
+
 // The object the page probe talks to (through the web channel, in the probe's isolated world
 // only). Everything arrives as JSON text and is parsed by the browser.
 class TWebBridge : public QObject

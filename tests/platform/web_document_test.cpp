@@ -3,6 +3,7 @@
 #include "webtestkit.h"
 
 #include "platform/webdocument.h"
+#include "platform/webpage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,6 +22,29 @@ bool hover(TEmbeddedWB *b, const QPoint &pos, const std::function<bool()> &done)
 }
 
 } // namespace
+
+// The page scripts are handed to every frame without their comment lines and indentation; a
+// script whose line breaks belong to a text keeps every line as it was written.
+TEST(PageScriptTest, CommentLinesAndIndentationGoAndTextsThatCrossLinesStay)
+{
+    const struct
+    {
+        const char *source;
+        const char *compact;
+    } cases[] = {
+        { "// head\n(function () {\n    'use strict';\n\n    // a note\n    const a = 1; // kept\n})();\n",
+          "(function () {\n'use strict';\nconst a = 1; // kept\n})();\n" },
+        { "\tx = '//not a comment';\r\n  /* block\n   * star line\n   */\n",
+          "x = '//not a comment';\n/* block\n* star line\n*/\n" },
+        { "// `quoted` in a comment\ny = `one line`;\n", "y = `one line`;\n" },
+        // A template text over two lines, a string continued past the line's end.
+        { "t = `first\n    second`;\n", "t = `first\n    second`;\n" },
+        { "s = 'first \\\n    second';\n", "s = 'first \\\n    second';\n" },
+        { "", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompactPageScript(QString::fromUtf8(c.source)), QString::fromUtf8(c.compact)) << c.source;
+}
 
 class WebDocumentTest : public WebTest
 {
