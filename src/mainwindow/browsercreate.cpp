@@ -535,6 +535,10 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
         StatusBar.lblStatusCaption->setTag(99);
         StatusBar.lblStatusCaption->setFont(statusFont);
         StatusBar.lblStatusCaption->setFontColor(colorFromPlatformInt(0x9D0000));
+        // The status bar's three labels take their places with the status bar's geometry below:
+        // shown before that, they are not sized to their (empty) texts, which loaded the status
+        // font before the first page could start.
+        StatusBar.lblStatusCaption->setAttribute(Qt::WA_Resized);
         StatusBar.lblStatusCaption->show();
 
         StatusBar.lblStatusText = new QLabel(Panels.pnlStatusBarCaption);
@@ -543,6 +547,7 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
         QPalette statusPalette = StatusBar.lblStatusText->palette();
         statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
         StatusBar.lblStatusText->setPalette(statusPalette);
+        StatusBar.lblStatusText->setAttribute(Qt::WA_Resized);
         StatusBar.lblStatusText->show();
         // Made after the favourites code's record of controls was filled: handed on here.
         Favourites->Controls.lblStatusText = StatusBar.lblStatusText;
@@ -554,6 +559,7 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
         StatusBar.lblStatus1Text->setTag(99);
         StatusBar.lblStatus1Text->setFont(statusFont);
         StatusBar.lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
+        StatusBar.lblStatus1Text->setAttribute(Qt::WA_Resized);
         StatusBar.lblStatus1Text->show();
         // The offline panel lies over the status text where it shows (it takes the clicks).
         Panels.pnlWorkingOffline->raise();
