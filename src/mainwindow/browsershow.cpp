@@ -32,6 +32,7 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -318,12 +319,16 @@ void TfrmBrowser::FormShow()
 
     // What the first page does not need is made while its page process starts: the session
     // autosave files of the primary instance move back one place (no autosave writes them
-    // before the start is over), and the media page is built.
+    // before the start is over), and the media and word processor pages are built.
     GuardedStep([&] {
         if (bIsPrimaryInstance)
             Groups->MoveNewerAutosaveFilesToOlder(0);
     });
     GuardedStep([&] { Media->BuildMediaPage(); });
+    GuardedStep([&] {
+        WordProcessor->BuildPage();
+        PendingPages.lblWPNotifier = WordProcessor->lblWPNotifier;
+    });
 
     // 22. The process working set is not pinned on this platform (the system manages it).
 }

@@ -78,8 +78,12 @@ public:
     TPeer<TLayoutPort> Layout;
     TPeer<TMasterTimerPort> MasterTimer;
 
-    // --- The page (wppage.cpp). The window builds it into its tools area's page.
-    void BuildPage(TPageControl *pcPowerTools, TTabSheet *tsCorvalWP);
+    // --- The page (wppage.cpp). The window gives it its place in the tools area while it builds
+    // the window, and has it built once the first page is on its way: no one sees the page before.
+    // A command that needs the page sooner builds it then.
+    void PlacePage(TPageControl *pcPowerTools, TTabSheet *tsCorvalWP);
+    void BuildPage();
+    bool PageBuilt() const { return pnlCorvalWPtsBack != nullptr; }
     TPageControl *pcPowerTools = nullptr;
     TTabSheet *tsCorvalWP = nullptr;
     QWidget *pnlCorvalWPtsBack = nullptr;

@@ -95,10 +95,17 @@ private:
 
 } // namespace
 
-void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
+void TWordProcessorModule::PlacePage(TPageControl *tools, TTabSheet *page)
 {
     pcPowerTools = tools;
     tsCorvalWP = page;
+}
+
+void TWordProcessorModule::BuildPage()
+{
+    if (PageBuilt() || !tsCorvalWP)
+        return;
+    TTabSheet *page = tsCorvalWP;
     iWPDefaultDocStyle = Prf.intValue(QStringLiteral("WPUlayPrfMgn"));
     if (iWPDefaultDocStyle < 1 || iWPDefaultDocStyle > 5)
         iWPDefaultDocStyle = 1;
@@ -256,6 +263,7 @@ void TWordProcessorModule::btnCorvalWPClick(QObject *)
 {
     if (bStartingUp || !pcPowerTools || !Layout)
         return;
+    BuildPage();
     if (pcPowerTools->height() <= 1 || !pcPowerTools->isVisible()) {
         Layout->ShowPowerToolsPage(tsCorvalWP);
         Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
@@ -272,6 +280,7 @@ void TWordProcessorModule::btnCorvalWPClick(QObject *)
 
 void TWordProcessorModule::DoCorvalWPInitialization()
 {
+    BuildPage();
     if (!RichViewEdit1)
         return;
     bWPInitialized = true;
@@ -433,6 +442,7 @@ void TWordProcessorModule::OpenDialogClick()
 
 bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
 {
+    BuildPage();
     if (!RichViewEdit1)
         return false;
     if (!bWPInitialized)

@@ -183,6 +183,7 @@ void TWordProcessorModule::MaximiseWPDocumentRoom()
 
 bool TWordProcessorModule::HandOverPictureToWP(const QImage &picture)
 {
+    BuildPage();
     if (!RichViewEdit1)
         return false;
     if (!bWPInitialized) {

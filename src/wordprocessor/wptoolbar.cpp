@@ -452,6 +452,7 @@ void TWordProcessorModule::InsertPictureClick()
 
 bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)
 {
+    BuildPage();
     if (picture.isNull() || !RichViewEdit1)
         return false;
     if (!bWPInitialized)

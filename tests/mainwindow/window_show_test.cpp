@@ -17,6 +17,7 @@
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
 #include "mainwindow/handovers.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 // The address slot 1 was sent to by the show handler: its tab keeps it as its pending address.
@@ -510,6 +512,49 @@ TEST_F(BrowserWindowTest, TheMediaPageIsThereFromTheFirstShow)
     QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
     EXPECT_TRUE(browser->Media->btnOpenMediaFile->isVisible());
+}
+
+// The word processor's page, like the media page, is made once the show handler has asked for the
+// first page; its button opens it with its editor. A document opened before that builds it then.
+TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeOnceTheFirstPageIsAskedFor)
+{
+    writePrefs({});
+    create();
+    TWordProcessorModule &wp = *browser->WordProcessor;
+    EXPECT_FALSE(wp.PageBuilt()); // not part of the window's build
+    EXPECT_EQ(wp.tsCorvalWP, browser->Panels.tsCorvalWP);
+    browser->show();
+    EXPECT_FALSE(FirstPageSent(browser).isEmpty());
+    ASSERT_TRUE(wp.PageBuilt());
+    ASSERT_TRUE(wp.RichViewEdit1);
+    EXPECT_EQ(wp.RichViewEdit1->window(), browser);
+    EXPECT_EQ(browser->PendingPages.lblWPNotifier, wp.lblWPNotifier);
+    for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    QTest::mouseClick(browser->ControlPanel.btnCorvalWP, Qt::LeftButton);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
+    EXPECT_TRUE(wp.RichViewEdit1->isVisible());
+}
+
+TEST_F(BrowserWindowTest, ADocumentOpenedBeforeTheShowBuildsTheWordProcessorPage)
+{
+    writePrefs({});
+    create();
+    const QString file = QDir(sUserKvdatDir).filePath(QStringLiteral("early.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("written before the window showed");
+    }
+    TWordProcessorModule &wp = *browser->WordProcessor;
+    ASSERT_FALSE(wp.PageBuilt());
+    EXPECT_TRUE(wp.OpenDocumentFile(file, 4)); // plain text
+    ASSERT_TRUE(wp.PageBuilt());
+    EXPECT_TRUE(wp.RichViewEdit1->toPlainText().contains(QStringLiteral("written before the window showed")));
+    // The show builds nothing a second time.
+    QTextEdit *editor = wp.RichViewEdit1;
+    browser->show();
+    EXPECT_EQ(wp.RichViewEdit1, editor);
 }
 
 // The session files of the last start move back one place when the window shows. An autosave
