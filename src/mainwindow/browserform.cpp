@@ -206,8 +206,8 @@ void TfrmBrowser::BuildForm()
     connect(PrefPages.CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(PrefPages.CorvalUserOptions1); });
     connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
             [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
-    // The page's context menu (pagecontextmenu.cpp).
-    BuildPageContextMenu();
+    // The page's context menu (pagecontextmenu.cpp) is built once the first page is asked for
+    // (FormShow): no page can be right-clicked before.
     // The double-click menus over a page (pagelookups.cpp).
     BuildDblClickMenus();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).

@@ -319,7 +319,8 @@ void TfrmBrowser::FormShow()
 
     // What the first page does not need is made while its page process starts: the session
     // autosave files of the primary instance move back one place (no autosave writes them
-    // before the start is over), and the media and word processor pages are built.
+    // before the start is over), the media and word processor pages and the page's context menu
+    // are built.
     GuardedStep([&] {
         if (bIsPrimaryInstance)
             Groups->MoveNewerAutosaveFilesToOlder(0);
@@ -329,6 +330,7 @@ void TfrmBrowser::FormShow()
         WordProcessor->BuildPage();
         PendingPages.lblWPNotifier = WordProcessor->lblWPNotifier;
     });
+    GuardedStep([&] { BuildPageContextMenu(); });
 
     // 22. The process working set is not pinned on this platform (the system manages it).
 }

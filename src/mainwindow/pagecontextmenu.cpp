@@ -38,6 +38,8 @@
 
 void TfrmBrowser::BuildPageContextMenu()
 {
+    if (popCtx)
+        return;
     popCtx = new QMenu(this);
     popCtx->setObjectName(QStringLiteral("popCtx"));
     QHash<QString, QMenu *> submenus;

@@ -20,7 +20,9 @@
 #include "wordprocessor/wordprocessormodule.h"
 #include "mainwindow/handovers.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -534,6 +536,20 @@ TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeOnceTheFirstPageIsAskedFor)
     QTest::mouseClick(browser->ControlPanel.btnCorvalWP, Qt::LeftButton);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
     EXPECT_TRUE(wp.RichViewEdit1->isVisible());
+}
+
+// So is the page's context menu, which the navigation code shows on a right click in a page.
+TEST_F(BrowserWindowTest, ThePageMenuIsMadeOnceTheFirstPageIsAskedFor)
+{
+    writePrefs({});
+    create();
+    EXPECT_FALSE(browser->popCtx);
+    EXPECT_FALSE(browser->Navigation->Controls.popCtx);
+    browser->show();
+    EXPECT_FALSE(FirstPageSent(browser).isEmpty());
+    ASSERT_TRUE(browser->popCtx);
+    EXPECT_EQ(browser->Navigation->Controls.popCtx, browser->popCtx);
+    EXPECT_TRUE(browser->popCtx->findChild<QAction *>(QStringLiteral("ClosethisTab2")));
 }
 
 TEST_F(BrowserWindowTest, ADocumentOpenedBeforeTheShowBuildsTheWordProcessorPage)
