@@ -37,10 +37,7 @@ const QString &channelScript()
 
 const QString &probeScript()
 {
-    static const QString text = [] {
-        initWebScripts();
-        return CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js")));
-    }();
+    static const QString text = (initWebScripts(), CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js"))));
     return text;
 }
 
