@@ -40,6 +40,7 @@ import sys
 import tempfile
 import threading
 import time
+import types
 
 PR_SET_CHILD_SUBREAPER = 36
 PAGE_TITLE = "Bench Page {}"
@@ -249,28 +250,19 @@ def restore(saved, live):
 # --- the benchmark -------------------------------------------------------------------------
 
 
-def main():
-    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--build", default=os.path.join(top, "build"))
-    ap.add_argument("--runs", type=int, default=7)
-    ap.add_argument("--tabs", type=int, default=5)
-    ap.add_argument("--display", help="use this X display instead of a private Xvfb")
-    args = ap.parse_args()
-
+def bench_user(build, tabs, display=None):
+    """Installs the build into a folder of its own, makes the user "bench" there as the user
+    set-up program makes it, serves the pages and starts a display unless one is given. The
+    programs it starts are its Programs' (as the children's subreaper, this process adopts what
+    they leave running)."""
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
-
-    bare = os.path.join(args.build, "tools", "startbench", "barewebview")
-    if not os.access(bare, os.X_OK):
-        sys.exit(f"{bare} is missing: build the project first (bash scripts/build.sh)")
-
     work = tempfile.mkdtemp(prefix="startbench-")
     inst, home, site, saved, bare_profile = (os.path.join(work, d)
                                              for d in ("inst", "home", "site", "saved", "bareprofile"))
     for d in (inst, home, site, bare_profile):
         os.makedirs(d)
-    subprocess.run(["cmake", "--install", args.build, "--prefix", inst], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--install", build, "--prefix", inst], check=True, stdout=subprocess.DEVNULL)
 
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CACHE_HOME=os.path.join(home, ".cache"))
@@ -283,8 +275,8 @@ def main():
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     display_procs = []
-    if args.display:
-        env["DISPLAY"] = args.display
+    if display:
+        env["DISPLAY"] = display
     else:
         display_procs = start_display(env)
     procs = Programs([p.pid for p in display_procs])
@@ -294,7 +286,7 @@ def main():
     with open(no_answers, "w") as f:
         f.write("[]")
     env["CORVALON_DIALOG_SCRIPT"] = no_answers
-    urls = serve_pages(site, args.tabs)
+    urls = serve_pages(site, tabs)
 
     # The browser user, made as the user set-up program makes it.
     create = os.path.join(work, "create.json")
@@ -307,6 +299,45 @@ def main():
     user_copy = os.path.join(inst, USER, "Corvalon")
     if not os.access(user_copy, os.X_OK):
         sys.exit("the user set-up program made no user")
+
+    return types.SimpleNamespace(work=work, inst=inst, home=home, site=site, saved=saved, bare_profile=bare_profile,
+                                 env=env, procs=procs, display_procs=display_procs, urls=urls, user_copy=user_copy)
+
+
+def save_first_start(user):
+    """One start and close of the user's copy leaves the state every measured start begins from:
+    saved as the user's folder and the install folder."""
+    env = user.env
+    subprocess.Popen([user.user_copy, user.urls[0]], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_title(PAGE_TITLE.format(1), env)
+    time.sleep(3)
+    subprocess.run(["xdotool", "search", "--name", PAGE_TITLE.format(1), "windowactivate", "--sync", "key", "alt+F4"],
+                   env=env, capture_output=True)
+    # xdotool can stop when the window it typed into goes away at F4, before it lets the keys go:
+    # the server would go on repeating Alt+F4, and the window manager close every later window.
+    subprocess.run(["xdotool", "keyup", "F4", "keyup", "Alt_L"], env=env, capture_output=True)
+    time.sleep(3)
+    user.procs.kill_all()
+    snapshot(user.home, os.path.join(user.saved, "home"))
+    snapshot(user.inst, os.path.join(user.saved, "inst"))
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(top, "build"))
+    ap.add_argument("--runs", type=int, default=7)
+    ap.add_argument("--tabs", type=int, default=5)
+    ap.add_argument("--display", help="use this X display instead of a private Xvfb")
+    args = ap.parse_args()
+
+    bare = os.path.join(args.build, "tools", "startbench", "barewebview")
+    if not os.access(bare, os.X_OK):
+        sys.exit(f"{bare} is missing: build the project first (bash scripts/build.sh)")
+
+    user = bench_user(args.build, args.tabs, args.display)
+    env, inst, home, saved, bare_profile = user.env, user.inst, user.home, user.saved, user.bare_profile
+    procs, display_procs, urls, user_copy = user.procs, user.display_procs, user.urls, user.user_copy
 
     programs = {
         "bare-same": lambda pages: [bare, "--draw-as-corvalon", "--profile", bare_profile] + pages,
@@ -340,18 +371,7 @@ def main():
     # One start and close of the browser leaves the state every timed start begins from; one
     # start of each program warms the disk cache.
     log("preparing the user's state ...")
-    start("direct", urls[:1])
-    wait_for_title(PAGE_TITLE.format(1), env)
-    time.sleep(3)
-    subprocess.run(["xdotool", "search", "--name", PAGE_TITLE.format(1), "windowactivate", "--sync", "key", "alt+F4"],
-                   env=env, capture_output=True)
-    # xdotool can stop when the window it typed into goes away at F4, before it lets the keys go:
-    # the server would go on repeating Alt+F4, and the window manager close every later window.
-    subprocess.run(["xdotool", "keyup", "F4", "keyup", "Alt_L"], env=env, capture_output=True)
-    time.sleep(3)
-    procs.kill_all()
-    snapshot(home, os.path.join(saved, "home"))
-    snapshot(inst, os.path.join(saved, "inst"))
+    save_first_start(user)
     start("bare-same", urls[:1])
     wait_for_title(PAGE_TITLE.format(1), env)
     time.sleep(3)
