@@ -816,8 +816,8 @@ void TfrmBrowser::BuildFeaturePages()
     SetControlHint(ControlPanel.btnShortcutsOnQG, QStringLiteral("Configure one character address bar and Shift+Ctrl shortcuts"));
     ToolsFrame.lblWP = make<QLabel>(Panels.tsCorvalWP, "lblWP", 12, 4, 200, 18);
     ToolsFrame.lblWP->setText(QStringLiteral("Word Processor"));
-    // The word processor's page is built once the first page is on its way (FormShow).
-    WordProcessor->PlacePage(Panels.pcPowerTools, Panels.tsCorvalWP);
+    // The word processor's page is built when a command first needs it.
+    WordProcessor->PlacePage(Panels.pcPowerTools, Panels.tsCorvalWP, &PendingPages.lblWPNotifier);
     // The document's links: the hint over one, and Ctrl+Click opens it in the next free tab at
     // the toolbar's trust level, out of the maximised workspace.
     WordProcessor->ShowLinkHint = [this](const QString &hint) {

@@ -319,17 +319,13 @@ void TfrmBrowser::FormShow()
 
     // What the first page does not need is made while its page process starts: the session
     // autosave files of the primary instance move back one place (no autosave writes them
-    // before the start is over), the media and word processor pages and the page's context menu
-    // are built.
+    // before the start is over), the media page (the start's later steps fill it) and the page's
+    // context menu are built. The word processor's page waits for a command that needs it.
     GuardedStep([&] {
         if (bIsPrimaryInstance)
             Groups->MoveNewerAutosaveFilesToOlder(0);
     });
     GuardedStep([&] { Media->BuildMediaPage(); });
-    GuardedStep([&] {
-        WordProcessor->BuildPage();
-        PendingPages.lblWPNotifier = WordProcessor->lblWPNotifier;
-    });
     GuardedStep([&] { BuildPageContextMenu(); });
 
     // 22. The process working set is not pinned on this platform (the system manages it).

@@ -79,13 +79,15 @@ public:
     TPeer<TMasterTimerPort> MasterTimer;
 
     // --- The page (wppage.cpp). The window gives it its place in the tools area while it builds
-    // the window, and has it built once the first page is on its way: no one sees the page before.
-    // A command that needs the page sooner builds it then.
-    void PlacePage(TPageControl *pcPowerTools, TTabSheet *tsCorvalWP);
+    // the window; the page is built when a command first needs it (its button, a document or a
+    // picture handed over, the word processor's initialisation): no one sees it before. Once
+    // built, its autosave notice is put where the window's timer hides it (notifierSlot).
+    void PlacePage(TPageControl *pcPowerTools, TTabSheet *tsCorvalWP, QLabel **notifierSlot);
     void BuildPage();
     bool PageBuilt() const { return pnlCorvalWPtsBack != nullptr; }
     TPageControl *pcPowerTools = nullptr;
     TTabSheet *tsCorvalWP = nullptr;
+    QLabel **lblWPNotifierSlot = nullptr;
     QWidget *pnlCorvalWPtsBack = nullptr;
     QTextEdit *RichViewEdit1 = nullptr;
     QLabel *lblWPDocName1 = nullptr;

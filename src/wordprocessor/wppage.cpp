@@ -95,10 +95,11 @@ private:
 
 } // namespace
 
-void TWordProcessorModule::PlacePage(TPageControl *tools, TTabSheet *page)
+void TWordProcessorModule::PlacePage(TPageControl *tools, TTabSheet *page, QLabel **notifierSlot)
 {
     pcPowerTools = tools;
     tsCorvalWP = page;
+    lblWPNotifierSlot = notifierSlot;
 }
 
 void TWordProcessorModule::BuildPage()
@@ -255,6 +256,8 @@ void TWordProcessorModule::BuildPage()
                          QStringLiteral("btnNewWPDocSimple"), QStringLiteral("btnFindTextWPDocSimple"),
                          QStringLiteral("btnFindNextWPDocSimple"), QStringLiteral("btnFontsWPDocSimple"),
                          QStringLiteral("btnFontColorWPDocSimple"), QStringLiteral("btnParagraphPropertiesWPDocSimple") });
+    if (lblWPNotifierSlot)
+        *lblWPNotifierSlot = lblWPNotifier;
 }
 
 // --- The page.

@@ -516,9 +516,10 @@ TEST_F(BrowserWindowTest, TheMediaPageIsThereFromTheFirstShow)
     EXPECT_TRUE(browser->Media->btnOpenMediaFile->isVisible());
 }
 
-// The word processor's page, like the media page, is made once the show handler has asked for the
-// first page; its button opens it with its editor. A document opened before that builds it then.
-TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeOnceTheFirstPageIsAskedFor)
+// The word processor's page is made when a command first needs it: its button opens it with its
+// editor, and its autosave notice is where the window's timer hides it. A document opened before
+// the show builds it then.
+TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeWhenItsButtonFirstOpensIt)
 {
     writePrefs({});
     create();
@@ -527,18 +528,20 @@ TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeOnceTheFirstPageIsAskedFor)
     EXPECT_EQ(wp.tsCorvalWP, browser->Panels.tsCorvalWP);
     browser->show();
     EXPECT_FALSE(FirstPageSent(browser).isEmpty());
-    ASSERT_TRUE(wp.PageBuilt());
-    ASSERT_TRUE(wp.RichViewEdit1);
-    EXPECT_EQ(wp.RichViewEdit1->window(), browser);
-    EXPECT_EQ(browser->PendingPages.lblWPNotifier, wp.lblWPNotifier);
     for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
+    EXPECT_FALSE(wp.PageBuilt()); // nor of the show or the start's later steps
+    EXPECT_FALSE(browser->PendingPages.lblWPNotifier);
     QTest::mouseClick(browser->ControlPanel.btnCorvalWP, Qt::LeftButton);
+    ASSERT_TRUE(wp.PageBuilt());
+    EXPECT_EQ(wp.RichViewEdit1->window(), browser);
+    EXPECT_EQ(browser->PendingPages.lblWPNotifier, wp.lblWPNotifier);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
     EXPECT_TRUE(wp.RichViewEdit1->isVisible());
 }
 
-// So is the page's context menu, which the navigation code shows on a right click in a page.
+// The page's context menu, which the navigation code shows on a right click in a page, is made
+// once the show handler has asked for the first page.
 TEST_F(BrowserWindowTest, ThePageMenuIsMadeOnceTheFirstPageIsAskedFor)
 {
     writePrefs({});

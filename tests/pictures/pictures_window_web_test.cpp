@@ -317,17 +317,19 @@ TEST_F(PictureToolWebTest, CaptureFromWithoutAnySourceSaysSo)
     EXPECT_FALSE(QFileInfo::exists(sMyPicturesDir + QStringLiteral("Corval Captured")));
 }
 
-// "Insert into WP" puts the preview at the word processor's caret; a picture wider than 600
-// pixels goes through the effects editor, which reduces it; a page picture asked for the word
-// processor arrives there through the master timer.
+// "Insert into WP" puts the preview at the word processor's caret (its page is made then if no
+// one opened it before); a picture wider than 600 pixels goes through the effects editor, which
+// reduces it; a page picture asked for the word processor arrives there through the master timer.
 TEST_F(PictureToolWebTest, InsertIntoWPPutsThePreviewIntoTheDocument)
 {
     open();
     ASSERT_TRUE(loadPage(QStringLiteral("/pics")));
-    QTextEdit *document = browser->WordProcessor->RichViewEdit1;
-    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(browser->WordProcessor->PageBuilt());
     auto pictureWidths = [&] {
         QList<int> widths;
+        QTextEdit *document = browser->WordProcessor->RichViewEdit1;
+        if (!document)
+            return widths;
         for (QTextBlock b = document->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
                 if (it.fragment().charFormat().isImageFormat())
