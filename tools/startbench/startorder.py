@@ -36,7 +36,8 @@ LIBRARY = "libcorvalonbrowser.so"
 
 def functions_that_ran(callgrind_out, library):
     """The (mangled) names of the functions of `library` with costs in a callgrind file, in the
-    order the file first names them."""
+    order the file first names them. Functions callgrind could not place in an object ("???")
+    count too: code_sections keeps only the names the library defines."""
     objects, names = {}, {}
     current_object = None
     ran, seen = [], set()
@@ -52,7 +53,7 @@ def functions_that_ran(callgrind_out, library):
                 table[ident] = text
             if kind == "ob":
                 current_object = objects.get(ident)
-            elif kind == "fn" and current_object and current_object.endswith("/" + library):
+            elif kind == "fn" and current_object and (current_object.endswith("/" + library) or current_object == "???"):
                 # Callgrind marks recursion levels with 'N after the name.
                 name = re.sub(r"'\d+$", "", names[ident])
                 if name not in seen:
@@ -74,12 +75,12 @@ def code_sections(ran, library_path):
     # Static constructors run at every load; the compiler puts them all in .text.startup.
     sections, seen = [".text.startup", ".text.startup.*"], set()
     for name in ran:
-        if name.endswith(".cold"):
+        if name.endswith(".cold") and name[: -len(".cold")] in address_of:
             candidates = [".text.unlikely." + name[: -len(".cold")]]
-        elif re.fullmatch(r"[A-Za-z_][\w.$]*", name):
-            candidates = [".text." + n for n in [name] + names_at.get(address_of.get(name, ""), [])]
+        elif name in address_of:
+            candidates = [".text." + n for n in [name] + names_at[address_of[name]]]
         else:
-            candidates = []  # an address without a symbol
+            candidates = []  # not the library's (an address without a symbol, another object's)
         for section in candidates:
             if section not in seen:
                 seen.add(section)
@@ -88,11 +89,21 @@ def code_sections(ran, library_path):
 
 
 def linker_script(sections):
-    lines = ["/* The browser library's start-up code first, in one block: written by",
-             "   tools/startbench/startorder.py, which says how and when to run it again. */",
-             "SECTIONS", "{", "  .text.hotstart : ALIGN(4096)", "  {"]
+    # The library's whole .text is described here, the named sections first and then what the
+    # linker's own script puts there (binutils' default for x86-64, in its order), so that the
+    # code stays one .text section for the tools that look for code there (valgrind).
+    lines = ["/* The browser library's code, the functions a start runs first, in one block: written",
+             "   by tools/startbench/startorder.py, which says how and when to run it again. */",
+             "SECTIONS", "{", "  .text : ALIGN(4096)", "  {"]
     lines += [f"    *({s})" for s in sections]
-    lines += ["  }", "}", "INSERT BEFORE .text;"]
+    lines += ["    *(.text.unlikely .text.*_unlikely .text.unlikely.*)",
+              "    *(.text.exit .text.exit.*)",
+              "    *(.text.startup .text.startup.*)",
+              "    *(.text.hot .text.hot.*)",
+              "    *(SORT(.text.sorted.*))",
+              "    *(.text .stub .text.* .gnu.linkonce.t.*)",
+              "    *(.gnu.warning)",
+              "  }", "}", "INSERT BEFORE .text;"]
     return "\n".join(lines) + "\n"
 
 
