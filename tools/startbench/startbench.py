@@ -438,7 +438,7 @@ def main():
 
     for p in display_procs:
         p.terminate()
-    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(user.work, ignore_errors=True)
 
 
 if __name__ == "__main__":
