@@ -1,9 +1,13 @@
 // barewebview: the plainest browser window Qt WebEngine makes, the yardstick the start-up
 // benchmark holds Corvalon against. One view per address given, in tabs; the window's title is
-// the first page's title, followed by " [all loaded]" once every view finished loading. Each
-// view comes to the front once its page has loaded, as each page handed to a browser does: a
-// view that was never shown holds none of the memory of a shown one. The window opens maximised,
-// as Corvalon's does.
+// the first page's title, followed by " [all loaded]" once every view finished loading and came
+// to the front. Each view comes to the front once its page has loaded, as each page handed to a
+// browser does, one after the other, and stays there kFrontMs before the next: a view that was
+// never drawn holds none of the memory of a drawn one, and a view brought to the front and sent
+// back in one turn of the event loop (pages that finish loading together) is never drawn. The
+// benchmark hands Corvalon its pages one by one, each once the one before shows its title, so
+// each of its tabs stays in front longer than that. The window opens maximised, as Corvalon's
+// does.
 //
 //   barewebview [--draw-as-corvalon] [--profile FOLDER] URL [URL...]
 //
@@ -23,9 +27,17 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <QTimer>
+
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <set>
 #include <vector>
+
+// How long each view stays in front before the next loaded one comes: enough for the engine to
+// draw its page.
+constexpr int kFrontMs = 300;
 
 static void drawInSoftware()
 {
@@ -74,11 +86,22 @@ int main(int argc, char **argv)
     QTabWidget tabs;
     std::vector<QWebEngineView *> views;
     std::set<QWebEngineView *> loaded;
+    std::deque<QWebEngineView *> waiting; // loaded, not yet brought to the front
+    bool holding = false;                 // a view is in its time in front
     const auto retitle = [&] {
         QString title = views.front()->title();
-        if (loaded.size() == views.size())
+        if (loaded.size() == views.size() && waiting.empty() && !holding)
             title += QStringLiteral(" [all loaded]");
         tabs.setWindowTitle(title);
+    };
+    std::function<void()> nextToFront = [&] {
+        holding = !waiting.empty();
+        if (holding) {
+            tabs.setCurrentWidget(waiting.front());
+            waiting.pop_front();
+            QTimer::singleShot(kFrontMs, &tabs, nextToFront);
+        }
+        retitle();
     };
     for (const QString &url : urls) {
         auto *view = new QWebEngineView(&tabs);
@@ -87,8 +110,11 @@ int main(int argc, char **argv)
         tabs.addTab(view, url);
         QObject::connect(view, &QWebEngineView::titleChanged, &tabs, retitle);
         QObject::connect(view, &QWebEngineView::loadFinished, &tabs, [&, view] {
-            if (loaded.insert(view).second)
-                tabs.setCurrentWidget(view);
+            if (loaded.insert(view).second) {
+                waiting.push_back(view);
+                if (!holding)
+                    nextToFront();
+            }
             retitle();
         });
         view->load(QUrl::fromUserInput(url));

@@ -15,7 +15,9 @@ Prints figures; it never fails on them. In one run, on one display:
     Corvalon does (the headline);
   * memory: the PSS of all the program's processes once the page shows, with one tab and with
     --tabs tabs (small pages, each of its own site, so each has its own page process; each page
-    comes to the front once in both programs, as a page handed to a browser does).
+    comes to the front once in both programs, as a page handed to a browser does, and is drawn
+    there: Corvalon gets them one by one through its launcher, the bare window brings each to
+    the front in turn for a moment).
 
 The pages are served on loopback addresses 127.0.0.1 .. 127.0.0.N. Every Corvalon start begins
 from the same saved state of a user "bench" (made once with the user set-up program, then one
