@@ -32,7 +32,6 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
-#include "wordprocessor/wordprocessormodule.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

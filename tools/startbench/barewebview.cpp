@@ -23,11 +23,10 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
-
-#include <QTimer>
 
 #include <cstring>
 #include <deque>

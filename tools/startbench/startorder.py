@@ -24,6 +24,7 @@ import collections
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -122,9 +123,7 @@ def main():
 
     user = sb.bench_user(args.build, args.tabs, args.display)
     sb.log("preparing the user's state ...")
-    sb.save_first_start(user)
-    sb.restore(os.path.join(user.saved, "home"), user.home)
-    sb.restore(os.path.join(user.saved, "inst"), user.inst)
+    sb.save_first_start(user)  # leaves the user's folder as it saves it
 
     out_base = os.path.join(user.work, "callgrind.out")
     sb.log("starting under callgrind (a minute or two) ...")
@@ -138,6 +137,7 @@ def main():
         shown = sb.wait_for_title(sb.PAGE_TITLE.format(n), user.env, timeout=300) and shown
     if not shown:
         user.procs.kill_all()
+        shutil.rmtree(user.work, ignore_errors=True)
         sys.exit("not every page showed under callgrind: nothing written")
     time.sleep(args.settle)
     subprocess.run(["callgrind_control", "--dump", str(run.pid)], stdout=subprocess.DEVNULL, check=True)
@@ -149,14 +149,16 @@ def main():
     user.procs.kill_all()
     for p in user.display_procs:
         p.terminate()
-    if not os.path.exists(dump):
-        sys.exit(f"callgrind wrote no dump ({glob.glob(out_base + '*')})")
-
-    ran = functions_that_ran(dump, LIBRARY)
-    sections = code_sections(ran, library_path)
-    with open(args.out, "w") as f:
-        f.write(linker_script(sections))
-    print(f"{len(ran)} functions ran, {len(sections)} sections named: {args.out}")
+    try:
+        if not os.path.exists(dump):
+            sys.exit(f"callgrind wrote no dump ({glob.glob(out_base + '*')})")
+        ran = functions_that_ran(dump, LIBRARY)
+        sections = code_sections(ran, library_path)
+        with open(args.out, "w") as f:
+            f.write(linker_script(sections))
+        print(f"{len(ran)} functions ran, {len(sections)} sections named: {args.out}")
+    finally:
+        shutil.rmtree(user.work, ignore_errors=True)
 
 
 if __name__ == "__main__":
