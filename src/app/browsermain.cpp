@@ -14,6 +14,7 @@
 #include "mainwindow/cvnform.h"
 #include "mainwindow/terminatesignal.h"
 #include "platform/modalseam.h"
+#include "platform/webbrowser.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
 
@@ -109,6 +110,8 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
         // ending (a pre-started instance, a relaunch): it waits for that one to let go of it.
         if (!sUserDataDir.isEmpty())
             TWebProfile::openForUser(sUserDataDir, bIsPrimaryInstance ? 15000 : 0);
+        // The first tab's browser starts its page process now, while the window is built.
+        TEmbeddedWB::PrepareFirstBrowser();
         // The word processor's action module will be made first, and the enlarged-thumbnail form
         // after the windows, once those features exist. The tab drop-down menu form comes with
         // the main window.
@@ -130,6 +133,7 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
     try {
         delete windows.browser;
         delete windows.cvn;
+        TEmbeddedWB::DiscardPreparedBrowser();
     } catch (const std::exception &) { }
     // The engine writes what the profile still holds in memory (the newest cookies and site
     // storage) only when it ends in order, and it ends with the application object: that goes

@@ -135,6 +135,39 @@ TEmbeddedWB::~TEmbeddedWB()
     }
 }
 
+namespace {
+QPointer<TEmbeddedWB> g_preparedBrowser;
+}
+
+void TEmbeddedWB::PrepareFirstBrowser()
+{
+    if (g_preparedBrowser)
+        return;
+    auto *wb = new TEmbeddedWB();
+    wb->ensurePage();
+    // A script in the page's empty first document: the engine page starts, and its page process
+    // with it. The page stays unused: the first navigation is still the tab's own.
+    wb->m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld);
+    g_preparedBrowser = wb;
+}
+
+TEmbeddedWB *TEmbeddedWB::TakePreparedBrowser()
+{
+    if (g_preparedBrowser)
+        return std::exchange(g_preparedBrowser, nullptr).data();
+    return new TEmbeddedWB();
+}
+
+TEmbeddedWB *TEmbeddedWB::PreparedBrowser()
+{
+    return g_preparedBrowser.data();
+}
+
+void TEmbeddedWB::DiscardPreparedBrowser()
+{
+    delete std::exchange(g_preparedBrowser, nullptr).data();
+}
+
 TEmbeddedWB *TEmbeddedWB::fromPage(QWebEnginePage *page)
 {
     auto *p = qobject_cast<TWebPage *>(page);

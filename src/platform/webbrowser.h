@@ -167,6 +167,18 @@ public:
     // The browser that owns an engine page, or null.
     static TEmbeddedWB *fromPage(QWebEnginePage *page);
 
+    // The first tab's browser, made as soon as the profile is open: its engine page is started
+    // at once, so that the engine's page process comes up while the window is still being built
+    // (an engine page starts its process only when first used, and the first page's load
+    // otherwise waits for it). The first browser a tab asks for is this one.
+    static void PrepareFirstBrowser();
+    // The prepared browser, once; after that (or without one) a new browser.
+    static TEmbeddedWB *TakePreparedBrowser();
+    // The prepared browser while no tab has taken it, else null.
+    static TEmbeddedWB *PreparedBrowser();
+    // Deletes a prepared browser no tab took (before the profile goes).
+    static void DiscardPreparedBrowser();
+
     // ---- events ------------------------------------------------------------------------------
     using TBeforeNavigate2Event = std::function<void(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
                                                      const QVariant &Flags, const QString &TargetFrameName,

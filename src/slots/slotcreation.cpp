@@ -277,7 +277,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         tab->setVisible(bOnActiveLayer);
 
         // 7. and 8. The browser; a new one gets its security manager and service query.
-        TEmbeddedWB *wb = reuse ? Slot[n].EWB.data() : new TEmbeddedWB();
+        TEmbeddedWB *wb = reuse ? Slot[n].EWB.data() : TEmbeddedWB::TakePreparedBrowser();
         wb->setProperty("corvalonSlot", n);
         if (!reuse) {
             wb->setObjectName(QStringLiteral("EWB%1").arg(n));

@@ -7,6 +7,7 @@
 #include "foundation/hintwindow.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
 #include "downloads/mediamodule.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
@@ -14,6 +15,7 @@
 #include "foundation/pagecontrol.h"
 #include "navigation/navigationmodule.h"
 #include "platform/registry.h"
+#include "platform/webbrowser.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
@@ -28,9 +30,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <memory>
 
 // The address slot 1 was sent to by the show handler: its tab keeps it as its pending address.
 static QString FirstPageSent(const TfrmBrowser *browser)
@@ -538,6 +543,30 @@ TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeWhenItsButtonFirstOpensIt)
     EXPECT_EQ(browser->PendingPages.lblWPNotifier, wp.lblWPNotifier);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
     EXPECT_TRUE(wp.RichViewEdit1->isVisible());
+}
+
+// The browser prepared before the window (its page process already starting) is the first tab's:
+// it sits in slot 1's panel as that slot's browser; a later tab gets a browser of its own.
+TEST_F(BrowserWindowTest, TheFirstTabTakesTheBrowserPreparedBeforeTheWindow)
+{
+    writePrefs({});
+    TEmbeddedWB::PrepareFirstBrowser();
+    const QPointer<TEmbeddedWB> prepared = TEmbeddedWB::PreparedBrowser();
+    ASSERT_TRUE(prepared);
+    ASSERT_TRUE(prepared->HasEnginePage());
+    create(QStringLiteral("http://a.example/"));
+    browser->show();
+    EXPECT_EQ(FirstPageSent(browser), QStringLiteral("http://a.example/"));
+    EXPECT_FALSE(TEmbeddedWB::PreparedBrowser());
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(browser->TabSlots->Slot[1].EWB.data(), prepared.data());
+    EXPECT_EQ(prepared->objectName(), QStringLiteral("EWB1"));
+    EXPECT_TRUE(browser->TabSlots->Slot[1].PnlWB->isAncestorOf(prepared));
+    EXPECT_TRUE(browser->TabSlots->Slot[1].SecurityManager);
+    EXPECT_TRUE(prepared->OnRequestBlockerPrepare); // the ad blocker's gate
+    // Not taken twice: the window's next new browser is another one.
+    std::unique_ptr<TEmbeddedWB> next(TEmbeddedWB::TakePreparedBrowser());
+    EXPECT_NE(next.get(), prepared.data());
 }
 
 // The page's context menu, which the navigation code shows on a right click in a page, is made

@@ -109,6 +109,45 @@ TEST_F(WebTest, LeadingBlankPageIsNoHistory)
     EXPECT_EQ(b->TravelLog().size(), 3);
 }
 
+// The first tab's browser, prepared before the window: its page process is up before any
+// navigation, and the first page loads in that same process with the events and the history of
+// any browser's first page. It is handed out once; one nobody took goes with the discard.
+TEST_F(WebTest, ThePreparedBrowserStartsItsPageProcessAheadAndLoadsTheFirstPageInIt)
+{
+    server.page("/first", titled("First"));
+    TEmbeddedWB::PrepareFirstBrowser();
+    TEmbeddedWB *b = TEmbeddedWB::TakePreparedBrowser();
+    browsers.emplace_back(b);
+    logs.push_back(std::make_unique<EventLog>(b));
+    ASSERT_TRUE(b->HasEnginePage());
+    ASSERT_TRUE(waitFor([&] { return b->enginePage()->renderProcessPid() > 0; }));
+    const qint64 pageProcess = b->enginePage()->renderProcessPid();
+    EXPECT_FALSE(b->enginePage()->used());
+    EXPECT_TRUE(logs[0]->lines.isEmpty()) << logs[0]->lines.join(u'\n').toStdString();
+
+    b->resize(800, 600);
+    b->show();
+    const QString first = server.url("/first").toString();
+    ASSERT_TRUE(load(b, first));
+    EXPECT_EQ(b->enginePage()->renderProcessPid(), pageProcess);
+    EXPECT_EQ(logs[0]->lines.value(0), QStringLiteral("before|%1|top|%2||").arg(first).arg(NAVKIND_TYPED));
+    EXPECT_EQ(logs[0]->count("navcomplete|" + first), 1);
+    EXPECT_EQ(logs[0]->count("doccomplete|" + first), 1);
+    EXPECT_EQ(logs[0]->count(QStringLiteral("title|First")), 1) << logs[0]->lines.join(u'\n').toStdString();
+    EXPECT_FALSE(b->CanGoBack());
+    EXPECT_EQ(b->TravelLog().size(), 1);
+
+    // Taken once: the next browser asked for is a new, never-used one.
+    std::unique_ptr<TEmbeddedWB> next(TEmbeddedWB::TakePreparedBrowser());
+    EXPECT_NE(next.get(), b);
+    EXPECT_FALSE(next->HasEnginePage());
+    // A prepared browser nobody took is deleted by the discard.
+    TEmbeddedWB::PrepareFirstBrowser();
+    TEmbeddedWB::DiscardPreparedBrowser();
+    std::unique_ptr<TEmbeddedWB> after(TEmbeddedWB::TakePreparedBrowser());
+    EXPECT_FALSE(after->HasEnginePage());
+}
+
 TEST_F(WebTest, BeforeNavigateCancelsTopAndFrameNavigations)
 {
     server.page("/start",
