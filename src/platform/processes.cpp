@@ -64,6 +64,23 @@ int startProgram(const QString &program, const QStringList &arguments, const QSt
     return StartOk;
 }
 
+static int niceFor(PriorityClass priority)
+{
+    switch (priority) {
+    case PriorityClass::Idle:
+        return 19;
+    case PriorityClass::BelowNormal:
+        return 10;
+    case PriorityClass::Normal:
+        return 0;
+    case PriorityClass::AboveNormal:
+        return -5;
+    case PriorityClass::High:
+        return -10;
+    }
+    return 0;
+}
+
 int startProgramBeforeExit(const QString &program, const QStringList &arguments, qint64 *pid)
 {
     QString file;
@@ -91,8 +108,20 @@ int startProgramBeforeExit(const QString &program, const QStringList &arguments,
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A program started from the desktop runs at the normal priority. A thread's nice value goes
+    // on to the programs it starts, and the launcher raises its own while it decides: the user's
+    // copy it starts would keep that raised priority on its main thread for as long as it runs.
+    // The calling thread gets its own priority back after the start.
+    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int ownNice = ::getpriority(PRIO_PROCESS, tid);
+    const bool raised = errno == 0 && ownNice < niceFor(PriorityClass::Normal);
+    if (raised)
+        ::setpriority(PRIO_PROCESS, tid, niceFor(PriorityClass::Normal));
     pid_t child = 0;
     const int error = posix_spawn(&child, path.constData(), nullptr, &attr, argv.data(), environ);
+    if (raised)
+        ::setpriority(PRIO_PROCESS, tid, ownNice);
     posix_spawnattr_destroy(&attr);
     if (error == ENOENT || error == ENOTDIR)
         return StartFileNotFound;
@@ -226,22 +255,6 @@ QList<ProcessEntry> processList()
     return list;
 }
 
-static int niceFor(PriorityClass priority)
-{
-    switch (priority) {
-    case PriorityClass::Idle:
-        return 19;
-    case PriorityClass::BelowNormal:
-        return 10;
-    case PriorityClass::Normal:
-        return 0;
-    case PriorityClass::AboveNormal:
-        return -5;
-    case PriorityClass::High:
-        return -10;
-    }
-    return 0;
-}
 
 void setPriorityClass(PriorityClass priority)
 {

@@ -8,7 +8,10 @@
 #include <QThread>
 
 #include <csignal>
+#include <cerrno>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +128,33 @@ TEST_F(ProcessesTest, StartBeforeExitPassesArgumentsAndLeavesNoSignalStateBehind
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     EXPECT_EQ(Processes::startProgramBeforeExit(plain.fileName()), Processes::StartAccessDenied);
+}
+
+// The launcher raises its own priority while it decides; the user's copy it starts runs at the
+// normal priority, as a program started from the desktop does, and the launcher keeps its own.
+TEST_F(ProcessesTest, AProgramStartedBeforeExitRunsAtTheNormalPriority)
+{
+    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+    if (::setpriority(PRIO_PROCESS, tid, -5) != 0)
+        GTEST_SKIP() << "raising a thread's priority needs privilege";
+    qint64 pid = 0;
+    const int answer = Processes::startProgramBeforeExit(
+        testHelperProgram(), { QStringLiteral("args"), tree->path(QStringLiteral("args.json")) }, &pid);
+    errno = 0;
+    const int callerAfter = ::getpriority(PRIO_PROCESS, tid);
+    ::setpriority(PRIO_PROCESS, tid, 0);
+    ASSERT_TRUE(Processes::started(answer)) << answer;
+    ASSERT_GT(pid, 0);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    // The fields after the command's closing parenthesis: state is the 3rd field, nice the 19th.
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    ASSERT_GT(fields.size(), 16);
+    EXPECT_EQ(fields.at(16).toInt(), 0);
+    EXPECT_EQ(callerAfter, -5);
+    EXPECT_TRUE(Processes::terminateProcess(pid, 2000));
+    int wstatus = 0;
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), &wstatus, 0), static_cast<pid_t>(pid));
 }
 
 TEST_F(ProcessesTest, OwnIdPrioritiesAndTrimNeverFailTheCaller)
