@@ -324,6 +324,23 @@ def save_first_start(user):
     snapshot(user.inst, os.path.join(user.saved, "inst"))
 
 
+def program_orders(names):
+    """One order of the programs per run, in which each program follows each other one equally
+    often over len(names) runs where that is even, as here (a balanced Latin square): a program
+    leaves work to the system as it ends (the default bare window the most), and none may always
+    start after the same one. Turning one order round by one place each run kept every program
+    after the same one."""
+    n = len(names)
+    first, low, high = [0], 1, n - 1
+    while len(first) < n:
+        first.append(low)
+        low += 1
+        if len(first) < n:
+            first.append(high)
+            high -= 1
+    return [[names[(i + r) % n] for i in first] for r in range(n)]
+
+
 def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -361,6 +378,9 @@ def main():
 
     def timed_start(name):
         restore_state(name)
+        # What the program before wrote as it ended, and the state just put back, go to the disk
+        # now: written back during the start, they would slow whichever program starts next.
+        os.sync()
         t0 = time.monotonic()
         start(name, urls[:1])
         ok = wait_for_title(PAGE_TITLE.format(1), env)
@@ -384,11 +404,9 @@ def main():
 
     times = {name: [] for name in programs}
     memory = {name: [] for name in programs}
-    names = list(programs)
+    orders = program_orders(list(programs))
     for run in range(args.runs):
-        # Each run starts with the next program: no program always follows the same one (the
-        # default bare window, the heaviest, leaves work to the system as it ends).
-        for name in names[run % len(names):] + names[:run % len(names)]:
+        for name in orders[run % len(orders)]:
             ms, mib, count = timed_start(name)
             shown = "no title" if ms is None else f"{round(ms)} ms"
             log(f"run {run + 1}: {name:8} {shown:>9}  {mib:6.0f} MiB PSS  {count} processes")
