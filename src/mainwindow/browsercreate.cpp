@@ -272,6 +272,13 @@ TReadsAhead<TStripRead> g_stripsAhead;
 constexpr std::pair<const char *, QSize> kAnimationStrips[] = { { "corvaniml.dat", QSize(140, 88) },
                                                                 { "corvanimm.dat", QSize(100, 63) } };
 
+// The control-panel mode the user left (1 small, 2 medium, 3 full, the default).
+int SavedControlPanelMode(const TPrefsSnapshot &prefs)
+{
+    const int mode = prefs.intValue(QStringLiteral("lgtpctp"));
+    return mode == 1 || mode == 2 ? mode : 3;
+}
+
 // The frames of a strip, left to right; none where the strip is smaller than one frame.
 QList<QImage> cutStrip(const QImage &strip, const QSize &frame)
 {
@@ -308,7 +315,7 @@ void ReadAnimationStripsAhead(const QString &kvdatFolder)
     }
 }
 
-bool LoadImageListStrip(TImageList *list, const QString &fileName)
+bool LoadImageListStrip(TImageList *list, const QString &fileName, bool allFrames)
 {
     if (!list)
         return false;
@@ -316,9 +323,23 @@ bool LoadImageListStrip(TImageList *list, const QString &fileName)
     const QSize frame(list->Width(), list->Height());
     TStripRead read = g_stripsAhead.Take(fileName, [&] { return readStrip(fileName, frame); });
     QList<QImage> frames = read.frame == frame ? std::move(read.frames) : cutStrip(read.strip, frame);
+    if (!allFrames && frames.size() > 1)
+        frames.resize(1);
     for (QImage &image : frames)
         list->Add(QPixmap::fromImage(std::move(image)));
     return list->Count() > 0;
+}
+
+void CompleteAnimationStrip(TImageList *list)
+{
+    if (!list || list->Count() != 1 || sUserKvdatDir.isEmpty())
+        return;
+    for (const auto &[name, frame] : kAnimationStrips) {
+        if (frame == QSize(list->Width(), list->Height())) {
+            LoadImageListStrip(list, sUserKvdatDir + QLatin1String(name));
+            return;
+        }
+    }
 }
 
 void TfrmBrowser::SetMainButtonHints()
@@ -467,17 +488,23 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
         SetMainButtonHints();
     });
 
-    // 7. The two busy-animation image lists, from the user's data folder.
+    // 7. The two busy-animation image lists, from the user's data folder. Both first frames are
+    // the two logos; the other frames only of the strip the saved control-panel mode animates
+    // (the full panel the large one, the medium panel the medium one). A change of the mode
+    // completes the other one.
+    const int savedMode = SavedControlPanelMode(Prf);
     GuardedStep([&] {
         ControlPanel.ImageListLargeAnim = new TImageList(140, 88, this);
         ControlPanel.ImageListLargeAnim->setObjectName(QStringLiteral("ImageListLargeAnim"));
-        if (!kvdat.isEmpty() && LoadImageListStrip(ControlPanel.ImageListLargeAnim, kvdat + QStringLiteral("corvaniml.dat")))
+        if (!kvdat.isEmpty() &&
+            LoadImageListStrip(ControlPanel.ImageListLargeAnim, kvdat + QStringLiteral("corvaniml.dat"), savedMode == 3))
             ControlPanel.imageCorval->setPicture(ControlPanel.ImageListLargeAnim->Image(0));
     });
     GuardedStep([&] {
         ControlPanel.ImageListMediumAnim = new TImageList(100, 63, this);
         ControlPanel.ImageListMediumAnim->setObjectName(QStringLiteral("ImageListMediumAnim"));
-        if (!kvdat.isEmpty() && LoadImageListStrip(ControlPanel.ImageListMediumAnim, kvdat + QStringLiteral("corvanimm.dat")))
+        if (!kvdat.isEmpty() &&
+            LoadImageListStrip(ControlPanel.ImageListMediumAnim, kvdat + QStringLiteral("corvanimm.dat"), savedMode == 2))
             ControlPanel.imageCorvalMedium->setPicture(ControlPanel.ImageListMediumAnim->Image(0));
     });
 
@@ -863,8 +890,7 @@ void TfrmBrowser::SetUpPlacementAndModes()
 
     // 38. Control-panel mode and the favourite-bar switch.
     GuardedStep([&] {
-        const int mode = Prf.intValue(QStringLiteral("lgtpctp"));
-        Layout->iControlPanelMode = mode == 1 || mode == 2 ? mode : 3;
+        Layout->iControlPanelMode = SavedControlPanelMode(Prf);
         const bool favBar = Prf.boolValue(QStringLiteral("fvbtshhi"));
         Favourites->bFavButtonsOnAtStart = favBar;
         Favourites->ChangebtnFavoriteButtonsONOFFPics(favBar ? 0 : 1);

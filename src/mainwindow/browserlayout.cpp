@@ -3,6 +3,7 @@
 // come from the plain-value geometry (panelgeometry.h); this file applies them to the controls.
 #include "windowlayout.h"
 
+#include "browsercreate.h"
 #include "browserframestate.h"
 #include "cleanscreen.h"
 #include "clicklessrules.h"
@@ -278,8 +279,10 @@ void TWindowLayout::SetControlPanelControlMetrics(int mode, bool keepFavouritePi
                 ControlPanel.imageBigThumb->setPicture(mode == 3 ? ControlPanel.imageCorval->Picture() : ControlPanel.imageCorvalMedium->Picture());
             auto *anim = qobject_cast<TAnimateImage *>(AnimateImage1.data());
             TImageList *strip = mode == 3 ? ControlPanel.ImageListLargeAnim : ControlPanel.ImageListMediumAnim;
-            if (anim && strip && anim->Images() != strip)
+            if (anim && strip && anim->Images() != strip) {
+                CompleteAnimationStrip(strip);
                 anim->setImages(strip);
+            }
             for (TImgBtn *b : { ControlPanel.btnMediaPlayer, ControlPanel.btnCorvalWP, ControlPanel.btnPicStore, ControlPanel.btnWordFlagger, ControlPanel.btnShowVisHist,
                                 ControlPanel.btnCalendarClock, ControlPanel.btnUserPrefs, ControlPanel.btnFindStuff })
                 take(b, b->objectName() + suffix);

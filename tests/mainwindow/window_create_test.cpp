@@ -226,7 +226,7 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
 
 TEST_F(BrowserWindowTest, AnimationStripsComeFromTheUsersDataFolder)
 {
-    writePrefs({});
+    writePrefs({ QStringLiteral("lgtpctp=3") }); // the full panel, which animates the large strip
     QImage strip(140 * 3, 88, QImage::Format_RGB32);
     strip.fill(Qt::red);
     ASSERT_TRUE(strip.save(sUserKvdatDir + QStringLiteral("corvaniml.dat"), "PNG"));
@@ -240,7 +240,7 @@ TEST_F(BrowserWindowTest, AnimationStripsComeFromTheUsersDataFolder)
 
 TEST_F(BrowserWindowTest, AnimationStripsReadAheadAreTakenOnceAndNeverStale)
 {
-    writePrefs({});
+    writePrefs({ QStringLiteral("lgtpctp=3") });
     const QString large = sUserKvdatDir + QStringLiteral("corvaniml.dat");
     QImage strip(140 * 3, 88, QImage::Format_RGB32);
     strip.fill(Qt::red);
@@ -269,6 +269,54 @@ TEST_F(BrowserWindowTest, AnimationStripsReadAheadAreTakenOnceAndNeverStale)
     ReadAnimationStripsAhead(sUserKvdatDir);
     EXPECT_FALSE(LoadImageListStrip(&list, large));
     EXPECT_EQ(list.Count(), 0);
+}
+
+// The busy animation plays the strip of the control panel's mode: the window starts with every
+// frame of that strip and only the first of the other one (its logo), and a change of the mode
+// gives the other strip its frames as the animation takes it.
+TEST_F(BrowserWindowTest, OnlyTheStripOfTheControlPanelsModeHoldsAllItsFrames)
+{
+    const auto writeStrips = [] {
+        for (const auto &[name, size] :
+             { std::pair { "corvaniml.dat", QSize(140, 88) }, { "corvanimm.dat", QSize(100, 63) } }) {
+            QImage strip(size.width() * 3, size.height(), QImage::Format_RGB32);
+            strip.fill(Qt::red);
+            ASSERT_TRUE(strip.save(sUserKvdatDir + QLatin1String(name), "PNG"));
+        }
+    };
+    writePrefs({});
+    writeStrips();
+    create();
+    TImageList *large = browser->ControlPanel.ImageListLargeAnim;
+    TImageList *medium = browser->ControlPanel.ImageListMediumAnim;
+    ASSERT_EQ(browser->Layout->iControlPanelMode, 2); // a new user's medium panel
+    EXPECT_EQ(medium->Count(), 3);
+    EXPECT_EQ(large->Count(), 1);
+    EXPECT_EQ(browser->ControlPanel.imageCorval->Picture().size(), QSize(140, 88));
+    browser->show();
+    for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    auto *anim = qobject_cast<TAnimateImage *>(browser->Widgets.AnimateImage1.data());
+    ASSERT_TRUE(anim);
+    EXPECT_EQ(anim->Images(), medium);
+
+    // The down toggle turns the medium panel into the full one.
+    browser->Layout->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown);
+    ASSERT_EQ(browser->Layout->iControlPanelMode, 3);
+    EXPECT_EQ(anim->Images(), large);
+    EXPECT_EQ(large->Count(), 3);
+    EXPECT_EQ(large->Image(2).size(), QSize(140, 88));
+    EXPECT_EQ(medium->Count(), 3);
+
+    // A window started with the full panel animates the large strip from the start.
+    TearDown();
+    SetUp();
+    writePrefs({ QStringLiteral("lgtpctp=3") });
+    writeStrips();
+    create();
+    EXPECT_EQ(browser->ControlPanel.ImageListLargeAnim->Count(), 3);
+    EXPECT_EQ(browser->ControlPanel.ImageListMediumAnim->Count(), 1);
+    EXPECT_EQ(browser->ControlPanel.imageCorvalMedium->Picture().size(), QSize(100, 63));
 }
 
 TEST(BrowserGeometryTest, DefaultPlacementAndToolsHeight)
