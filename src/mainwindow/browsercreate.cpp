@@ -272,6 +272,18 @@ TReadsAhead<TStripRead> g_stripsAhead;
 constexpr std::pair<const char *, QSize> kAnimationStrips[] = { { "corvaniml.dat", QSize(140, 88) },
                                                                 { "corvanimm.dat", QSize(100, 63) } };
 
+// The file of the user's strip for a busy-animation list, by the list's frame size; empty for
+// another size or without a data folder.
+QString animationStripFile(const TImageList &list)
+{
+    if (sUserKvdatDir.isEmpty())
+        return {};
+    for (const auto &[name, frame] : kAnimationStrips)
+        if (frame == QSize(list.Width(), list.Height()))
+            return sUserKvdatDir + QLatin1String(name);
+    return {};
+}
+
 // The control-panel mode the user left (1 small, 2 medium, 3 full, the default).
 int SavedControlPanelMode(const TPrefsSnapshot &prefs)
 {
@@ -332,14 +344,10 @@ bool LoadImageListStrip(TImageList *list, const QString &fileName, bool allFrame
 
 void CompleteAnimationStrip(TImageList *list)
 {
-    if (!list || list->Count() != 1 || sUserKvdatDir.isEmpty())
+    if (!list || list->Count() != 1)
         return;
-    for (const auto &[name, frame] : kAnimationStrips) {
-        if (frame == QSize(list->Width(), list->Height())) {
-            LoadImageListStrip(list, sUserKvdatDir + QLatin1String(name));
-            return;
-        }
-    }
+    if (const QString file = animationStripFile(*list); !file.isEmpty())
+        LoadImageListStrip(list, file);
 }
 
 void TfrmBrowser::SetMainButtonHints()
@@ -436,7 +444,6 @@ void TfrmBrowser::SetUpTextsAndPlatformObjects()
 // Creation, steps 3 to 10: the title-bar images, the screen metrics, the buttons' pictures and hints, the busy animations, the trust-level names and the title and status labels.
 void TfrmBrowser::SetUpTitleBarHintsAndLabels()
 {
-    const QString kvdat = sUserKvdatDir;
     // 3. The title-bar images.
     GuardedStep([&] {
         TitleStrip.imageHelp->move(1, 1);
@@ -496,15 +503,15 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
     GuardedStep([&] {
         ControlPanel.ImageListLargeAnim = new TImageList(140, 88, this);
         ControlPanel.ImageListLargeAnim->setObjectName(QStringLiteral("ImageListLargeAnim"));
-        if (!kvdat.isEmpty() &&
-            LoadImageListStrip(ControlPanel.ImageListLargeAnim, kvdat + QStringLiteral("corvaniml.dat"), savedMode == 3))
+        const QString file = animationStripFile(*ControlPanel.ImageListLargeAnim);
+        if (!file.isEmpty() && LoadImageListStrip(ControlPanel.ImageListLargeAnim, file, savedMode == 3))
             ControlPanel.imageCorval->setPicture(ControlPanel.ImageListLargeAnim->Image(0));
     });
     GuardedStep([&] {
         ControlPanel.ImageListMediumAnim = new TImageList(100, 63, this);
         ControlPanel.ImageListMediumAnim->setObjectName(QStringLiteral("ImageListMediumAnim"));
-        if (!kvdat.isEmpty() &&
-            LoadImageListStrip(ControlPanel.ImageListMediumAnim, kvdat + QStringLiteral("corvanimm.dat"), savedMode == 2))
+        const QString file = animationStripFile(*ControlPanel.ImageListMediumAnim);
+        if (!file.isEmpty() && LoadImageListStrip(ControlPanel.ImageListMediumAnim, file, savedMode == 2))
             ControlPanel.imageCorvalMedium->setPicture(ControlPanel.ImageListMediumAnim->Image(0));
     });
 

@@ -255,7 +255,6 @@ QList<ProcessEntry> processList()
     return list;
 }
 
-
 void setPriorityClass(PriorityClass priority)
 {
     ::setpriority(PRIO_PROCESS, 0, niceFor(priority));
