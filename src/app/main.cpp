@@ -9,6 +9,7 @@
 #include "foundation/prefkeys.h"
 #include "foundation/standin.h"
 #include "platform/gpuchoice.h"
+#include "platform/processes.h"
 #include "platform/shellfolders.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // Before any thread runs: the table of open files grows now at no cost, where later, with
+    // the engine's threads running, each growth would hold up the thread that opened a file.
+    Processes::reserveDescriptorTable();
     // A launcher is often started by a program that reads its output and closes the pipe once
     // the launcher has ended; the user's browser it started shares that pipe and must not end
     // with it the first time it writes a line.

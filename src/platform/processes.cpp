@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <vector>
@@ -287,6 +288,25 @@ void setCurrentThreadPriority(ThreadPriority priority)
 void trimWorkingSet()
 {
     ::malloc_trim(0);
+}
+
+void reserveDescriptorTable(int entries)
+{
+    rlimit limit {};
+    if (entries <= 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t highest = std::min<rlim_t>(static_cast<rlim_t>(entries), limit.rlim_cur) - 1;
+    const int base = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (base < 0)
+        return;
+    // A descriptor numbered `highest` makes the kernel size the table for it; the table stays
+    // that size once the descriptor is closed.
+    if (static_cast<rlim_t>(base) < highest) {
+        const int high = ::fcntl(base, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+        if (high >= 0)
+            ::close(high);
+    }
+    ::close(base);
 }
 
 } // namespace Processes

@@ -59,4 +59,12 @@ void setCurrentThreadPriority(ThreadPriority priority);
 // Gives unused heap back to the system; the Windows working-set limits have no counterpart.
 void trimWorkingSet();
 
+// Gives the process's table of open files room for `entries` descriptors (at most its open-file
+// limit) and leaves nothing open. Called first thing in a program's main, while it has one thread:
+// the kernel grows the table when a descriptor beyond its size is opened, and once the process
+// has threads each growth waits for a grace period of every processor (about 20 ms here) on the
+// thread that opened the file. A program started by a small parent (the launcher, a desktop's
+// starter) begins with room for 64; the browser opens about 70 during its start.
+void reserveDescriptorTable(int entries = 1024);
+
 } // namespace Processes

@@ -14,6 +14,11 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <cstring>
 
 class ProcessesTest : public TempHomeTest
 {
@@ -155,6 +160,70 @@ TEST_F(ProcessesTest, AProgramStartedBeforeExitRunsAtTheNormalPriority)
     EXPECT_TRUE(Processes::terminateProcess(pid, 2000));
     int wstatus = 0;
     EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), &wstatus, 0), static_cast<pid_t>(pid));
+}
+
+// The size of this process's table of open files ("FDSize" in its status), read with plain calls
+// only, so that a forked child may read its own; -1 when unreadable.
+static long descriptorTableSize()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[8192];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    text[n] = 0;
+    const char *line = std::strstr(text, "FDSize:");
+    return line ? std::strtol(line + 7, nullptr, 10) : -1;
+}
+
+static int openDescriptorCount()
+{
+    int count = 0;
+    if (DIR *dir = ::opendir("/proc/self/fd")) {
+        while (const dirent *entry = ::readdir(dir))
+            count += entry->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// The table gets room for the descriptors asked for, up to the open-file limit, and keeps none
+// of the descriptors that made it grow.
+TEST_F(ProcessesTest, TheDescriptorTableIsReservedUpToTheLimitWithNothingLeftOpen)
+{
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const long wanted = static_cast<long>(std::min<rlim_t>(2048, limit.rlim_cur));
+    const int openBefore = openDescriptorCount();
+    Processes::reserveDescriptorTable(2048);
+    EXPECT_GE(descriptorTableSize(), wanted);
+    EXPECT_EQ(openDescriptorCount(), openBefore);
+
+    // Under a lower limit the table still grows, to the limit: a descriptor beyond it would be
+    // refused and leave the table as it was.
+    if (limit.rlim_cur < 300)
+        GTEST_SKIP() << "the open-file limit is below the one this case sets";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit low = limit;
+        low.rlim_cur = 300;
+        if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
+            ::_exit(2);
+        const long before = descriptorTableSize();
+        Processes::reserveDescriptorTable(1 << 20);
+        const long after = descriptorTableSize();
+        ::_exit(before >= 300 ? 3 : after >= 300 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "the forked child's table already had room";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ProcessesTest, OwnIdPrioritiesAndTrimNeverFailTheCaller)
