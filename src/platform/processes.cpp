@@ -293,7 +293,7 @@ void trimWorkingSet()
 void reserveDescriptorTable(int entries)
 {
     rlimit limit {};
-    if (entries <= 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    if (entries <= 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == 0)
         return;
     const rlim_t highest = std::min<rlim_t>(static_cast<rlim_t>(entries), limit.rlim_cur) - 1;
     const int base = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
