@@ -339,12 +339,15 @@ TEST_F(HandOverWindowTest, TheButtonsMenuOpensTheDownloadFolder)
     QApplication::sendEvent(browser->ControlPanel.btnDownloadMgr, &click);
     // The folder is made when missing and opened.
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    const bool seen = waitFor([&] { return QFile::exists(opened); });
+    // The opener's shell makes the file before it writes the line: the line is whole once it ends.
+    const auto openedText = [&] {
+        QFile log(opened);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    const bool seen = waitFor([&] { return openedText().endsWith(QLatin1Char('\n')); });
     qputenv("PATH", savedPath);
     ASSERT_TRUE(seen);
-    QFile log(opened);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QDir::cleanPath(QString::fromUtf8(log.readAll()).trimmed()), QDir::cleanPath(folder));
+    EXPECT_EQ(QDir::cleanPath(openedText().trimmed()), QDir::cleanPath(folder));
     EXPECT_TRUE(shownOfKind("message").isEmpty());
 }
 
