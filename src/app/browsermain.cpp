@@ -15,6 +15,7 @@
 #include "mainwindow/terminatesignal.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
+#include "platform/webpage.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
 
@@ -100,9 +101,11 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
         // their own while the web engine starts.
         ReadAnimationStripsAhead(sUserKvdatDir);
         ButtonPictures::ReadPictureCacheAhead(ButtonPictures::PictureCacheFileIn(sUserKvgrfDir));
-        // So are the fonts that stand in for the window's two families where the system lacks
-        // them (the interface font, the desktop's default one): the first text of each family
-        // otherwise sorts all the system's fonts for them on the window's build.
+        // So are the scripts every page is given, which the first tab's browser takes once the
+        // profile is open, and the fonts that stand in for the window's two families where the
+        // system lacks them (the interface font, the desktop's default one): the first text of
+        // each family otherwise sorts all the system's fonts for them on the window's build.
+        TWebPage::ReadScriptsAhead();
         std::jthread fontsAhead = LookUpFontFallbacksAhead({ sInterfaceFontName, QGuiApplication::font().family() });
         // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
         // user's data folder. A page keeps the profile it was made with, so it opens first. The

@@ -8,6 +8,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestInfo>
 
+#include <future>
+#include <mutex>
+#include <system_error>
+
 // The page scripts are compiled into this static library; make sure they are registered.
 static void initWebScripts()
 {
@@ -28,17 +32,37 @@ QString resourceText(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The scripts every page is given, read and compacted once.
-const QString &channelScript()
+// The scripts every page is given, read and compacted once: ahead, on a thread of their own,
+// where the start asked for it (TWebPage::ReadScriptsAhead), else by the first page.
+struct TPageScripts
 {
-    static const QString text = CompactPageScript(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
-    return text;
+    QString channel;
+    QString probe;
+};
+
+TPageScripts readPageScripts()
+{
+    initWebScripts();
+    return { CompactPageScript(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))),
+             CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js"))) };
 }
 
-const QString &probeScript()
+std::mutex g_scriptsMutex;
+std::future<TPageScripts> g_scriptsAhead;
+bool g_scriptsTaken = false;
+
+const TPageScripts &pageScripts()
 {
-    static const QString text = (initWebScripts(), CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js"))));
-    return text;
+    static const TPageScripts scripts = [] {
+        std::future<TPageScripts> ahead;
+        {
+            const std::lock_guard lock(g_scriptsMutex);
+            ahead = std::move(g_scriptsAhead);
+            g_scriptsTaken = true;
+        }
+        return ahead.valid() ? ahead.get() : readPageScripts();
+    }();
+    return scripts;
 }
 
 QWebEngineScript isolatedScript(const QString &name, const QString &source, bool subFrames)
@@ -126,10 +150,23 @@ TWebPage::TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QStri
     setUrlRequestInterceptor(m_interceptor);
 
     // The channel's client in the top frame's isolated world, then the probe in every frame.
-    QString probeJs = probeScript();
+    const TPageScripts &texts = pageScripts();
+    QString probeJs = texts.probe;
     probeJs.replace(QLatin1String("@@SECRET@@"), secret);
-    scripts().insert(isolatedScript(QStringLiteral("cvn-webchannel"), channelScript(), false));
+    scripts().insert(isolatedScript(QStringLiteral("cvn-webchannel"), texts.channel, false));
     scripts().insert(isolatedScript(QStringLiteral("cvn-probe"), probeJs, true));
+}
+
+void TWebPage::ReadScriptsAhead()
+{
+    const std::lock_guard lock(g_scriptsMutex);
+    if (g_scriptsTaken || g_scriptsAhead.valid())
+        return;
+    try {
+        g_scriptsAhead = std::async(std::launch::async, readPageScripts);
+    } catch (const std::system_error &) {
+        // No thread to spare: the first page reads them.
+    }
 }
 
 void TWebPage::forgetBrowser()

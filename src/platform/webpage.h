@@ -53,6 +53,9 @@ class TWebPage : public QWebEnginePage
     Q_OBJECT
 public:
     TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QString &secret);
+    // Reads and compacts the scripts every page is given on a thread of its own, for the first
+    // page to take: the start calls it before the engine starts its profile.
+    static void ReadScriptsAhead();
 
     TEmbeddedWB *browser() const { return m_browser; }
     // The page outlives its browser (a print keeps it until the engine made its PDF): it no

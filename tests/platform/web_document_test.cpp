@@ -5,8 +5,11 @@
 #include "platform/webdocument.h"
 #include "platform/webpage.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -44,6 +47,45 @@ TEST(PageScriptTest, CommentLinesAndIndentationGoAndTextsThatCrossLinesStay)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CompactPageScript(QString::fromUtf8(c.source)), QString::fromUtf8(c.compact)) << c.source;
+}
+
+class PageScriptsAheadTest : public WebTest
+{
+};
+
+// The scripts read on a thread ahead of the first page are the ones every page is given: the
+// channel's client and the probe compacted, the probe with its page's secret, and they work.
+TEST_F(PageScriptsAheadTest, TheFirstPageTakesTheScriptsReadAheadAndTheyWork)
+{
+    TWebPage::ReadScriptsAhead();
+    server.page("/ahead", "<html><head><title>Ahead</title></head><body><a href='/next'>next</a></body></html>");
+    TEmbeddedWB *b = newBrowser(false);
+    ASSERT_TRUE(load(b, server.url("/ahead").toString()));
+    const auto source = [&](const char *name) {
+        const QList<QWebEngineScript> found = b->enginePage()->scripts().find(QLatin1String(name));
+        return found.isEmpty() ? QString() : found.first().sourceCode();
+    };
+    const auto resource = [](const char *path) {
+        QFile f { QString::fromLatin1(path) };
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString channel = resource(":/qtwebchannel/qwebchannel.js");
+    ASSERT_FALSE(channel.isEmpty());
+    EXPECT_EQ(source("cvn-webchannel"), CompactPageScript(channel));
+    const QString probe = source("cvn-probe");
+    ASSERT_FALSE(probe.isEmpty());
+    EXPECT_FALSE(probe.contains(QLatin1String("@@SECRET@@")));
+    EXPECT_LT(probe.size(), resource(":/webscripts/probe.js").size());
+    const TDocSnapshot s = snapshot(b);
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.top()->links.size(), 1);
+    // Asked again once a page took them, the read ahead does nothing; the next page gets the same.
+    TWebPage::ReadScriptsAhead();
+    TEmbeddedWB *other = newBrowser(false);
+    ASSERT_TRUE(load(other, server.url("/ahead").toString()));
+    ASSERT_FALSE(other->enginePage()->scripts().find(QStringLiteral("cvn-webchannel")).isEmpty());
+    EXPECT_EQ(other->enginePage()->scripts().find(QStringLiteral("cvn-webchannel")).first().sourceCode(),
+              source("cvn-webchannel"));
 }
 
 class WebDocumentTest : public WebTest
