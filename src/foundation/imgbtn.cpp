@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QSet>
 
 TImgBtn::TImgBtn(QWidget *parent)
     : QWidget(parent)
@@ -311,17 +312,51 @@ void TSpinButton::mousePressEvent(QMouseEvent *event)
         Q_EMIT DownClick();
 }
 
+namespace {
+
+// The image buttons of `parent`'s tree in the order findChild tests them: an object's direct
+// children first, then each child's tree.
+template<class Visit>
+void visitImgBtns(const QObject &parent, Visit &&visit)
+{
+    const QObjectList &children = parent.children();
+    for (QObject *child : children)
+        if (auto *button = qobject_cast<TImgBtn *>(child))
+            visit(button);
+    for (QObject *child : children)
+        visitImgBtns(*child, visit);
+}
+
+} // namespace
+
 TImgBtn *FindImgBtn(const QWidget &window, const QString &name)
 {
     // A remembered button that still exists, still has the name and lies in this window's tree is
     // the one findChild gives: a window makes its templates once, and no two of its buttons share
-    // a name a look-up asks for.
+    // a name a look-up asks for. A name not remembered yet has the window's tree walked once for
+    // every button in it, each name's first in findChild's order, where a findChild per name
+    // walked the tree again for each of the templates a start asks for.
     static QHash<QString, QPointer<TImgBtn>> found;
+    auto remembered = [&window](const QPointer<TImgBtn> &p) {
+        TImgBtn *button = p.data();
+        return button && window.isAncestorOf(button) ? button : nullptr;
+    };
     if (const auto it = found.constFind(name); it != found.cend())
-        if (TImgBtn *button = it->data(); button && button->objectName() == name && window.isAncestorOf(button))
+        if (TImgBtn *button = remembered(*it); button && button->objectName() == name)
             return button;
-    auto *button = window.findChild<TImgBtn *>(name);
-    if (button)
-        found.insert(name, button);
-    return button;
+    QSet<QString> seen;
+    visitImgBtns(window, [&](TImgBtn *button) {
+        QString buttonName = button->objectName();
+        if (buttonName.isEmpty() || seen.contains(buttonName))
+            return;
+        seen.insert(buttonName);
+        auto it = found.find(buttonName);
+        if (it == found.end())
+            found.insert(std::move(buttonName), button);
+        else if (TImgBtn *kept = remembered(*it); !kept || kept->objectName() != it.key())
+            *it = button;
+    });
+    const auto it = found.constFind(name);
+    TImgBtn *button = it == found.cend() ? nullptr : remembered(*it);
+    return button && button->objectName() == name ? button : nullptr;
 }

@@ -114,6 +114,7 @@ void ResetImgBtnPicturesToCurrent(TImgBtn *button);
 
 // The image button named `name` in `window`'s tree, as window.findChild<TImgBtn *>(name) finds
 // it: the picture templates and look-holders are looked up by name whenever a button changes its
-// look. A button once found is remembered, so later look-ups of that name in the same window do
-// not walk the window's tree again; a name not found yet is looked for each time.
+// look. A look-up of a name not remembered walks the window's tree once and remembers every
+// button in it, so later look-ups in the same window do not walk it again; a name not found is
+// looked for each time.
 TImgBtn *FindImgBtn(const QWidget &window, const QString &name);

@@ -58,9 +58,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -752,14 +754,24 @@ void TPreferencePages::ShowHideBottomControls(bool show)
 
 void TPreferencePages::ApplySettingsToControls()
 {
-    auto binding = [this](const char *key) {
+    // The switches of every binding, found in one walk of the window's tree where a findChild per
+    // switch walked it anew; one that goes while others are set is passed by.
+    QHash<const char *, QPointer<QAbstractButton>> switches;
+    {
+        const TControlIndex controls(Window.Window());
+        for (const TPrefBinding &b : PrefControlBindings())
+            for (const char *name : { b.control, b.falseControl })
+                if (name)
+                    switches.insert(name, controls.find<QAbstractButton>(name));
+    }
+    auto binding = [this, &switches](const char *key) {
         const TPrefBinding *b = PrefBindingForKey(key);
         if (!b)
             return;
         const bool value = Prf.boolValue(QLatin1String(b->key));
-        auto *control = Window.Window().findChild<QAbstractButton *>(QLatin1String(b->control));
+        QAbstractButton *control = switches.value(b->control);
         if (b->falseControl) {
-            setTicked(value ? control : Window.Window().findChild<QAbstractButton *>(QLatin1String(b->falseControl)), true);
+            setTicked(value ? control : switches.value(b->falseControl).data(), true);
             return;
         }
         setTicked(control, b->inverted ? !value : value);

@@ -9,6 +9,7 @@
 #include "browserframestate.h"
 #include "mainwindow/windowhost.h"
 
+#include "controlindex.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
@@ -261,7 +262,10 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     auto *router = new TUtilityMouseRouter(*window, Host, *this);
     m_mouseRouter = router;
     qApp->installEventFilter(router);
-    auto named = [window](const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); };
+    // One walk of the window's tree answers every name below (most are not made yet: a findChild
+    // that finds nothing walks the whole tree).
+    const TControlIndex controls(*window);
+    auto named = [&controls](const char *name) { return controls.find<QWidget>(name); };
     auto dblClick = [this](QObject *sender, QMouseEvent *) { GenericDblClick(sender); };
     for (QWidget *source :
          { static_cast<QWidget *>(Controls.Panels.pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(Controls.ControlPanel.lblZoomPercent),

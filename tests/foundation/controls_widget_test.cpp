@@ -7,6 +7,7 @@
 #include "foundation/hintwindow.h"
 #include "foundation/hyperlinkmemo.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/imgbtn.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/timeedit.h"
@@ -1149,4 +1150,47 @@ TEST_F(WallCalendarTest, ButtonsStepWithoutChangeEventsAndDaysReportClicks)
     EXPECT_EQ(cal->HintTag(), 3 + 3 * 65535);
     QTest::mouseMove(cal, cal->CellRect(4, 3).center());
     EXPECT_TRUE(cal->toolTip().isEmpty());
+}
+
+// ---------------------------------------------------------------- image buttons by name
+
+TEST(FindImgBtnTest, AnswersAsFindChildDoesAcrossWindowsAndFollowsButtonsThatGo)
+{
+    // Two windows with the same names: a direct child of the window comes before a button
+    // deeper in an earlier child's tree, as findChild has it.
+    auto makeWindow = [](QWidget &window) {
+        auto *panel = new QWidget(&window);
+        auto *deep = new TImgBtn(panel);
+        deep->setObjectName(QStringLiteral("btnShared"));
+        auto *top = new TImgBtn(&window);
+        top->setObjectName(QStringLiteral("btnShared"));
+        auto *only = new TImgBtn(panel);
+        only->setObjectName(QStringLiteral("btnOnlyDeep"));
+        return std::pair { top, only };
+    };
+    QWidget first;
+    QWidget second;
+    const auto [firstTop, firstDeep] = makeWindow(first);
+    const auto [secondTop, secondDeep] = makeWindow(second);
+    for (int round = 0; round < 2; ++round) {
+        // Asked again, the remembered answers stay those of findChild, window by window.
+        EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnShared")), first.findChild<TImgBtn *>(QStringLiteral("btnShared")));
+        EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnShared")), firstTop);
+        EXPECT_EQ(FindImgBtn(second, QStringLiteral("btnOnlyDeep")), secondDeep);
+        EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnOnlyDeep")), firstDeep);
+        EXPECT_EQ(FindImgBtn(second, QStringLiteral("btnShared")), secondTop);
+        EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnMissing")), nullptr);
+    }
+
+    // A button that goes or is renamed is not given again; one made later is found.
+    delete firstTop;
+    EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnShared")), first.findChild<TImgBtn *>(QStringLiteral("btnShared")));
+    EXPECT_NE(FindImgBtn(first, QStringLiteral("btnShared")), nullptr);
+    firstDeep->setObjectName(QStringLiteral("btnRenamed"));
+    EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnOnlyDeep")), nullptr);
+    EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnRenamed")), firstDeep);
+    auto *later = new TImgBtn(&first);
+    later->setObjectName(QStringLiteral("btnMissing"));
+    EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnMissing")), later);
+    EXPECT_EQ(FindImgBtn(second, QStringLiteral("btnMissing")), nullptr);
 }
