@@ -316,16 +316,14 @@ void TfrmBrowser::FormShow()
     // 21. The master timer runs.
     timerMASTER().start();
 
-    // What the first page does not need is made while its page process starts: the session
-    // autosave files of the primary instance move back one place (no autosave writes them
-    // before the start is over), the media page (the start's later steps fill it) and the page's
-    // context menu are built. The word processor's page waits for a command that needs it.
+    // The session autosave files of the primary instance move back one place (no autosave writes
+    // them before the start is over). What the first page does not need waits until the window
+    // first paints (StartFirstPage): the first page's request goes out and is answered on this
+    // thread meanwhile.
     GuardedStep([&] {
         if (bIsPrimaryInstance)
             Groups->MoveNewerAutosaveFilesToOlder(0);
     });
-    GuardedStep([&] { Media->BuildMediaPage(); });
-    GuardedStep([&] { BuildPageContextMenu(); });
 
     // 22. The process working set is not pinned on this platform (the system manages it).
 }

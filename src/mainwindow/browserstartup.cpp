@@ -108,6 +108,12 @@ void TfrmBrowser::StartFirstPage()
     // page loads during these ticks. A first page set only after the show opens now.
     if (!StartRecords->bFirstPageStarted)
         OpenFirstPageInSlot1();
+    // What the first page does not need is built now that it has been on its way for the
+    // first-show ticks: the media page (the start's later steps fill it; a media feature needed
+    // before builds it) and the page's context menu (a right click before builds it). The word
+    // processor's page waits for a command that needs it.
+    GuardedStep([&] { Media->BuildMediaPage(); });
+    GuardedStep([&] { BuildPageContextMenu(); });
     // Nothing to open: no bring-to-front either.
     if (!StartRecords->bFirstPageStarted)
         return;

@@ -11,6 +11,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "mainwindow/windowhost.h"
 #include "pictures/pagepictures.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionport.h"
@@ -70,7 +71,11 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwI
                                                 const TContextMenuInfo &Info)
 {
     // Whatever happens, the engine's own menu does not show.
-    if (windowGoingAway() || !Sender || !Controls.popCtx)
+    if (windowGoingAway() || !Sender)
+        return WebResult::Ok;
+    if (!Controls.popCtx)
+        Window.EnsurePageContextMenu();
+    if (!Controls.popCtx)
         return WebResult::Ok;
     bModalUIUp = true;
     bContextMenuBuilding = true;

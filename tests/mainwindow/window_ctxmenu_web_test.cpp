@@ -166,6 +166,28 @@ protected:
     }
 };
 
+TEST_F(ContextMenuWebTest, ARightClickBeforeTheWindowFirstPaintedBuildsTheMenu)
+{
+    // The menu is built once the window first paints, after the first-show ticks; held at the
+    // show, a right click into a page builds it and shows it.
+    writePrefs({});
+    create();
+    browser->show();
+    browser->timerMASTER().stop();
+    EXPECT_EQ(browser->popCtx, nullptr) << "nothing the first page does not need is built before it is asked for";
+    ensureSlotOne();
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    ASSERT_TRUE(load(QStringLiteral("/ctx"), QStringLiteral("  Menu ")));
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    ASSERT_EQ(browser->popCtx, nullptr) << "the first-show ticks are held";
+    QTest::mouseClick(surface(), Qt::RightButton, Qt::NoModifier, kLink);
+    ASSERT_TRUE(waitFor([&] { return browser->popCtx && browser->popCtx->isVisible(); }, 10000));
+    EXPECT_TRUE(shownItems().contains(QStringLiteral("OpeninNewTabJunglesafe1")));
+    closeMenu();
+}
+
 TEST_F(ContextMenuWebTest, EachKindOfRightClickShowsItsItems)
 {
     openMenuPage();

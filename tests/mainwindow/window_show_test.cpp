@@ -503,22 +503,38 @@ TEST_F(BrowserWindowTest, MetricsOfTheOwnFrame)
     EXPECT_GT(browser->TitleBar->iCaptionHeightMetric, 0);
 }
 
-// The media page is made once the show handler has asked for the first page, before the window
-// takes any input: from the first show its controls are there, and its button opens it.
-TEST_F(BrowserWindowTest, TheMediaPageIsThereFromTheFirstShow)
+// The media page is made once the first page has been on its way for the first-show ticks, as
+// the window first paints; a media feature asked for before builds it. From then on its controls
+// are there, and its button opens it.
+TEST_F(BrowserWindowTest, TheMediaPageIsMadeAsTheWindowFirstPaintsOrWhenAskedForBefore)
 {
     writePrefs({});
     create();
     EXPECT_FALSE(browser->Media->btnOpenMediaFile); // not part of the window's build
     browser->show();
     EXPECT_FALSE(FirstPageSent(browser).isEmpty());
+    EXPECT_FALSE(browser->Media->btnOpenMediaFile); // nor of the show handler
+    int ticks = 0;
+    for (; ticks < 30 && !browser->Media->btnOpenMediaFile; ++ticks)
+        tick();
     ASSERT_TRUE(browser->Media->btnOpenMediaFile);
+    EXPECT_LE(ticks, 12) << "the first-show ticks hold the first paint";
     for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
     // The Media button of the control panel opens it.
     QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
     EXPECT_TRUE(browser->Media->btnOpenMediaFile->isVisible());
+
+    // In a window held at its show (its start taken as over), the button builds it.
+    recreate();
+    browser->show();
+    browser->timerMASTER().stop();
+    browser->Run.bStartingUp = false;
+    ASSERT_FALSE(browser->Media->btnOpenMediaFile);
+    QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton);
+    ASSERT_TRUE(browser->Media->btnOpenMediaFile);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
 }
 
 // The word processor's page is made when a command first needs it: its button opens it with its
@@ -570,8 +586,8 @@ TEST_F(BrowserWindowTest, TheFirstTabTakesTheBrowserPreparedBeforeTheWindow)
 }
 
 // The page's context menu, which the navigation code shows on a right click in a page, is made
-// once the show handler has asked for the first page.
-TEST_F(BrowserWindowTest, ThePageMenuIsMadeOnceTheFirstPageIsAskedFor)
+// once the first page has been on its way for the first-show ticks (a right click before makes it).
+TEST_F(BrowserWindowTest, ThePageMenuIsMadeAsTheWindowFirstPaints)
 {
     writePrefs({});
     create();
@@ -579,7 +595,12 @@ TEST_F(BrowserWindowTest, ThePageMenuIsMadeOnceTheFirstPageIsAskedFor)
     EXPECT_FALSE(browser->Navigation->Controls.popCtx);
     browser->show();
     EXPECT_FALSE(FirstPageSent(browser).isEmpty());
+    EXPECT_FALSE(browser->popCtx);
+    int ticks = 0;
+    for (; ticks < 30 && !browser->popCtx; ++ticks)
+        tick();
     ASSERT_TRUE(browser->popCtx);
+    EXPECT_LE(ticks, 12) << "the first-show ticks hold the first paint";
     EXPECT_EQ(browser->Navigation->Controls.popCtx, browser->popCtx);
     EXPECT_TRUE(browser->popCtx->findChild<QAction *>(QStringLiteral("ClosethisTab2")));
 }
