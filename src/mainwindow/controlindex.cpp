@@ -14,18 +14,18 @@ void TControlIndex::add(const QObject &parent)
     // findChild tests an object's direct children first and then goes into each child's tree.
     const QObjectList &children = parent.children();
     for (QObject *child : children) {
-        QString name = child->objectName();
+        const QString name = child->objectName();
         if (name.isEmpty())
             continue;
         const auto at = qsizetype(m_entries.size());
         m_entries.push_back({ child, -1 });
-        const auto it = m_byName.find(name);
-        if (it == m_byName.end()) {
-            m_byName.insert(std::move(name), { at, at });
-        } else {
-            m_entries[size_t(it->second)].next = at;
-            it->second = at;
-        }
+        // One look-up of the name: a new name gets its ends made here.
+        TNameEnds &ends = m_byName[name];
+        if (ends.first < 0)
+            ends.first = at;
+        else
+            m_entries[size_t(ends.last)].next = at;
+        ends.last = at;
     }
     for (QObject *child : children)
         add(*child);

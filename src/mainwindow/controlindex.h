@@ -47,8 +47,13 @@ private:
         QObject *object;
         qsizetype next;
     };
+    struct TNameEnds
+    {
+        qsizetype first = -1;
+        qsizetype last = -1;
+    };
     std::vector<TEntry> m_entries;
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_byName;
+    QHash<QString, TNameEnds> m_byName;
 };
 
 // The first widget of each of `names` in the order QObject::findChildren<QWidget *> lists the
