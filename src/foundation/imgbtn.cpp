@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSet>
 
 TImgBtn::TImgBtn(QWidget *parent)
     : QWidget(parent)
@@ -337,26 +336,19 @@ TImgBtn *FindImgBtn(const QWidget &window, const QString &name)
     // every button in it, each name's first in findChild's order, where a findChild per name
     // walked the tree again for each of the templates a start asks for.
     static QHash<QString, QPointer<TImgBtn>> found;
-    auto remembered = [&window](const QPointer<TImgBtn> &p) {
-        TImgBtn *button = p.data();
-        return button && window.isAncestorOf(button) ? button : nullptr;
+    auto holds = [&window](const TImgBtn *button, const QString &buttonName) {
+        return button && button->objectName() == buttonName && window.isAncestorOf(button);
     };
-    if (const auto it = found.constFind(name); it != found.cend())
-        if (TImgBtn *button = remembered(*it); button && button->objectName() == name)
-            return button;
-    QSet<QString> seen;
+    if (TImgBtn *button = found.value(name).data(); holds(button, name))
+        return button;
     visitImgBtns(window, [&](TImgBtn *button) {
-        QString buttonName = button->objectName();
-        if (buttonName.isEmpty() || seen.contains(buttonName))
+        const QString buttonName = button->objectName();
+        if (buttonName.isEmpty())
             return;
-        seen.insert(buttonName);
-        auto it = found.find(buttonName);
-        if (it == found.end())
-            found.insert(std::move(buttonName), button);
-        else if (TImgBtn *kept = remembered(*it); !kept || kept->objectName() != it.key())
-            *it = button;
+        QPointer<TImgBtn> &kept = found[buttonName];
+        if (!holds(kept.data(), buttonName))
+            kept = button;
     });
-    const auto it = found.constFind(name);
-    TImgBtn *button = it == found.cend() ? nullptr : remembered(*it);
-    return button && button->objectName() == name ? button : nullptr;
+    TImgBtn *button = found.value(name).data();
+    return holds(button, name) ? button : nullptr;
 }

@@ -165,7 +165,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   FavButtons.iFavButtonsHoverTicks, State.pShortcutSender, State.pInternalSender,
                                   State.pWebSearchModeSender },
         MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser, Layout,
-        FloatingPanels);
+        FloatingPanels, [this] { BuildPageContextMenu(); });
     Protection =
         std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
                                             Layout, FloatingPanels, State.sAboutBlank, State.sAboutClicks);

@@ -270,7 +270,6 @@ public:
     // The button press that ends a running pick (pageclicks.cpp): the pick ends, the colour is
     // taken and the navigator pad is put back after 35 ticks.
     void EndEyedropperPickOnClick() override;
-    void EnsurePageContextMenu() override { BuildPageContextMenu(); }
 
     // --- The preference pages (preferencepages.cpp, PreferencePages); its controls are in the
     // PrefPages record. The title bar's menu entry that opens them (the layout reads it).

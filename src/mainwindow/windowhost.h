@@ -130,10 +130,6 @@ public:
     // The button press that ends a running eyedropper pick: the colour is taken.
     virtual void EndEyedropperPickOnClick() = 0;
 
-    // --- The page's context menu (pagecontextmenu.cpp), made once the first page has loaded a
-    // while: a right click into a page before makes it.
-    virtual void EnsurePageContextMenu() = 0;
-
 protected:
     ~TWindowHost() = default;
 };

@@ -11,7 +11,6 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/windowhost.h"
 #include "pictures/pagepictures.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionport.h"
@@ -74,7 +73,7 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwI
     if (windowGoingAway() || !Sender)
         return WebResult::Ok;
     if (!Controls.popCtx)
-        Window.EnsurePageContextMenu();
+        MakePageContextMenu();
     if (!Controls.popCtx)
         return WebResult::Ok;
     bModalUIUp = true;

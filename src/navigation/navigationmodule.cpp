@@ -55,6 +55,8 @@
 #include <QUrl>
 #include <QWebEngineContextMenuRequest>
 
+#include <utility>
+
 using namespace NavDecisions;
 
 namespace {
@@ -70,7 +72,8 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
                                      TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads,
                                      TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
                                      TPeer<TMiniBrowserModule> miniBrowser, TPeer<TLayoutPort> layout,
-                                     TPeer<TFloatingPanelsPort> floatingPanels)
+                                     TPeer<TFloatingPanelsPort> floatingPanels,
+                                     std::function<void()> makePageContextMenu)
     : TNavigationWindowFields(fields)
     , Window(window)
     , Run(run)
@@ -88,6 +91,7 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
     , MiniBrowser(miniBrowser)
     , Layout(layout)
     , FloatingPanels(floatingPanels)
+    , MakePageContextMenu(std::move(makePageContextMenu))
 { }
 
 void TNavigationModule::BindAddTabPanel()

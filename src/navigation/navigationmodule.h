@@ -63,7 +63,7 @@ public:
                       TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures,
                       TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads, TPeer<TFavouritesPort> favourites,
                       TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser, TPeer<TLayoutPort> layout,
-                      TPeer<TFloatingPanelsPort> floatingPanels);
+                      TPeer<TFloatingPanelsPort> floatingPanels, std::function<void()> makePageContextMenu);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
@@ -80,6 +80,9 @@ public:
     TPeer<TMiniBrowserModule> MiniBrowser;
     TPeer<TLayoutPort> Layout;
     TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay
+    // Makes the window's page context menu (`Controls.popCtx`), which the window builds as it
+    // first paints: a right click into a page before asks for it.
+    const std::function<void()> MakePageContextMenu;
     // The window's controls the navigation shows its state in; the window fills them once built.
     TNavigationControls Controls;
 
