@@ -10,8 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace Registry {
 namespace {
@@ -30,16 +36,18 @@ struct Node
     std::vector<Value> values;
     std::vector<Node> children;
 
-    Node *child(const QString &n)
+    Node *child(const QString &n) { return const_cast<Node *>(std::as_const(*this).child(n)); }
+    const Node *child(const QString &n) const
     {
-        for (Node &c : children)
+        for (const Node &c : children)
             if (c.name.compare(n, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
     }
-    Value *value(const QString &n)
+    Value *value(const QString &n) { return const_cast<Value *>(std::as_const(*this).value(n)); }
+    const Value *value(const QString &n) const
     {
-        for (Value &v : values)
+        for (const Value &v : values)
             if (v.name.compare(n, Qt::CaseInsensitive) == 0)
                 return &v;
         return nullptr;
@@ -213,6 +221,86 @@ Node *walk(Node &root, const QString &key, bool create)
     return node;
 }
 
+// Finds a key without making any.
+const Node *find(const Node &root, const QString &key)
+{
+    const Node *node = &root;
+    for (const QString &part : splitKey(key)) {
+        node = node->child(part);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+// What tells one version of a hive file from another: every writer replaces the file (a new
+// inode), and an edit in place changes its times or size.
+struct FileVersion
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    bool operator==(const FileVersion &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+            modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+            changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileVersion> versionOf(const QString &file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return errno == ENOENT ? std::optional<FileVersion>(FileVersion {}) : std::nullopt;
+    return FileVersion { true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
+}
+
+// The last hive each file held as read: reads of an unchanged file (a start reads the user's
+// hive a few times over) take it instead of parsing the file again. Changes always work on the
+// file itself.
+struct HiveCache
+{
+    std::mutex mutex;
+    struct Entry
+    {
+        QString file;
+        FileVersion version;
+        std::shared_ptr<const Node> root;
+    };
+    std::vector<Entry> entries;
+
+    std::shared_ptr<const Node> get(const QString &file, const FileVersion &version)
+    {
+        const std::lock_guard lock(mutex);
+        for (const Entry &e : entries)
+            if (e.file == file)
+                return e.version == version ? e.root : nullptr;
+        return nullptr;
+    }
+    void put(const QString &file, const FileVersion &version, std::shared_ptr<const Node> root)
+    {
+        const std::lock_guard lock(mutex);
+        for (Entry &e : entries) {
+            if (e.file == file) {
+                e = Entry { file, version, std::move(root) };
+                return;
+            }
+        }
+        entries.push_back(Entry { file, version, std::move(root) });
+    }
+};
+
+HiveCache &hiveCache()
+{
+    static HiveCache cache;
+    return cache;
+}
+
 // Runs a change under the hive's exclusive lock on a fresh copy of the file and saves it when
 // the change says so. Returns the change's own answer, or false when the save fails. A file
 // that cannot be read whole is never written over: the change fails, and a damaged one is set
@@ -233,27 +321,41 @@ bool change(Hive hive, const std::function<bool(Node &root, bool &dirty)> &fn)
     }
     bool dirty = false;
     const bool result = fn(loaded.root, dirty);
-    if (dirty && !save(hive, loaded.root))
-        return false;
+    if (dirty) {
+        if (!save(hive, loaded.root))
+            return false;
+        if (const std::optional<FileVersion> version = versionOf(hiveFile(hive)))
+            hiveCache().put(hiveFile(hive), *version, std::make_shared<const Node>(std::move(loaded.root)));
+    }
     return result;
 }
 
 // Readers see a file that cannot be read as an empty hive.
 template<typename T>
-T inspect(Hive hive, const std::function<T(Node &root)> &fn)
+T inspect(Hive hive, const std::function<T(const Node &root)> &fn)
 {
-    FileLock lock(hiveFile(hive), FileLock::Shared);
-    Node root = load(hive).root;
-    return fn(root);
+    const QString file = hiveFile(hive);
+    FileLock lock(file, FileLock::Shared);
+    const std::optional<FileVersion> version = versionOf(file);
+    if (version) {
+        if (const std::shared_ptr<const Node> root = hiveCache().get(file, *version))
+            return fn(*root);
+    }
+    Loaded loaded = load(hive);
+    if (!version || !loaded.readable)
+        return fn(loaded.root);
+    auto root = std::make_shared<const Node>(std::move(loaded.root));
+    hiveCache().put(file, *version, root);
+    return fn(*root);
 }
 
 std::optional<Value> findValue(Hive hive, const QString &key, const QString &name)
 {
-    return inspect<std::optional<Value>>(hive, [&](Node &root) -> std::optional<Value> {
-        Node *node = walk(root, key, false);
+    return inspect<std::optional<Value>>(hive, [&](const Node &root) -> std::optional<Value> {
+        const Node *node = find(root, key);
         if (!node)
             return std::nullopt;
-        Value *v = node->value(normalName(name));
+        const Value *v = node->value(normalName(name));
         return v ? std::optional<Value>(*v) : std::nullopt;
     });
 }
@@ -326,7 +428,7 @@ QString hiveFile(Hive hive)
 
 bool keyExists(Hive hive, const QString &key)
 {
-    return inspect<bool>(hive, [&](Node &root) { return walk(root, key, false) != nullptr; });
+    return inspect<bool>(hive, [&](const Node &root) { return find(root, key) != nullptr; });
 }
 
 bool createKey(Hive hive, const QString &key)
@@ -365,9 +467,9 @@ bool deleteKey(Hive hive, const QString &key)
 
 QStringList keyNames(Hive hive, const QString &key)
 {
-    return inspect<QStringList>(hive, [&](Node &root) {
+    return inspect<QStringList>(hive, [&](const Node &root) {
         QStringList names;
-        if (Node *node = walk(root, key, false))
+        if (const Node *node = find(root, key))
             for (const Node &c : node->children)
                 names << c.name;
         return names;
@@ -376,9 +478,9 @@ QStringList keyNames(Hive hive, const QString &key)
 
 QStringList valueNames(Hive hive, const QString &key)
 {
-    return inspect<QStringList>(hive, [&](Node &root) {
+    return inspect<QStringList>(hive, [&](const Node &root) {
         QStringList names;
-        if (Node *node = walk(root, key, false))
+        if (const Node *node = find(root, key))
             for (const Value &v : node->values)
                 names << v.name;
         return names;

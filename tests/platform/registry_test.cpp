@@ -80,6 +80,10 @@ TEST_F(RegistryTest, RootedPathsNeedTheLongRootName)
 
 TEST_F(RegistryTest, ValuesWrittenByAnotherProcessAreReadAfterItEnded)
 {
+    // Read once before, so that the value has to come from the other process's new file.
+    writeString(Hive::CurrentUser, QStringLiteral("Software\\Corvalon\\ann"), QStringLiteral("Hpg"), QStringLiteral("old"));
+    ASSERT_EQ(readString(Hive::CurrentUser, QStringLiteral("Software\\Corvalon\\ann"), QStringLiteral("Hpg")).value(),
+              QStringLiteral("old"));
     QProcess writer;
     writer.start(testHelperProgram(),
                  { QStringLiteral("regwrite"), QStringLiteral("Software\\Corvalon\\ann"), QStringLiteral("Hpg"),
@@ -97,6 +101,36 @@ TEST_F(RegistryTest, ValuesWrittenByAnotherProcessAreReadAfterItEnded)
     ASSERT_TRUE(reader.waitForFinished(20000));
     EXPECT_EQ(reader.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("here"));
+}
+
+// The reader keeps the hive it read last and takes it while the file stays as it was: whatever
+// changes the file (an edit in place of the same size, its removal, a new file) is read anew.
+TEST_F(RegistryTest, AHiveChangedOnDiskIsReadAnew)
+{
+    const QString key = QStringLiteral("Software\\Corvalon\\kim");
+    ASSERT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("Mode"), QStringLiteral("alpha")));
+    ASSERT_EQ(readString(Hive::CurrentUser, key, QStringLiteral("Mode")).value(), QStringLiteral("alpha"));
+    const QString file = hiveFile(Hive::CurrentUser);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    // The same size and the same inode: only the file's times tell (kept a clock tick apart).
+    bytes.replace("alpha", "omega");
+    ::usleep(20000);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    EXPECT_EQ(readString(Hive::CurrentUser, key, QStringLiteral("mode")).value(), QStringLiteral("omega"));
+    EXPECT_EQ(valueNames(Hive::CurrentUser, key), QStringList { QStringLiteral("Mode") });
+
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_FALSE(readString(Hive::CurrentUser, key, QStringLiteral("Mode")).has_value());
+    EXPECT_FALSE(keyExists(Hive::CurrentUser, key));
+    // A change after the removal starts from the file (none), not from the hive read before.
+    ASSERT_TRUE(writeInteger(Hive::CurrentUser, QStringLiteral("Other"), QStringLiteral("n"), 3));
+    EXPECT_FALSE(keyExists(Hive::CurrentUser, key));
+    EXPECT_EQ(readInteger(Hive::CurrentUser, QStringLiteral("Other"), QStringLiteral("n")).value_or(0), 3);
 }
 
 // A value written again as it stands leaves the file alone: the program records its switches at
