@@ -26,7 +26,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
@@ -375,7 +374,8 @@ void TEmbeddedWB::startOwnNavigation(const TOwnNavigation &navigation)
     m_page->markUsed();
     TOwnNavigation nav = navigation;
     QWebEngineHttpRequest request(nav.url);
-    const QStringList lines = nav.headers.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts);
+    // Lines end at "\n" or "\r\n"; the trimming below takes the "\r".
+    const QStringList lines = nav.headers.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const int colon = line.indexOf(QLatin1Char(':'));
         if (colon <= 0)
