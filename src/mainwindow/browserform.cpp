@@ -383,16 +383,9 @@ void TfrmBrowser::BuildForm()
                         Reminder.cbShowClockCalendar, Reminder.cbShowReminderStatusPanel };
     News->Now = [this] { return MasterTimer->input.now(); };
     News->PlayNotifySound = [this](const QString &file) { Media->PlayNotifySound(file); };
-    // The InfoCenter's controls, which the master timer's alarm and clock steps update.
-    News->BuildInfoCenterPage();
-    PendingPages.btnArmAlarm = News->btnArmAlarm;
-    PendingPages.btnSetReminder = News->btnSetReminder;
-    PendingPages.lblCountdown = News->lblCountdown;
-    PendingPages.lblReminderIn = News->lblReminderIn;
-    PendingPages.btnSnooze = News->btnSnooze;
-    PendingPages.lblAlarm = News->lblAlarm;
-    PendingPages.editReminderMessage = News->editReminderMessage;
-    PendingPages.lblAlertCurrTime = News->lblAlertCurrTime;
+    // The InfoCenter's status bar panels; its page is made when it is first opened or its alarm
+    // used (the window takes the controls as they are made: TakeInfoCenterControls).
+    News->BuildInfoCenterStatusPanels();
     PendingPages.imageAlarm = News->imageAlarm;
     PendingPages.lcdClock = News->lcdClock;
     // The pictures code shows its state in these controls.
@@ -797,6 +790,18 @@ void TfrmBrowser::BuildBottomArea()
     Widgets.popFavButton = favMenu;
 }
 
+void TfrmBrowser::TakeInfoCenterControls()
+{
+    PendingPages.btnArmAlarm = News->btnArmAlarm;
+    PendingPages.btnSetReminder = News->btnSetReminder;
+    PendingPages.lblCountdown = News->lblCountdown;
+    PendingPages.lblReminderIn = News->lblReminderIn;
+    PendingPages.btnSnooze = News->btnSnooze;
+    PendingPages.lblAlarm = News->lblAlarm;
+    PendingPages.editReminderMessage = News->editReminderMessage;
+    PendingPages.lblAlertCurrTime = News->lblAlertCurrTime;
+}
+
 void TfrmBrowser::BuildFeaturePages()
 {
     // The tools area: seven pages under owner-drawn tabs, in their design order.
@@ -1140,6 +1145,10 @@ void TfrmBrowser::BuildFeaturePages()
     PrefPages.spineditNewsWeeks->setRange(1, 99);
     caption("lblNewsArchWks2", "wks", 234, y + 1, 40);
     y += 26;
+    // The reminder's controls wait in a holder of their own until the InfoCenter page, which shows
+    // them, is made: the settings fill them from the start.
+    QWidget *const settingsPage = pages;
+    pages = make<QWidget>(settingsPage, "pnlReminderControls", 0, 0, 420, 220, false);
     Reminder.cbShowClockCalendar = check(pages, "cbShowClockCalendar", QStringLiteral("Show the clock and calendar"), y);
     Reminder.cbShowReminderStatusPanel =
         check(pages, "cbShowReminderStatusPanel", QStringLiteral("Show the reminder status"), y);
@@ -1160,6 +1169,7 @@ void TfrmBrowser::BuildFeaturePages()
     Reminder.lblMinsFromNow2 = make<QLabel>(pages, "lblMinsFromNow2", 212, y, 60, 20);
     Reminder.lblMinsFromNow2->setText(QStringLiteral("from Now"));
     y += 24;
+    pages = settingsPage;
     // The mixer list is not shown; the balance bar says what it does.
     FeaturePages.cbMixers = make<QComboBox>(pages, "cbMixers", 8, y, 160, 22);
     FeaturePages.cbMixers->hide();

@@ -229,7 +229,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         std::make_unique<TWordProcessorModule>(*this, Slots, Prf, PrefStore, *Dictionary, Layout, MasterTimer);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout, MasterTimer);
     News = std::make_unique<TNewsModule>(*this, Run, Slots, PrefStore, Layout->iControlPanelMode, Layout, Navigation,
-                                         MasterTimer, TabSlots);
+                                         MasterTimer, TabSlots, [this] { TakeInfoCenterControls(); });
     Gestures = std::make_unique<TMouseGestures>(*PageMoves, Slots, MasterTimer, TabSlots, Navigation);
     NavPad = std::make_unique<TNavigatorPad>(*this, *Host, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
                                              StatusBar, MasterTimer, TabSlots, Navigation);

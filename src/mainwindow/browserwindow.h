@@ -315,6 +315,8 @@ private:
     void BuildFrame(); // makes the frame object (browserwindow.cpp)
     // The page's context menu popCtx and its commands (pagecontextmenu.cpp).
     void BuildPageContextMenu();
+    // The InfoCenter's controls the master timer and the close update, as the news module makes them.
+    void TakeInfoCenterControls();
 
 public:
     QMenu *popCtx = nullptr;

@@ -80,6 +80,7 @@ void TNewsModule::BuildInfoCenterPage()
     if (m_infoBuilt || !page)
         return;
     m_infoBuilt = true;
+    BuildInfoCenterStatusPanels();
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(2, 2, 2, 2);
     pcCorvalInfoSub = new QTabWidget(page);
@@ -223,6 +224,26 @@ void TNewsModule::BuildInfoCenterPage()
     alarm->setRowStretch(r, 1);
     row->addLayout(alarm, 2);
 
+    QObject::connect(btnSetReminder, &QToolButton::clicked, page, [this] { btnSetReminderClick(btnSetReminder); });
+    QObject::connect(btnArmAlarm, &QToolButton::clicked, page, [this] { btnArmAlarmClick(btnArmAlarm); });
+    QObject::connect(btnShowToday, &QPushButton::clicked, page, [this] { btnShowTodayClick(btnShowToday); });
+    QObject::connect(btnSaveReminderMsg, &QPushButton::clicked, page,
+                     [this] { btnSaveReminderMsgClick(btnSaveReminderMsg); });
+    QObject::connect(btnTextAudible, &QPushButton::clicked, page, [this] { btnTextAudibleClick(btnTextAudible); });
+    QObject::connect(spinSnooze, &TSpinButton::UpClick, page, [this] { spinSnoozeUpClick(spinSnooze); });
+    QObject::connect(spinSnooze, &TSpinButton::DownClick, page, [this] { spinSnoozeDownClick(spinSnooze); });
+    if (Controls.rbCountdown && Controls.rbCountdown->isChecked())
+        ShowCountdownModeControls();
+    else
+        ShowClockModeControls();
+    m_infoCenterBuilt();
+}
+
+void TNewsModule::BuildInfoCenterStatusPanels()
+{
+    if (m_statusPanelsBuilt)
+        return;
+    m_statusPanelsBuilt = true;
     // The status bar's panels.
     if (QWidget *panel = Controls.pnlReminderIn) {
         auto *layout = new QHBoxLayout(panel);
@@ -268,39 +289,29 @@ void TNewsModule::BuildInfoCenterPage()
         QObject::connect(btnSnooze, &QPushButton::clicked, panel, [this] { btnSnoozeClick(btnSnooze); });
     }
 
-    QObject::connect(btnSetReminder, &QToolButton::clicked, page, [this] { btnSetReminderClick(btnSetReminder); });
-    QObject::connect(btnArmAlarm, &QToolButton::clicked, page, [this] { btnArmAlarmClick(btnArmAlarm); });
-    QObject::connect(btnShowToday, &QPushButton::clicked, page, [this] { btnShowTodayClick(btnShowToday); });
-    QObject::connect(btnSaveReminderMsg, &QPushButton::clicked, page,
-                     [this] { btnSaveReminderMsgClick(btnSaveReminderMsg); });
-    QObject::connect(btnTextAudible, &QPushButton::clicked, page, [this] { btnTextAudibleClick(btnTextAudible); });
-    QObject::connect(spinSnooze, &TSpinButton::UpClick, page, [this] { spinSnoozeUpClick(spinSnooze); });
-    QObject::connect(spinSnooze, &TSpinButton::DownClick, page, [this] { spinSnoozeDownClick(spinSnooze); });
+    // The reminder's own controls (the page shows them once it is made).
     if (Controls.spinMinsFromNow) {
-        QObject::connect(Controls.spinMinsFromNow, &TSpinButton::UpClick, page,
+        QObject::connect(Controls.spinMinsFromNow, &TSpinButton::UpClick, Controls.spinMinsFromNow,
                          [this] { spinMinsFromNowUpClick(Controls.spinMinsFromNow); });
-        QObject::connect(Controls.spinMinsFromNow, &TSpinButton::DownClick, page,
+        QObject::connect(Controls.spinMinsFromNow, &TSpinButton::DownClick, Controls.spinMinsFromNow,
                          [this] { spinMinsFromNowDownClick(Controls.spinMinsFromNow); });
     }
     if (Controls.editMinsFromNow)
-        QObject::connect(Controls.editMinsFromNow, &QLineEdit::textEdited, page, [this] { editMinsFromNowChange(); });
+        QObject::connect(Controls.editMinsFromNow, &QLineEdit::textEdited, Controls.editMinsFromNow, [this] { editMinsFromNowChange(); });
     if (Controls.rbClockTime)
-        QObject::connect(Controls.rbClockTime, &QRadioButton::clicked, page,
+        QObject::connect(Controls.rbClockTime, &QRadioButton::clicked, Controls.rbClockTime,
                          [this] { rbClockTimeClick(Controls.rbClockTime); });
     if (Controls.rbCountdown)
-        QObject::connect(Controls.rbCountdown, &QRadioButton::clicked, page,
+        QObject::connect(Controls.rbCountdown, &QRadioButton::clicked, Controls.rbCountdown,
                          [this] { rbCountdownClick(Controls.rbCountdown); });
     // The master timer sounds the alarm while the box is ticked, however it came to be ticked (the
     // settings tick it at start without a click).
     if (MasterTimer && Controls.cbAlarmAudible) {
         MasterTimer->state.bAlarmSoundOn = Controls.cbAlarmAudible->isChecked();
-        QObject::connect(Controls.cbAlarmAudible, &QCheckBox::toggled, page,
+        QObject::connect(Controls.cbAlarmAudible, &QCheckBox::toggled, Controls.cbAlarmAudible,
                          [this](bool on) { MasterTimer->state.bAlarmSoundOn = on; });
     }
-    if (Controls.rbCountdown && Controls.rbCountdown->isChecked())
-        ShowCountdownModeControls();
-    else
-        ShowClockModeControls();
+    m_infoCenterBuilt();
 }
 
 bool TNewsModule::AlarmArmed() const

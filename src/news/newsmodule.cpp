@@ -17,7 +17,8 @@
 
 TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                          const int &iControlPanelMode, TPeer<TLayoutPort> layout, TPeer<TNavigationPort> navigation,
-                         TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots)
+                         TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                         std::function<void()> infoCenterBuilt)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -27,6 +28,7 @@ TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTa
     , Navigation(navigation)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
+    , m_infoCenterBuilt(std::move(infoCenterBuilt))
 { }
 
 TNewsModule::~TNewsModule()

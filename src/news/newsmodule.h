@@ -65,10 +65,13 @@ struct TNewsArchives
 class TNewsModule : public TNewsPort
 {
 public:
-    // `iControlPanelMode` is the window's control-panel size mode (1 to 3).
+    // `iControlPanelMode` is the window's control-panel size mode (1 to 3). `infoCenterBuilt` runs
+    // each time more of the InfoCenter's controls have been made (its status bar panels with the
+    // window, the page when it is first needed), so that the window can take them.
     TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                 const int &iControlPanelMode, TPeer<TLayoutPort> layout, TPeer<TNavigationPort> navigation,
-                TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots);
+                TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                std::function<void()> infoCenterBuilt);
     ~TNewsModule();
 
     // --- What the module works through.
@@ -132,6 +135,9 @@ public:
     void ShowCountdownModeControls();
 
     // --- The InfoCenter: clock, calendar and the reminder alarm.
+    // The status bar's reminder, clock and alarm panels, made with the window.
+    void BuildInfoCenterStatusPanels();
+    // The page itself, made the first time it is opened or its alarm is used.
     void BuildInfoCenterPage();
     void btnCalendarClockClick(QObject *Sender); // the Info button: as btnInfoCenterClick
     void btnInfoCenterClick(QObject *Sender); // the tools area on the InfoCenter page
@@ -293,5 +299,7 @@ private:
     QPointer<TNewsUpdThrx> m_batch;
     bool m_pageBuilt = false;
     bool m_infoBuilt = false;
+    bool m_statusPanelsBuilt = false;
+    std::function<void()> m_infoCenterBuilt;
     bool m_newsOwnNavigation = false;
 };

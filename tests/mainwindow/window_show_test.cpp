@@ -14,6 +14,7 @@
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
 #include "platform/registry.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/handovers.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -603,6 +607,42 @@ TEST_F(BrowserWindowTest, ThePageMenuIsMadeAsTheWindowFirstPaints)
     EXPECT_LE(ticks, 12) << "the first-show ticks hold the first paint";
     EXPECT_EQ(browser->Navigation->Controls.popCtx, browser->popCtx);
     EXPECT_TRUE(browser->popCtx->findChild<QAction *>(QStringLiteral("ClosethisTab2")));
+}
+
+// The InfoCenter's page is made when it is first opened; its status bar panels come with the
+// window. Until then the reminder's controls, which the settings fill, are shown nowhere (not on
+// the settings page they are made on); the page takes them, and the window the page's controls.
+TEST_F(BrowserWindowTest, TheInfoCenterPageIsMadeWhenItIsFirstOpened)
+{
+    writePrefs({});
+    create();
+    TNewsModule &news = *browser->News;
+    EXPECT_FALSE(news.btnArmAlarm); // not part of the window's build
+    EXPECT_FALSE(browser->PendingPages.btnArmAlarm);
+    ASSERT_TRUE(news.lblReminderIn);
+    EXPECT_EQ(browser->PendingPages.lblReminderIn, news.lblReminderIn);
+    EXPECT_EQ(browser->PendingPages.btnSnooze, news.btnSnooze);
+    QWidget *settings = browser->Panels.tsFoldersAntifreeze;
+    for (QWidget *w : std::initializer_list<QWidget *> { browser->Reminder.cbAlarmAudible, browser->Reminder.rbCountdown,
+                                                         browser->Reminder.editSnooze }) {
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->isVisibleTo(settings)) << w->objectName().toStdString();
+    }
+    browser->show();
+    for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    EXPECT_FALSE(news.btnArmAlarm); // nor of the start
+    // The control panel's Info button opens it.
+    QTest::mouseClick(browser->ControlPanel.btnI, Qt::LeftButton);
+    ASSERT_TRUE(news.btnArmAlarm);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsInfoCenter);
+    EXPECT_TRUE(news.btnSetReminder->isVisible());
+    EXPECT_TRUE(browser->Reminder.cbAlarmAudible->isVisible());
+    EXPECT_TRUE(browser->ToolsFrame.tsInfoCenter->isAncestorOf(browser->Reminder.rbCountdown));
+    EXPECT_EQ(browser->PendingPages.btnArmAlarm, static_cast<QAbstractButton *>(news.btnArmAlarm));
+    EXPECT_EQ(browser->PendingPages.lblCountdown, news.lblCountdown);
+    EXPECT_EQ(browser->PendingPages.editReminderMessage, news.editReminderMessage);
+    EXPECT_EQ(browser->PendingPages.lblReminderIn, news.lblReminderIn); // made once
 }
 
 TEST_F(BrowserWindowTest, ADocumentOpenedBeforeTheShowBuildsTheWordProcessorPage)
