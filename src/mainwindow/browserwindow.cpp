@@ -634,3 +634,8 @@ QPixmap TfrmBrowser::ButtonPicture(const QString &name, QSize points) const
 {
     return ButtonPictures::Picture(name, points);
 }
+
+void TfrmBrowser::AdoptControls(QWidget &root)
+{
+    ButtonPictures::AssignButtonPictures(root);
+}

@@ -265,6 +265,7 @@ public:
     // --- The title bar (titlebarlookform.cpp, TitleBar): painted active or inactive.
     void MakeTitleBarActiveIfTrue(bool active) override { TitleBar->MakeTitleBarActiveIfTrue(active); }
     QPixmap ButtonPicture(const QString &name, QSize points) const override;
+    void AdoptControls(QWidget &root) override;
     // The colour swatches' route (utilitypanels.cpp) to the title bar.
     void btnDefaultGestColorClick(QObject *sender) override { TitleBar->btnDefaultGestColorClick(sender); }
     // The button press that ends a running pick (pageclicks.cpp): the pick ends, the colour is

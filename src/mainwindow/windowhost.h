@@ -23,6 +23,10 @@ public:
     virtual QWidget &Window() = 0;
     // One of the program's button pictures by name, drawn for a button of `points` size.
     virtual QPixmap ButtonPicture(const QString &name, QSize points) const = 0;
+    // Controls a module makes after the window's build (a panel built when first needed) get what
+    // the build gives the controls of those names: their pictures (and the hints that come with
+    // them where a control has none).
+    virtual void AdoptControls(QWidget &root) = 0;
     // A modal dialog of the program is up (bModalUIUp).
     virtual bool IsModalUIUp() const = 0;
     // Notes whether the main window's title bar counts as active (bTitleBarActive), without

@@ -205,7 +205,8 @@ void TNavigationModule::BuildVedaVuzoControls(const TFlaggerPlaces &places)
     TFlaggerControls &c = Flagger;
     c.places = places;
 
-    // The panel: 121 x 418, light yellow, over the page beside its right edge.
+    // The panel: 121 x 418, light yellow, over the page beside its right edge. Its controls are
+    // made when it is first needed (BuildFlaggerPanel): most windows never show it.
     if (QWidget *p = places.pnlFlagger) {
         p->resize(121, 418);
         if (auto *panel = qobject_cast<TPanel *>(p)) {
@@ -213,91 +214,7 @@ void TNavigationModule::BuildVedaVuzoControls(const TFlaggerPlaces &places)
             panel->setBevelOuter(TPanel::TBevel::None);
         }
         SetControlHint(p, QStringLiteral("(click and drag this box to relocate it)"));
-        c.btnFlagRed = place<TImgBtn>(p, "btnFlagRed", 4, 4, 22, 22);
-        c.btnFlagBlue = place<TImgBtn>(p, "btnFlagBlue", 28, 4, 22, 22);
-        c.btnFlagGreen = place<TImgBtn>(p, "btnFlagGreen", 52, 4, 22, 22);
-        c.btnHighlightAll = place<TImgBtn>(p, "btnHighlightAll", 76, 4, 22, 22);
-        const std::pair<TImgBtn *, const char *> flagHints[] = {
-            { c.btnFlagRed, "Highlight all Red List words found" },
-            { c.btnFlagBlue, "Highlight all Blue List words found" },
-            { c.btnFlagGreen, "Highlight all Green List words found" },
-            { c.btnHighlightAll, "Highlight all words found" },
-        };
-        for (const auto &[button, hint] : flagHints) {
-            SetControlHint(button, QLatin1String(hint));
-            button->hide();
-            QObject::connect(button, &TImgBtn::clicked, button, [this, button] { btnFlagRedClick(button); });
-        }
-        c.imageCloseFlagPanel = place<TImage>(p, "imageCloseFlagPanel", 104, 12, 12, 12);
-        SetControlHint(c.imageCloseFlagPanel, QStringLiteral("Close the Veda Vuzo panel"));
-        TClickRelay::OnMouseDown(c.imageCloseFlagPanel, [this](Qt::MouseButton) { imageCloseFlagPanelMouseDown(); });
-        TClickRelay::OnMouseUpAt(c.imageCloseFlagPanel,
-                                 [this](Qt::MouseButton, const QPoint &at) { imageCloseFlagPanelMouseUp(at); });
-
-        c.lblFlagger = label(p, "lblFlagger", QStringLiteral("Flagged Terms Found"), 4, 30, 113, 14);
-        SetControlHint(c.lblFlagger,
-                       QStringLiteral("any 'unresponsive' matches shown below may be concealed in "
-                                      "drop-down lists or hidden/expandable HTML objects"));
-        c.listviewFlagged = place<QTreeWidget>(p, "listviewFlagged", 4, 46, 113, 170);
-        QTreeWidget *list = c.listviewFlagged;
-        list->setColumnCount(3);
-        list->setHeaderLabels({ QStringLiteral("Found"), QStringLiteral("Color"), QStringLiteral("WholeYN") });
-        list->setHeaderHidden(true);
-        list->setRootIsDecorated(false);
-        list->setColumnWidth(0, 98);
-        list->setColumnHidden(1, true);
-        list->setColumnHidden(2, true);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        QPalette white = list->palette();
-        white.setColor(QPalette::Base, Qt::white);
-        list->setPalette(white);
-        SetControlHint(list, QStringLiteral("right-click to find, double-click to find and highlight"));
-        QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this] { listviewFlaggedSelectItem(); });
-        QObject::connect(list, &QTreeWidget::itemDoubleClicked, list, [this] { listviewFlaggedDblClick(); });
-        auto *events = new TListEvents(
-            list, [this](Qt::MouseButton button) { listviewFlaggedMouseDown(button); },
-            [this](int key) { listviewFlaggedKeyPress(key); });
-        list->viewport()->installEventFilter(events);
-        list->installEventFilter(events);
-
-        c.btnHighlightFlagged =
-            flatButton(p, "btnHighlightFlagged", QStringLiteral(" Highlight Selected "), 4, 220, 113, 20);
-        c.btnFindFlagged = flatButton(p, "btnFindFlagged", QStringLiteral(" Find Selected "), 4, 242, 113, 20);
-        c.btnHighlightFlagged->setEnabled(false);
-        c.btnFindFlagged->setEnabled(false);
-        QObject::connect(c.btnHighlightFlagged, &TImgBtn::clicked, p, [this] { btnHighlightFlaggedClick(); });
-        QObject::connect(c.btnFindFlagged, &TImgBtn::clicked, p, [this] { btnFindFlaggedClick(); });
-
-        c.Label64 = label(p, "Label64", QStringLiteral("Session-only words"), 4, 268, 113, 14);
-        c.Label66 = label(p, "Label66", QStringLiteral("to show with red list:"), 4, 282, 113, 14);
-        SetControlHint(c.Label66,
-                       QStringLiteral("(words entered on the session-only list will appear as Red List "
-                                      "items when found)"));
-        c.memoSessionOnly = memo(p, "memoSessionOnly", 4, 298, 113, 86, QColor(205, 4, 7));
-        c.memoSessionOnly->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        SetControlHint(c.memoSessionOnly, QStringLiteral("(add one word or phrase per line)"));
-        QObject::connect(c.memoSessionOnly, &QPlainTextEdit::textChanged, p, [this] { memoSessionOnlyChange(); });
-
-        c.btnApplyFlagged2 = flatButton(p, "btnApplyFlagged2", QStringLiteral(" Apply "), 4, 390, 54, 22);
-        c.btnApplyFlagged2->setEnabled(false);
-        SetControlHint(c.btnApplyFlagged2,
-                       QStringLiteral("Apply session-only words/phrases and close the Veda Vuzo panel"));
-        QObject::connect(c.btnApplyFlagged2, &TImgBtn::clicked, p,
-                         [this] { btnApplyFlagListsClick(Flagger.btnApplyFlagged2); });
-        c.btnSetupWordFlagger = flatButton(p, "btnSetupWordFlagger", QStringLiteral(" Setup "), 62, 390, 55, 22);
-        SetControlHint(c.btnSetupWordFlagger, QStringLiteral("Open User Preferences to adjust Veda Vuzo settings"));
-        QObject::connect(c.btnSetupWordFlagger, &TImgBtn::clicked, p, [this] {
-            if (Flagger.places.ShowSetupPage)
-                Flagger.places.ShowSetupPage();
-        });
-
-        // The panel moves by its background and its three labels.
-        auto *dragger = new TPanelDragger(p, [this] { bFlaggerPanelMoved = true; });
-        for (QWidget *handle : { p, static_cast<QWidget *>(c.lblFlagger), static_cast<QWidget *>(c.Label64),
-                                 static_cast<QWidget *>(c.Label66) })
-            handle->installEventFilter(dragger);
+        RunOnFirstShow(p, [this] { BuildFlaggerPanel(); });
     }
 
     // The preference page: the three lists and their Apply button, beside the page's switches.
@@ -342,6 +259,107 @@ void TNavigationModule::BuildVedaVuzoControls(const TFlaggerPlaces &places)
         QObject::connect(button, &TImgBtn::mouseDown, button,
                          [this](Qt::MouseButton b) { btnWordFlaggerMouseDown(b); });
     }
+}
+
+void TNavigationModule::BuildFlaggerPanel()
+{
+    TFlaggerControls &c = Flagger;
+    QWidget *p = c.places.pnlFlagger;
+    if (!p || c.listviewFlagged)
+        return;
+    c.btnFlagRed = place<TImgBtn>(p, "btnFlagRed", 4, 4, 22, 22);
+    c.btnFlagBlue = place<TImgBtn>(p, "btnFlagBlue", 28, 4, 22, 22);
+    c.btnFlagGreen = place<TImgBtn>(p, "btnFlagGreen", 52, 4, 22, 22);
+    c.btnHighlightAll = place<TImgBtn>(p, "btnHighlightAll", 76, 4, 22, 22);
+    const std::pair<TImgBtn *, const char *> flagHints[] = {
+        { c.btnFlagRed, "Highlight all Red List words found" },
+        { c.btnFlagBlue, "Highlight all Blue List words found" },
+        { c.btnFlagGreen, "Highlight all Green List words found" },
+        { c.btnHighlightAll, "Highlight all words found" },
+    };
+    for (const auto &[button, hint] : flagHints) {
+        SetControlHint(button, QLatin1String(hint));
+        button->hide();
+        QObject::connect(button, &TImgBtn::clicked, button, [this, button] { btnFlagRedClick(button); });
+    }
+    c.imageCloseFlagPanel = place<TImage>(p, "imageCloseFlagPanel", 104, 12, 12, 12);
+    SetControlHint(c.imageCloseFlagPanel, QStringLiteral("Close the Veda Vuzo panel"));
+    TClickRelay::OnMouseDown(c.imageCloseFlagPanel, [this](Qt::MouseButton) { imageCloseFlagPanelMouseDown(); });
+    TClickRelay::OnMouseUpAt(c.imageCloseFlagPanel,
+                             [this](Qt::MouseButton, const QPoint &at) { imageCloseFlagPanelMouseUp(at); });
+
+    c.lblFlagger = label(p, "lblFlagger", QStringLiteral("Flagged Terms Found"), 4, 30, 113, 14);
+    SetControlHint(c.lblFlagger,
+                   QStringLiteral("any 'unresponsive' matches shown below may be concealed in "
+                                  "drop-down lists or hidden/expandable HTML objects"));
+    c.listviewFlagged = place<QTreeWidget>(p, "listviewFlagged", 4, 46, 113, 170);
+    QTreeWidget *list = c.listviewFlagged;
+    list->setColumnCount(3);
+    list->setHeaderLabels({ QStringLiteral("Found"), QStringLiteral("Color"), QStringLiteral("WholeYN") });
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    list->setColumnWidth(0, 98);
+    list->setColumnHidden(1, true);
+    list->setColumnHidden(2, true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QPalette white = list->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    list->setPalette(white);
+    SetControlHint(list, QStringLiteral("right-click to find, double-click to find and highlight"));
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this] { listviewFlaggedSelectItem(); });
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, list, [this] { listviewFlaggedDblClick(); });
+    auto *events = new TListEvents(
+        list, [this](Qt::MouseButton button) { listviewFlaggedMouseDown(button); },
+        [this](int key) { listviewFlaggedKeyPress(key); });
+    list->viewport()->installEventFilter(events);
+    list->installEventFilter(events);
+
+    c.btnHighlightFlagged =
+        flatButton(p, "btnHighlightFlagged", QStringLiteral(" Highlight Selected "), 4, 220, 113, 20);
+    c.btnFindFlagged = flatButton(p, "btnFindFlagged", QStringLiteral(" Find Selected "), 4, 242, 113, 20);
+    c.btnHighlightFlagged->setEnabled(false);
+    c.btnFindFlagged->setEnabled(false);
+    QObject::connect(c.btnHighlightFlagged, &TImgBtn::clicked, p, [this] { btnHighlightFlaggedClick(); });
+    QObject::connect(c.btnFindFlagged, &TImgBtn::clicked, p, [this] { btnFindFlaggedClick(); });
+
+    c.Label64 = label(p, "Label64", QStringLiteral("Session-only words"), 4, 268, 113, 14);
+    c.Label66 = label(p, "Label66", QStringLiteral("to show with red list:"), 4, 282, 113, 14);
+    SetControlHint(c.Label66,
+                   QStringLiteral("(words entered on the session-only list will appear as Red List "
+                                  "items when found)"));
+    c.memoSessionOnly = memo(p, "memoSessionOnly", 4, 298, 113, 86, QColor(205, 4, 7));
+    c.memoSessionOnly->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetControlHint(c.memoSessionOnly, QStringLiteral("(add one word or phrase per line)"));
+    QObject::connect(c.memoSessionOnly, &QPlainTextEdit::textChanged, p, [this] { memoSessionOnlyChange(); });
+
+    c.btnApplyFlagged2 = flatButton(p, "btnApplyFlagged2", QStringLiteral(" Apply "), 4, 390, 54, 22);
+    c.btnApplyFlagged2->setEnabled(false);
+    SetControlHint(c.btnApplyFlagged2,
+                   QStringLiteral("Apply session-only words/phrases and close the Veda Vuzo panel"));
+    QObject::connect(c.btnApplyFlagged2, &TImgBtn::clicked, p,
+                     [this] { btnApplyFlagListsClick(Flagger.btnApplyFlagged2); });
+    c.btnSetupWordFlagger = flatButton(p, "btnSetupWordFlagger", QStringLiteral(" Setup "), 62, 390, 55, 22);
+    SetControlHint(c.btnSetupWordFlagger, QStringLiteral("Open User Preferences to adjust Veda Vuzo settings"));
+    QObject::connect(c.btnSetupWordFlagger, &TImgBtn::clicked, p, [this] {
+        if (Flagger.places.ShowSetupPage)
+            Flagger.places.ShowSetupPage();
+    });
+
+    // The panel moves by its background and its three labels.
+    auto *dragger = new TPanelDragger(p, [this] { bFlaggerPanelMoved = true; });
+    for (QWidget *handle : { p, static_cast<QWidget *>(c.lblFlagger), static_cast<QWidget *>(c.Label64),
+                             static_cast<QWidget *>(c.Label66) })
+        handle->installEventFilter(dragger);
+    // Their pictures and hints come from the window, as those of controls it built.
+    Window.AdoptControls(*p);
+    // Made while the panel shows (its first show made them): they show with it, but for those
+    // hidden on purpose.
+    if (p->isVisible())
+        for (QWidget *child : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
 }
 
 void TNavigationModule::PlaceFlaggerPanel()
@@ -486,6 +504,11 @@ void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, T
             tp->Tab().slistGre = hits.green;
         }
         TFlaggerControls &c = Flagger;
+        const QObject *shortcut = senderOf(c.places.pShortcutSender);
+        const bool byShortcut = sender && sender == shortcut;
+        // The panel's controls, the first time it has something to show.
+        if (byShortcut || !hits.isEmpty())
+            BuildFlaggerPanel();
         for (TImgBtn *b : { c.btnFlagRed, c.btnFlagBlue, c.btnFlagGreen, c.btnHighlightAll })
             if (b)
                 b->hide();
@@ -511,8 +534,6 @@ void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, T
         }
         if (colours >= 2 && c.btnHighlightAll)
             c.btnHighlightAll->show();
-        const QObject *shortcut = senderOf(c.places.pShortcutSender);
-        const bool byShortcut = sender && sender == shortcut;
         const TTabPanel *active = Slots.pGlobalActiveTP;
         if (byShortcut || (!hits.isEmpty() && !(active && active->Tab().sURL == sAboutClicks))) {
             if (QWidget *panel = c.places.pnlFlagger) {

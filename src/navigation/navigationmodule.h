@@ -416,6 +416,8 @@ public:
     void miTurnWordFlaggerOnOffClick();
     void imageCloseFlagPanelMouseDown();
     void imageCloseFlagPanelMouseUp(const QPoint &at);
+    // The Veda Vuzo panel's own controls, made the first time the panel shows.
+    void BuildFlaggerPanel();
     void listviewFlaggedSelectItem();
     void listviewFlaggedMouseDown(Qt::MouseButton Button);
     void listviewFlaggedDblClick();

@@ -93,9 +93,18 @@ protected:
 TEST_F(FlaggerWebTest, APageAndItsFrameOfAnotherSiteAreScannedAndListedInTheirColours)
 {
     openFramedPage(true);
+    // The panel's controls are made when it first has something to show.
+    EXPECT_FALSE(c().listviewFlagged);
+    EXPECT_FALSE(c().btnFlagRed);
     // The page parse runs the flagger without a sender: Veda Vuzo is on and words were found.
     nav().RunWordFlaggerOnTabAndFillFlaggedList(nullptr, tp, wb, false);
     ASSERT_TRUE(waitFor([&] { return panel()->isVisible(); }, 10000));
+    ASSERT_TRUE(c().listviewFlagged);
+    EXPECT_TRUE(c().listviewFlagged->isVisible());
+    EXPECT_TRUE(c().memoSessionOnly->isVisible());
+    // They get the window's pictures, as the controls it builds do.
+    EXPECT_FALSE(c().btnFlagRed->Picture().isNull());
+    EXPECT_TRUE(c().imageCloseFlagPanel->hasPicture());
 
     // "+art" is a whole word in "Modern art" only; the phrase found in both documents is listed
     // once, quoted; the green word comes from the other site's frame.
