@@ -386,8 +386,6 @@ void TfrmBrowser::BuildForm()
     // The InfoCenter's status bar panels; its page is made when it is first opened or its alarm
     // used (the window takes the controls as they are made: TakeInfoCenterControls).
     News->BuildInfoCenterStatusPanels();
-    PendingPages.imageAlarm = News->imageAlarm;
-    PendingPages.lcdClock = News->lcdClock;
     // The pictures code shows its state in these controls.
     Pictures->Controls =
         TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON,  Templates.btnLinkPreviewOff,
@@ -800,6 +798,8 @@ void TfrmBrowser::TakeInfoCenterControls()
     PendingPages.lblAlarm = News->lblAlarm;
     PendingPages.editReminderMessage = News->editReminderMessage;
     PendingPages.lblAlertCurrTime = News->lblAlertCurrTime;
+    PendingPages.imageAlarm = News->imageAlarm;
+    PendingPages.lcdClock = News->lcdClock;
 }
 
 void TfrmBrowser::BuildFeaturePages()

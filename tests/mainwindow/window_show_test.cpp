@@ -622,6 +622,7 @@ TEST_F(BrowserWindowTest, TheInfoCenterPageIsMadeWhenItIsFirstOpened)
     ASSERT_TRUE(news.lblReminderIn);
     EXPECT_EQ(browser->PendingPages.lblReminderIn, news.lblReminderIn);
     EXPECT_EQ(browser->PendingPages.btnSnooze, news.btnSnooze);
+    EXPECT_EQ(browser->PendingPages.imageAlarm, news.imageAlarm);
     QWidget *settings = browser->Panels.tsFoldersAntifreeze;
     for (QWidget *w : std::initializer_list<QWidget *> { browser->Reminder.cbAlarmAudible, browser->Reminder.rbCountdown,
                                                          browser->Reminder.editSnooze }) {
@@ -643,6 +644,8 @@ TEST_F(BrowserWindowTest, TheInfoCenterPageIsMadeWhenItIsFirstOpened)
     EXPECT_EQ(browser->PendingPages.lblCountdown, news.lblCountdown);
     EXPECT_EQ(browser->PendingPages.editReminderMessage, news.editReminderMessage);
     EXPECT_EQ(browser->PendingPages.lblReminderIn, news.lblReminderIn); // made once
+    EXPECT_EQ(browser->PendingPages.lcdClock, news.lcdClock);
+    EXPECT_EQ(browser->PendingPages.imageAlarm, news.imageAlarm);
 }
 
 TEST_F(BrowserWindowTest, ADocumentOpenedBeforeTheShowBuildsTheWordProcessorPage)
