@@ -206,7 +206,8 @@ void TNavigationModule::BuildVedaVuzoControls(const TFlaggerPlaces &places)
     c.places = places;
 
     // The panel: 121 x 418, light yellow, over the page beside its right edge. Its controls are
-    // made when it is first needed (BuildFlaggerPanel): most windows never show it.
+    // made when it first has something to show (BuildFlaggerPanel, from the only place that
+    // shows it): most windows never show it.
     if (QWidget *p = places.pnlFlagger) {
         p->resize(121, 418);
         if (auto *panel = qobject_cast<TPanel *>(p)) {
@@ -214,7 +215,6 @@ void TNavigationModule::BuildVedaVuzoControls(const TFlaggerPlaces &places)
             panel->setBevelOuter(TPanel::TBevel::None);
         }
         SetControlHint(p, QStringLiteral("(click and drag this box to relocate it)"));
-        RunOnFirstShow(p, [this] { BuildFlaggerPanel(); });
     }
 
     // The preference page: the three lists and their Apply button, beside the page's switches.
@@ -352,14 +352,8 @@ void TNavigationModule::BuildFlaggerPanel()
     for (QWidget *handle : { p, static_cast<QWidget *>(c.lblFlagger), static_cast<QWidget *>(c.Label64),
                              static_cast<QWidget *>(c.Label66) })
         handle->installEventFilter(dragger);
-    // Their pictures and hints come from the window, as those of controls it built.
+    // Their pictures come from the window, as those of controls it built.
     Window.AdoptControls(*p);
-    // Made while the panel shows (its first show made them): they show with it, but for those
-    // hidden on purpose.
-    if (p->isVisible())
-        for (QWidget *child : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                child->show();
 }
 
 void TNavigationModule::PlaceFlaggerPanel()

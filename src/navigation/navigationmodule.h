@@ -416,7 +416,7 @@ public:
     void miTurnWordFlaggerOnOffClick();
     void imageCloseFlagPanelMouseDown();
     void imageCloseFlagPanelMouseUp(const QPoint &at);
-    // The Veda Vuzo panel's own controls, made the first time the panel shows.
+    // The Veda Vuzo panel's own controls, made the first time the panel has something to show.
     void BuildFlaggerPanel();
     void listviewFlaggedSelectItem();
     void listviewFlaggedMouseDown(Qt::MouseButton Button);

@@ -204,23 +204,6 @@ bool save(Hive hive, const Node &root)
     return writeFileAtomically(hiveFile(hive), hiveText(root));
 }
 
-// Walks to a key; with `create` the missing keys on the way are made.
-Node *walk(Node &root, const QString &key, bool create)
-{
-    Node *node = &root;
-    for (const QString &part : splitKey(key)) {
-        Node *next = node->child(part);
-        if (!next) {
-            if (!create)
-                return nullptr;
-            node->children.push_back(Node { part, {}, {} });
-            next = &node->children.back();
-        }
-        node = next;
-    }
-    return node;
-}
-
 // Finds a key without making any.
 const Node *find(const Node &root, const QString &key)
 {
@@ -229,6 +212,23 @@ const Node *find(const Node &root, const QString &key)
         node = node->child(part);
         if (!node)
             return nullptr;
+    }
+    return node;
+}
+
+// Walks to a key; with `create` the missing keys on the way are made.
+Node *walk(Node &root, const QString &key, bool create)
+{
+    if (!create)
+        return const_cast<Node *>(find(root, key));
+    Node *node = &root;
+    for (const QString &part : splitKey(key)) {
+        Node *next = node->child(part);
+        if (!next) {
+            node->children.push_back(Node { part, {}, {} });
+            next = &node->children.back();
+        }
+        node = next;
     }
     return node;
 }
