@@ -275,11 +275,13 @@ void TfrmBrowser::FormShow()
     MasterTimer->Arm(&TCountdowns::iFirstShowTicksLeft, 10);
     GuardedStep([&] { CreateFirstTab(); });
 
-    // 15. The first tabs of layers 2 and 3, at the default level for new tabs.
+    // 15. The first tabs of layers 2 and 3, at the default level for new tabs. Their blank pages
+    // are asked for once the first page has been on its way for the first-show ticks
+    // (StartFirstPage): asked for now, they would start in the engine alongside it.
     GuardedStep([&] {
         const int level = ControlPanel.btnSetSecurityMode->Tag() > 0 ? ControlPanel.btnSetSecurityMode->Tag() : 3;
-        CreateStartupBlankTabOnLayer(2, 31, State.sAboutBlank, level);
-        CreateStartupBlankTabOnLayer(3, 32, State.sAboutBlank, level);
+        TabSlots->CreateStartupTabHoldingItsPage(2, 31, State.sAboutBlank, level);
+        TabSlots->CreateStartupTabHoldingItsPage(3, 32, State.sAboutBlank, level);
     });
 
     // 16. Picture and media panel widths.

@@ -114,6 +114,8 @@ void TfrmBrowser::StartFirstPage()
     // processor's page waits for a command that needs it.
     GuardedStep([&] { Media->BuildMediaPage(); });
     GuardedStep([&] { BuildPageContextMenu(); });
+    // So are the blank pages of the other layers' first tabs.
+    GuardedStep([&] { TabSlots->SendHeldStartupPages(); });
     // Nothing to open: no bring-to-front either.
     if (!StartRecords->bFirstPageStarted)
         return;

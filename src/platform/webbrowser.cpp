@@ -532,6 +532,11 @@ void TEmbeddedWB::ClearTravelLog()
     updateCommandState(false);
 }
 
+bool TEmbeddedWB::NeverNavigated() const
+{
+    return m_navigateSerial == 0 && m_location.isEmpty() && !(m_page && m_page->used());
+}
+
 QString TEmbeddedWB::LocationURL() const
 {
     if (m_page && !m_page->url().isEmpty())

@@ -287,6 +287,8 @@ public:
     QString LocationURL() const;
     QString LocationName() const;
     bool Busy() const { return m_busy; }
+    // Nothing has been asked of this browser yet: no address sent, no page opened into it.
+    bool NeverNavigated() const;
     int ReadyState() const { return m_readyState; }
     int SecureLockIcon() const { return m_secureLock; }
     TWebPolicy AppliedPolicy() const { return m_policy; }

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 using namespace TabModel;
 
 namespace {
@@ -355,6 +357,38 @@ void TTabSlotsModule::CreateNextWBandNavIt(int layer, int slot, const QString &u
     CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
                          QString(), false, 0, false, false);
     MarkStartupTab(slot);
+}
+
+void TTabSlotsModule::CreateStartupTabHoldingItsPage(int layer, int slot, const QString &url, int trustLevel)
+{
+    // The tab on the layer in front loads as any other.
+    if (layer == Slots.iActiveLayer) {
+        CreateNextWBandNavIt(layer, slot, url, trustLevel);
+        return;
+    }
+    if (IsSlot(slot) && !Slots.TP[slot])
+        m_heldStartupPages.append({ slot, url });
+    CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
+                         QString(), true, 0, false, false);
+    MarkStartupTab(slot);
+}
+
+void TTabSlotsModule::SendHeldStartupPages()
+{
+    const auto held = std::exchange(m_heldStartupPages, {});
+    for (const auto &[slot, url] : held) {
+        // A tab closed, re-used or sent somewhere meanwhile keeps what happened to it.
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slot[slot].EWB.data());
+        if (!wb || Slot[slot].bSlotClosed || !wb->NeverNavigated())
+            continue;
+        wb->show();
+        try {
+            if (Navigation)
+                Navigation->Go(wb, url);
+            else
+                wb->Navigate(url);
+        } catch (const std::exception &) { }
+    }
 }
 
 void TTabSlotsModule::MarkStartupTab(int slot)

@@ -245,6 +245,11 @@ public:
     void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel) override;
     // A layer's first tab made at start-up: marked as such, and hot.
     void MarkStartupTab(int slot);
+    // A hidden layer's first tab made at start-up as the overload above makes it, its page held
+    // back: the window's first page goes to the engine alone. SendHeldStartupPages asks for the
+    // held pages, where nothing else has sent the tab's browser somewhere meanwhile.
+    void CreateStartupTabHoldingItsPage(int layer, int slot, const QString &url, int trustLevel);
+    void SendHeldStartupPages();
     void MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft, int iTabIndex,
                                          int iSlot, const QString &sURL, int iTrustLevel, bool bRediZevu,
                                          const QString &sQGNote, bool bIsActiveTab, bool bVisible, int iOpenerSlot,
@@ -564,6 +569,8 @@ private:
     bool m_layerControlsMade = false;
     QPointer<QObject> m_tabDrag; // the watch of a tab drag under way
     bool m_tabPanelButtonsBound = false;
+    // The start-up tabs whose page waits (CreateStartupTabHoldingItsPage), with that page.
+    QList<std::pair<int, QString>> m_heldStartupPages;
     void SwitchToNeighbourTab(QObject *Sender, bool bNext);
     // The home/history button's right release: the active slot's own page list drops down.
     void ShowSlotPageListUnderHistoryButton(QObject *Sender);

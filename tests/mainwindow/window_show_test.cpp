@@ -609,6 +609,36 @@ TEST_F(BrowserWindowTest, ThePageMenuIsMadeAsTheWindowFirstPaints)
     EXPECT_TRUE(browser->popCtx->findChild<QAction *>(QStringLiteral("ClosethisTab2")));
 }
 
+// The first tabs of layers 2 and 3 come with the show, their blank pages once the first page has
+// been on its way for the first-show ticks: asked for with it, they would start alongside it. A
+// held tab sent somewhere before keeps that page.
+TEST_F(BrowserWindowTest, TheOtherLayersAskForTheirBlankPagesAsTheWindowFirstPaints)
+{
+    writePrefs({});
+    create();
+    browser->show();
+    EXPECT_FALSE(FirstPageSent(browser).isEmpty());
+    TTabSlotsModule &tabs = *browser->TabSlots;
+    for (int slot : { 31, 32 }) {
+        ASSERT_TRUE(tabs.Slot[slot].EWB) << slot;
+        EXPECT_TRUE(tabs.Slot[slot].bStartupTab) << slot;
+        EXPECT_TRUE(tabs.GetTabPanelFromPanelNumFunc(slot)) << slot;
+    }
+    auto *layer2 = qobject_cast<TEmbeddedWB *>(tabs.Slot[31].EWB.data());
+    auto *layer3 = qobject_cast<TEmbeddedWB *>(tabs.Slot[32].EWB.data());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(layer2->NeverNavigated()); // nothing asked for yet
+    EXPECT_TRUE(layer3->NeverNavigated());
+    ASSERT_TRUE(layer3->Navigate(QStringLiteral("about:clicks")));
+
+    int ticks = 0;
+    for (; ticks < 30 && !browser->popCtx; ++ticks)
+        tick();
+    EXPECT_LE(ticks, 12) << "the first-show ticks";
+    EXPECT_TRUE(waitFor([&] { return layer2->LocationURL() == QStringLiteral("about:blank"); }));
+    EXPECT_TRUE(waitFor([&] { return layer3->LocationURL().endsWith(QStringLiteral("clicks.htm")); }));
+}
+
 // The InfoCenter's page is made when it is first opened; its status bar panels come with the
 // window. Until then the reminder's controls, which the settings fill, are shown nowhere (not on
 // the settings page they are made on); the page takes them, and the window the page's controls.
