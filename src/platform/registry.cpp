@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -380,6 +381,17 @@ bool writeValues(Hive hive, const QString &key, const std::vector<Value> &values
 {
     if (splitKey(key).isEmpty())
         return false;
+    // Values the hive holds already are looked up first, in the parse kept for the file as it is:
+    // the change below reads the whole file anew under the exclusive lock.
+    const bool held = inspect<bool>(hive, [&](const Node &root) {
+        const Node *node = find(root, key);
+        return node && std::all_of(values.begin(), values.end(), [&](const Value &value) {
+                   const Value *v = node->value(normalName(value.name));
+                   return v && v->kind == value.kind && v->text == value.text && v->number == value.number;
+               });
+    });
+    if (held)
+        return true;
     return change(hive, [&](Node &root, bool &dirty) {
         Node *node = walk(root, key, true);
         // Values written again unchanged leave the file as it is (no rewrite, no flush).
