@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWindow>
 
 TWBPanel::TWBPanel(QWidget *owner)
     : TPanel(ControlHost().Widgets.pnlMaster ? ControlHost().Widgets.pnlMaster.data() : owner)
@@ -40,6 +41,7 @@ TWBPanel::TWBPanel(QWidget *owner)
 
 TWBPanel::~TWBPanel()
 {
+    stopWaitingForExpose();
     if (m_alignParent)
         m_alignParent->removeEventFilter(this);
 }
@@ -79,18 +81,57 @@ void TWBPanel::resizeEvent(QResizeEvent *event)
     if (m_browserResizePending)
         return;
     m_browserResizePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_browserResizePending = false;
-            if (m_browser)
-                m_browser->setGeometry(rect());
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TWBPanel::applyBrowserSize, Qt::QueuedConnection);
+}
+
+void TWBPanel::applyBrowserSize()
+{
+    m_browserResizePending = false;
+    if (!m_browser)
+        return;
+    // A window not on screen yet has still to be placed by the window manager (a maximised start
+    // is laid out at the normal size first): a shown view waits for the window to show, and then
+    // draws itself once, at the size the window shows it at.
+    QWindow *top = window()->windowHandle();
+    if (top && !top->isExposed() && m_browser->isVisible()) {
+        waitForExpose(top);
+        return;
+    }
+    m_browser->setGeometry(rect());
+}
+
+void TWBPanel::waitForExpose(QWindow *top)
+{
+    if (m_exposeWatch == top)
+        return;
+    stopWaitingForExpose();
+    m_exposeWatch = top;
+    top->installEventFilter(this);
+    // A window made anew in the meantime is looked at again.
+    connect(top, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, &TWBPanel::applyBrowserSize, Qt::QueuedConnection);
+    });
+}
+
+void TWBPanel::stopWaitingForExpose()
+{
+    if (!m_exposeWatch)
+        return;
+    m_exposeWatch->removeEventFilter(this);
+    disconnect(m_exposeWatch, nullptr, this, nullptr);
+    m_exposeWatch = nullptr;
 }
 
 bool TWBPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_exposeWatch && event->type() == QEvent::Expose) {
+        if (m_exposeWatch->isExposed()) {
+            stopWaitingForExpose();
+            // After the window's own handling of its showing (its size is in by then).
+            QMetaObject::invokeMethod(this, &TWBPanel::applyBrowserSize, Qt::QueuedConnection);
+        }
+        return false;
+    }
     if (watched == m_alignParent && event->type() == QEvent::Resize)
         alignToBottom();
     else if (watched == killButton && event->type() == QEvent::MouseButtonPress) {

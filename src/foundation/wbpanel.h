@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QWindow>
 
 // The panel that holds one browser slot's web-browser control in the tab area. Its text and
 // emergency close image show when the browser is hidden or empty (a captured popup whose page
@@ -23,7 +24,8 @@ public:
     int iSlot = 0;
 
     // Parents the slot's browser control on the panel, filling it (null takes it away). A shown
-    // control follows the panel's size once the current pass of the event loop is over.
+    // control follows the panel's size once the current pass of the event loop is over, in a
+    // window not on screen yet once the window shows.
     void setBrowser(QWidget *browser);
     QWidget *browser() const { return m_browser; }
 
@@ -41,6 +43,10 @@ private:
     QPointer<QWidget> m_browser;
     QPointer<QWidget> m_alignParent;
     bool m_browserResizePending = false;
+    QPointer<QWindow> m_exposeWatch; // the window a shown view waits for (applyBrowserSize)
+    void applyBrowserSize();
+    void waitForExpose(QWindow *top);
+    void stopWaitingForExpose();
     void alignToBottom();
     bool guardsPass() const;
 };

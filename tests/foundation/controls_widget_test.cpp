@@ -566,6 +566,69 @@ TEST_F(ControlsWidgetTest, BrowserPanelGeometryAndTopEighthCleanUp)
     EXPECT_EQ(host->count(QStringLiteral("Closethistab2Click")), 1);
 }
 
+// Counts the events of one type an object receives.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QObject *watched, QEvent::Type type, int &count)
+        : m_type(type)
+        , m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
+};
+
+// A shown page view draws itself at each size it gets: it takes the panel's last size once a pass
+// of the event loop is over, and in a window that is not on screen yet (still to be placed by the
+// window manager) once the window shows. A hidden view follows at once.
+TEST_F(ControlsWidgetTest, BrowserPanelViewTakesTheLastSizeOnceItsWindowShows)
+{
+    QWidget top;
+    top.resize(700, 500);
+    auto *panel = new TWBPanel(master);
+    panel->setParent(&top);
+    QWidget view;
+    int resizes = 0;
+    TEventCounter counter(&view, QEvent::Resize, resizes);
+    panel->setBrowser(&view);
+    panel->resize(300, 200);
+    top.show();
+    ASSERT_TRUE(view.isVisible());
+    ASSERT_FALSE(top.windowHandle()->isExposed());
+    const QSize before = view.size();
+    resizes = 0;
+    panel->resize(500, 300);
+    panel->resize(520, 310);
+    QCoreApplication::sendPostedEvents(panel);
+    EXPECT_EQ(view.size(), before) << "the window is not on screen yet";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.size() == QSize(520, 310); }));
+    EXPECT_EQ(resizes, 1);
+
+    // On screen: one pass of resizes, one new size.
+    resizes = 0;
+    panel->resize(400, 250);
+    panel->resize(410, 260);
+    EXPECT_EQ(view.size(), QSize(520, 310));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.size(), QSize(410, 260));
+    EXPECT_EQ(resizes, 1);
+
+    view.hide();
+    panel->resize(350, 220);
+    EXPECT_EQ(view.size(), QSize(350, 220)); // a hidden view: at once
+}
+
 TEST_F(ControlsWidgetTest, BrowserPanelFocusRule)
 {
     ASSERT_TRUE(showWindow());
