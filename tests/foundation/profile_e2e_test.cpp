@@ -28,11 +28,14 @@ protected:
     {
         TempHomeTest::SetUp();
         ASSERT_TRUE(server.start());
-        // The page keeps a cookie and a site-storage value, then says so.
+        // The page keeps a cookie and a site-storage value, then says so. It reads the cookie back
+        // first: the page sets it without waiting, and its next request can reach the server (and
+        // the browser be closed) before the cookie reached the browser's store; the read waits
+        // for the store.
         server.page("/keep", "<html><head><title>Keep</title></head><body><script>"
                              "document.cookie = 'kept=cookie; Max-Age=86400; path=/';"
                              "localStorage.setItem('kept', 'storage');"
-                             "new Image().src = '/kept';"
+                             "new Image().src = '/kept?' + encodeURIComponent(document.cookie);"
                              "</script></body></html>");
         // The page tells what it finds.
         server.page("/read", "<html><head><title>Read</title></head><body><script>"
