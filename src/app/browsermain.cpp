@@ -137,6 +137,11 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
         delete windows.browser;
         delete windows.cvn;
         TEmbeddedWB::DiscardPreparedBrowser();
+        // The pages their views let go of, then the user's profile: the engine writes the
+        // profile's newest cookies when the profile ends, not when the engine ends with pages
+        // and profile still there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TWebProfile::close();
     } catch (const std::exception &) { }
     // The engine writes what the profile still holds in memory (the newest cookies and site
     // storage) only when it ends in order, and it ends with the application object: that goes
