@@ -361,12 +361,19 @@ std::optional<Value> findValue(Hive hive, const QString &key, const QString &nam
     });
 }
 
+// The key holds `value` (by the value's name) as it stands.
+bool holds(const Node &node, const Value &value)
+{
+    const Value *v = node.value(normalName(value.name));
+    return v && v->kind == value.kind && v->text == value.text && v->number == value.number;
+}
+
 // Sets one value of a key (by the value's name); false when it held that value already.
 bool setValue(Node &node, const Value &value)
 {
-    Value *v = node.value(normalName(value.name));
-    if (v && v->kind == value.kind && v->text == value.text && v->number == value.number)
+    if (holds(node, value))
         return false;
+    Value *v = node.value(normalName(value.name));
     if (!v) {
         node.values.push_back(Value { normalName(value.name), ValueKind::None, {}, 0 });
         v = &node.values.back();
@@ -385,10 +392,8 @@ bool writeValues(Hive hive, const QString &key, const std::vector<Value> &values
     // the change below reads the whole file anew under the exclusive lock.
     const bool held = inspect<bool>(hive, [&](const Node &root) {
         const Node *node = find(root, key);
-        return node && std::all_of(values.begin(), values.end(), [&](const Value &value) {
-                   const Value *v = node->value(normalName(value.name));
-                   return v && v->kind == value.kind && v->text == value.text && v->number == value.number;
-               });
+        return node &&
+            std::all_of(values.begin(), values.end(), [&](const Value &value) { return holds(*node, value); });
     });
     if (held)
         return true;

@@ -354,22 +354,22 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
 
 void TTabSlotsModule::CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel)
 {
-    CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
-                         QString(), false, 0, false, false);
-    MarkStartupTab(slot);
+    CreateStartupTab(layer, slot, url, trustLevel, false);
 }
 
 void TTabSlotsModule::CreateStartupTabHoldingItsPage(int layer, int slot, const QString &url, int trustLevel)
 {
     // The tab on the layer in front loads as any other.
-    if (layer == Slots.iActiveLayer) {
-        CreateNextWBandNavIt(layer, slot, url, trustLevel);
-        return;
-    }
-    if (IsSlot(slot) && !Slots.TP[slot])
+    const bool hold = layer != Slots.iActiveLayer;
+    if (hold && IsSlot(slot) && !Slots.TP[slot])
         m_heldStartupPages.append({ slot, url });
+    CreateStartupTab(layer, slot, url, trustLevel, hold);
+}
+
+void TTabSlotsModule::CreateStartupTab(int layer, int slot, const QString &url, int trustLevel, bool holdPage)
+{
     CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
-                         QString(), true, 0, false, false);
+                         QString(), holdPage, 0, false, false);
     MarkStartupTab(slot);
 }
 

@@ -571,6 +571,8 @@ private:
     bool m_tabPanelButtonsBound = false;
     // The start-up tabs whose page waits (CreateStartupTabHoldingItsPage), with that page.
     QList<std::pair<int, QString>> m_heldStartupPages;
+    // A layer's first tab made at start-up, its page asked for at once or held back.
+    void CreateStartupTab(int layer, int slot, const QString &url, int trustLevel, bool holdPage);
     void SwitchToNeighbourTab(QObject *Sender, bool bNext);
     // The home/history button's right release: the active slot's own page list drops down.
     void ShowSlotPageListUnderHistoryButton(QObject *Sender);
