@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <memory>
@@ -31,18 +30,45 @@ struct TSessionName
     int layer = 0;
     int window = 0;
 };
+
+// A further window's number as the program writes it, "2" to "99" with no leading zero; 0 for
+// any other text. The names are read at every start, so they are matched by hand rather than by
+// a pattern that would bring the regular-expression engine in.
+int FurtherWindowNumber(QStringView digits)
+{
+    const auto digit = [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+    };
+    if (digits.isEmpty() || digits.size() > 2 || digit(digits[0]) < 1)
+        return 0;
+    int window = digit(digits[0]);
+    if (digits.size() == 2) {
+        if (digit(digits[1]) < 0)
+            return 0;
+        window = window * 10 + digit(digits[1]);
+    }
+    return window >= 2 ? window : 0;
+}
+
 TSessionName ParseSessionName(const QString &name, bool previous)
 {
-    static const QRegularExpression current(
-        QStringLiteral("^zz session - layer ([123])(?: \\(window ([2-9]|[1-9]\\d)\\))?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression before(
-        QStringLiteral("^zz session, previous - layer ([123])(?: \\(window ([2-9]|[1-9]\\d)\\))?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = (previous ? before : current).match(name.trimmed());
-    if (!match.hasMatch())
+    const QString text = name.trimmed();
+    const QLatin1String head = previous ? QLatin1String("zz session, previous - layer ") : QLatin1String("zz session - layer ");
+    if (!text.startsWith(head, Qt::CaseInsensitive) || text.size() == head.size())
         return {};
-    return { match.captured(1).toInt(), match.hasCaptured(2) ? match.captured(2).toInt() : kPrimaryWindow };
+    const QChar layer = text.at(head.size());
+    if (layer < QLatin1Char('1') || layer > QLatin1Char('3'))
+        return {};
+    const QStringView rest = QStringView(text).sliced(head.size() + 1);
+    if (rest.isEmpty())
+        return { layer.unicode() - '0', kPrimaryWindow };
+    const QLatin1String open(" (window ");
+    if (!rest.startsWith(open, Qt::CaseInsensitive) || !rest.endsWith(QLatin1Char(')')))
+        return {};
+    const int window = FurtherWindowNumber(rest.sliced(open.size(), rest.size() - open.size() - 1));
+    if (!window)
+        return {};
+    return { layer.unicode() - '0', window };
 }
 
 // The file whose lock stands for a window's number (the lock itself is a hidden sibling).
@@ -191,11 +217,13 @@ bool WindowIsRunning(const QString &kvdatDir, int window)
 
 QList<int> AbandonedWindows(const QString &kvdatDir)
 {
-    // The windows that left session files, from one listing of the folder.
+    // The windows that left session files, from one listing of the folder (read without a name
+    // filter, which the folder listing would match through a regular expression).
     QList<int> windows;
-    const QStringList files =
-        QDir(kvdatDir).entryList({ QStringLiteral("zz session - layer * (window *).tbs") }, QDir::Files);
+    const QStringList files = QDir(kvdatDir).entryList(QDir::Files);
     for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(".tbs"), Qt::CaseInsensitive))
+            continue;
         const int window = WindowOfSessionName(file.chopped(4));
         if (window >= kFirstSecondaryWindow && !windows.contains(window))
             windows << window;
@@ -257,9 +285,9 @@ QString RecoveryArgument(int window)
 
 int WindowOfRecoveryArgument(const QString &argument)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\[rsw\\]([2-9]|[1-9]\\d)$"));
-    const QRegularExpressionMatch match = pattern.match(argument.trimmed());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    const QString text = argument.trimmed();
+    const QLatin1String head("[rsw]");
+    return text.startsWith(head) ? FurtherWindowNumber(QStringView(text).sliced(head.size())) : 0;
 }
 
 } // namespace SessionWindows

@@ -418,10 +418,13 @@ QList<TQGroupRow> TQuickGroupStore::ReadGroupRows(bool buildAudit)
     if (buildAudit)
         slistQGroupAudit.clear();
     QDir folder(sUserKvdatDir);
-    // Sorted by name so that the list and the audit come out the same on every file system.
-    const QFileInfoList files = folder.entryInfoList(
-        { QStringLiteral("*.tbs") }, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name);
+    // Sorted by name so that the list and the audit come out the same on every file system. The
+    // start reads the list: the files are picked by their ending here, not by a name filter,
+    // which the folder listing would match through a regular expression.
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &file : files) {
+        if (!file.fileName().endsWith(QLatin1String(".tbs")))
+            continue;
         const QString name = file.fileName().chopped(4);
         // Only regular files are groups (a named pipe or device of that name is no group).
         if (!IsValidGroupName(name) || !file.isFile())

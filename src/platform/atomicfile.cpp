@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,11 +17,19 @@ namespace {
 const QLatin1String kTemporaryMarker(".partial-");
 constexpr int kTemporarySuffixLength = 8;
 
+// ".<name>.partial-" and the suffix's lower-case letters and digits: the names temporaryNameFor
+// gives. Checked by hand: the start of every window lists its folders, and a pattern would
+// bring the regular-expression engine and its compiler in for this alone.
 bool isTemporaryFileName(const QString &name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\..+\\.partial-[a-z0-9]{%1}$").arg(kTemporarySuffixLength));
-    return pattern.match(name).hasMatch();
+    const qsizetype marker = name.size() - kTemporarySuffixLength - kTemporaryMarker.size();
+    if (marker < 2 || name.at(0) != QLatin1Char('.') || !QStringView(name).sliced(marker).startsWith(kTemporaryMarker))
+        return false;
+    for (const QChar c : QStringView(name).sliced(name.size() - kTemporarySuffixLength)) {
+        if (!(c >= QLatin1Char('a') && c <= QLatin1Char('z')) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+    }
+    return true;
 }
 
 QString temporaryNameFor(const QFileInfo &target)
@@ -100,8 +107,7 @@ int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
     if (folder.isEmpty())
         return 0;
     const QDir dir(folder);
-    const QStringList names = dir.entryList({ QLatin1String(".*") + kTemporaryMarker + QLatin1Char('*') },
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int removed = 0;
     for (const QString &name : names) {

@@ -27,9 +27,11 @@ bool hardwareRenderNode(const QString &drmClassDir, const QString &devDir)
 {
     // Kernel drivers that offer a render node without a graphics card behind it.
     static const QStringList softwareDrivers = { QStringLiteral("vgem"), QStringLiteral("vkms") };
-    const QStringList nodes =
-        QDir(drmClassDir).entryList({ QStringLiteral("renderD*") }, QDir::AllEntries | QDir::System);
+    // Picked by name here: a name filter would have the listing compile a regular expression.
+    const QStringList nodes = QDir(drmClassDir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &node : nodes) {
+        if (!node.startsWith(QLatin1String("renderD"), Qt::CaseInsensitive))
+            continue;
         const QFileInfo driver(drmClassDir + QLatin1Char('/') + node + QStringLiteral("/device/driver"));
         const QString driverName = QFileInfo(driver.symLinkTarget()).fileName();
         if (driverName.isEmpty() || softwareDrivers.contains(driverName))

@@ -3,7 +3,6 @@
 #include "registry.h"
 
 #include <QHostAddress>
-#include <QRegularExpression>
 
 namespace ZoneMap {
 
@@ -11,13 +10,46 @@ namespace {
 
 const QString kSitesKey = QStringLiteral("Software\\Corvalon\\Internet Settings\\ZoneMap\\Sites");
 
+// The entries and addresses are checked by hand: the zone of the first page is looked up at every
+// start, and patterns would bring the regular-expression engine in for these few rules.
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isLowerCaseLetterOrDigit(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// Labels of lower-case letters, digits, '-' and '_' between dots, each beginning and ending with a
+// letter or digit.
+bool isLowerCaseHostName(QStringView text)
+{
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('.'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringView label = text.sliced(start, end - start);
+        if (label.isEmpty() || !isLowerCaseLetterOrDigit(label.front()) || !isLowerCaseLetterOrDigit(label.back()))
+            return false;
+        for (const QChar c : label) {
+            if (!isLowerCaseLetterOrDigit(c) && c != QLatin1Char('-') && c != QLatin1Char('_'))
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 bool isLocalAddress(const QString &url)
 {
     if (url.startsWith(QLatin1Char('/')))
         return true;
     // "C:\..." and "C:/..." as typed on other systems
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    return drive.match(url).hasMatch();
+    return url.size() >= 3 && isAsciiLetter(url.at(0)) && url.at(1) == QLatin1Char(':') &&
+        (url.at(2) == QLatin1Char('\\') || url.at(2) == QLatin1Char('/'));
 }
 
 // The entry's scheme ("" for any) and host ("*.x.com" or "x.com"), lower case.
@@ -55,9 +87,12 @@ QString NormalizeSitePattern(const QString &entry, QString *error)
         text = text.mid(sep + 3);
     }
     // Drop any path, query, user part and port: the list holds hosts.
-    const int end = text.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    if (end >= 0)
-        text.truncate(end);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('/') || text.at(i) == QLatin1Char('?') || text.at(i) == QLatin1Char('#')) {
+            text.truncate(i);
+            break;
+        }
+    }
     const int at = text.lastIndexOf(QLatin1Char('@'));
     if (at >= 0)
         text = text.mid(at + 1);
@@ -78,10 +113,8 @@ QString NormalizeSitePattern(const QString &entry, QString *error)
     }
     while (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    static const QRegularExpression hostName(
-        QStringLiteral("^([a-z0-9]([a-z0-9_-]*[a-z0-9])?)(\\.([a-z0-9]([a-z0-9_-]*[a-z0-9])?))*$"));
     const bool ipv6 = text.startsWith(QLatin1Char('[')) && !QHostAddress(text.mid(1, text.size() - 2)).isNull();
-    if (text.isEmpty() || (!ipv6 && !hostName.match(text).hasMatch()) || (wildcard && ipv6))
+    if (text.isEmpty() || (!ipv6 && !isLowerCaseHostName(text)) || (wildcard && ipv6))
         return fail(QStringLiteral("\"%1\" is not a valid host name.").arg(entry.trimmed()));
     if (wildcard && !text.contains(QLatin1Char('.')))
         return fail(QStringLiteral("\"%1\" covers a whole top-level domain; please name a site.").arg(entry.trimmed()));

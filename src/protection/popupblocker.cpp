@@ -19,7 +19,6 @@
 #include "slots/tabmodel.h"
 #include "slots/tabslotsport.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 bool TProtectionModule::ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const
@@ -133,16 +132,28 @@ QStringList TProtectionPort::ExtractAndReturnNDomainsFromString(const QString &r
     const QString text = ReplaceLonghandHexCharsWithCommonOnes(rawText);
     const int limit = maxCount <= 0 ? 1000 : maxCount;
     QStringList hosts;
-    static const QRegularExpression scheme(QStringLiteral("https?://"), QRegularExpression::CaseInsensitiveOption);
-    auto it = scheme.globalMatch(text);
-    while (it.hasNext() && hosts.size() < limit) {
-        const QRegularExpressionMatch m = it.next();
-        qsizetype end = m.capturedEnd();
+    // The schemes are found by hand: this runs for the first page of every start, and a pattern
+    // would bring the regular-expression engine in for it.
+    qsizetype from = 0;
+    while (hosts.size() < limit) {
+        const qsizetype at = text.indexOf(QLatin1String("http"), from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        qsizetype start = at + 4;
+        if (start < text.size() && (text.at(start) == QLatin1Char('s') || text.at(start) == QLatin1Char('S')))
+            ++start;
+        if (!QStringView(text).sliced(start).startsWith(QLatin1String("://"))) {
+            from = at + 1;
+            continue;
+        }
+        start += 3;
+        from = start;
+        qsizetype end = start;
         while (end < text.size() &&
                (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('.') ||
                 text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('_')))
             ++end;
-        QString host = text.mid(m.capturedEnd(), end - m.capturedEnd()).toLower();
+        QString host = text.mid(start, end - start).toLower();
         while (host.endsWith(QLatin1Char('.')))
             host.chop(1);
         if (host.startsWith(QLatin1String("www.")))

@@ -91,6 +91,13 @@ TEST(SessionWindowNames, PrimaryAndFurtherWindows)
         { "zz session - layer 4", 0, 0 },
         { "zz session, previous - layer 1", 0, 0 },
         { "my zz session - layer 1", 0, 0 },
+        { "zz session - layer ", 0, 0 },
+        { "zz session - layer 12", 0, 0 },
+        { "zz session - layer 1 (window 2", 0, 0 },
+        { "zz session - layer 1(window 2)", 0, 0 },
+        { "zz session - layer 1 (window )", 0, 0 },
+        { "zz session - layer 1 (window 2x)", 0, 0 },
+        { "zz session - layer 1 (WINDOW 4)", 4, 1 },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(WindowOfSessionName(QString::fromUtf8(c.name)), c.window) << c.name;
@@ -113,7 +120,8 @@ TEST(SessionWindowNames, RecoveryArgument)
 {
     EXPECT_EQ(WindowOfRecoveryArgument(RecoveryArgument(5)), 5);
     EXPECT_EQ(WindowOfRecoveryArgument(QStringLiteral(" [rsw]12 ")), 12);
-    for (const char *other : { "", "[rsw]", "[rsw]1", "[rsw]0", "[rsw]100", "[rsw]3x", "http://a/[rsw]3", "[sfl]" })
+    for (const char *other : { "", "[rsw]", "[rsw]1", "[rsw]0", "[rsw]100", "[rsw]3x", "http://a/[rsw]3", "[sfl]",
+                               "[RSW]3", "[rsw]-3", "[rsw] 3", "[rsw]05" })
         EXPECT_EQ(WindowOfRecoveryArgument(QString::fromUtf8(other)), 0) << other;
 }
 

@@ -140,6 +140,10 @@ TEST(PageMoveRulesTest, HostNamesOfTheAddressesInAText)
     EXPECT_EQ(TProtectionModule::ExtractAndReturnNDomainsFromString(text, 1, true),
               QStringList { QStringLiteral("example.org") });
     EXPECT_TRUE(TProtectionModule::ExtractAndReturnNDomainsFromString(QStringLiteral("http://"), 0, false).isEmpty());
+    // A scheme right after a word that begins like one; a doubled "s" is no scheme.
+    EXPECT_EQ(TProtectionModule::ExtractAndReturnNDomainsFromString(
+                  QStringLiteral("httphttps://a.example httpss://b.example xHTTPS://c.example"), 0, false),
+              (QStringList { QStringLiteral("a.example"), QStringLiteral("c.example") }));
 }
 
 TEST(PageMoveRulesTest, LinksThatNamePictures)

@@ -25,6 +25,11 @@ TEST_F(ZoneMapTest, TypedSitesBecomeHostEntriesOrAreRefused)
         { "*.com", "" },
         { "bad host.com", "" },
         { "exa$mple.com", "" },
+        { "my_host-1.example.org#top", "my_host-1.example.org" },
+        { "-bad.example.org", "" },
+        { "bad-.example.org", "" },
+        { "a..example.org", "" },
+        { "b\u00fccher.example", "" }, // a name the engine would have to encode first
     };
     for (const auto &c : cases) {
         QString error;
@@ -68,6 +73,7 @@ TEST_F(ZoneMapTest, AddressesFallIntoTheirZones)
         { "file:///home/bob/a.html", LocalMachine },
         { "/home/bob/a.html", LocalMachine },
         { "C:\\pages\\a.html", LocalMachine },
+        { "d:/pages/a.html", LocalMachine },
         { "http://localhost:8080/", Intranet },
         { "http://printer/", Intranet },
         { "http://127.0.0.1:8765/one.html", Trusted },
