@@ -82,6 +82,13 @@ public:
         m_routes[target].append({ type, std::move(handler), sender ? sender : control });
     }
 
+    // A control of a panel or page the window makes when it is first needed: routed as it is
+    // first polished, which it is before it first shows and takes events.
+    void routeWhenMade(const QString &name, QEvent::Type type, TMouseHandler handler)
+    {
+        m_waiting.append({ name, type, std::move(handler) });
+    }
+
     // The hint of a control: its own or, when it has none, its nearest parent's.
     static QString HintOf(const QWidget *w)
     {
@@ -101,6 +108,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Polish && !m_waiting.isEmpty())
+            routeIfWaitedFor(watched);
         if (type == QEvent::Enter || type == QEvent::Leave)
             followHint(watched);
         else if (type == QEvent::ToolTip && ours(watched))
@@ -127,6 +136,29 @@ private:
     TControlHost &Host;
     TFloatingPanels &Panels;
     QHash<QObject *, QList<TRoute>> m_routes;
+    struct TWaitingRoute
+    {
+        QString name;
+        QEvent::Type type;
+        TMouseHandler handler;
+    };
+    QList<TWaitingRoute> m_waiting;
+
+    void routeIfWaitedFor(QObject *watched)
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !ours(w))
+            return;
+        const QString name = w->objectName();
+        for (qsizetype i = 0; i < m_waiting.size();) {
+            if (m_waiting.at(i).name == name) {
+                TWaitingRoute waiting = m_waiting.takeAt(i);
+                route(w, waiting.type, std::move(waiting.handler));
+            } else {
+                ++i;
+            }
+        }
+    }
 
     bool ours(QObject *watched) const
     {
@@ -258,7 +290,8 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     // (listviewFlagged, ListViewMediaFiles, ListViewHeadlines, RichViewEdit1, btnHighlightFlagged,
     // btnFindFlagged, gradientWPMain, shpGestureColorBackground) and those the control panel's
     // layout adds (imageNavBk, imageMnGrad, imageClosePowerTools, gradTBar) are looked up by name,
-    // so each is routed as soon as it exists when the form is made.
+    // so each is routed as soon as it exists when the form is made; the moves over the controls
+    // of the later panels are routed when those are made.
     auto *router = new TUtilityMouseRouter(*window, Host, *this);
     m_mouseRouter = router;
     qApp->installEventFilter(router);
@@ -276,9 +309,15 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
         router->route(source, QEvent::MouseButtonDblClick, dblClick);
     auto mouseMove = [this](QObject *sender, QMouseEvent *) { GenericMouseMove(sender); };
     for (QWidget *source : { static_cast<QWidget *>(Controls.NavPanels.imageMoveLeft), static_cast<QWidget *>(Controls.NavPanels.imageMoveRight),
-                             static_cast<QWidget *>(Controls.NavPanels.pnlButtonMoveLeft), static_cast<QWidget *>(Controls.NavPanels.pnlButtonMoveRight),
-                             named("btnHighlightFlagged"), named("btnFindFlagged"), named("gradientWPMain") })
+                             static_cast<QWidget *>(Controls.NavPanels.pnlButtonMoveLeft), static_cast<QWidget *>(Controls.NavPanels.pnlButtonMoveRight) })
         router->route(source, QEvent::MouseMove, mouseMove);
+    // Veda Vuzo's panel and the word processor's page make these when they are first needed.
+    for (const char *name : { "btnHighlightFlagged", "btnFindFlagged", "gradientWPMain" }) {
+        if (QWidget *source = named(name))
+            router->route(source, QEvent::MouseMove, mouseMove);
+        else
+            router->routeWhenMade(QLatin1String(name), QEvent::MouseMove, mouseMove);
+    }
     router->route(Controls.Panels.pnlControls, QEvent::MouseMove,
                   [this](QObject *sender, QMouseEvent *) { pnlControlsMouseMove(sender); });
     router->route(named("imageNavBk"), QEvent::MouseMove,

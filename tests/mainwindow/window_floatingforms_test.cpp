@@ -13,6 +13,7 @@
 #include "mainwindow/floatingforms.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
 #include "slots/tabdropdownmenu.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
@@ -446,6 +447,26 @@ TEST_F(FloatingFormsTest, TheMouseEnteringAControlShowsItsHintInTheProgramsHintW
     EXPECT_TRUE(browser->Hints.MenuItemHintWnd->isVisible());
     QCoreApplication::sendEvent(browser->ControlPanel.btnStop, &tip);
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(FloatingFormsTest, AMoveOverVedaVuzosFindButtonsPutsTheHintAway)
+{
+    // The buttons come with the panel, made when it first has something to show.
+    browser->Navigation->BuildFlaggerPanel();
+    browser->Widgets.pnlFlagger->show();
+    QCoreApplication::processEvents();
+    TMenuItemHint *hint = browser->Hints.MenuItemHintWnd;
+    for (TImgBtn *button : { browser->Navigation->Flagger.btnHighlightFlagged, browser->Navigation->Flagger.btnFindFlagged }) {
+        ASSERT_NE(button, nullptr);
+        SetControlHint(browser->ControlPanel.btnStop, QStringLiteral("Stop loading ") + button->objectName());
+        const QPoint at(5, 5);
+        QCursor::setPos(browser->ControlPanel.btnStop->mapToGlobal(at));
+        QEnterEvent enter { QPointF(at), QPointF(at), QPointF(browser->ControlPanel.btnStop->mapToGlobal(at)) };
+        QCoreApplication::sendEvent(browser->ControlPanel.btnStop, &enter);
+        ASSERT_TRUE(hint->isVisible());
+        sendMouseMove(button, QPoint(4, 4));
+        EXPECT_FALSE(hint->isVisible()) << button->objectName().toStdString();
+    }
 }
 
 TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
