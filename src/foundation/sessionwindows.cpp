@@ -1,5 +1,6 @@
 #include "sessionwindows.h"
 
+#include "platform/asciichars.h"
 #include "platform/atomicfile.h"
 
 #include <QDir>
@@ -36,9 +37,7 @@ struct TSessionName
 // a pattern that would bring the regular-expression engine in.
 int FurtherWindowNumber(QStringView digits)
 {
-    const auto digit = [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
-    };
+    const auto digit = [](QChar c) { return IsAsciiDigit(c) ? c.unicode() - '0' : -1; };
     if (digits.isEmpty() || digits.size() > 2 || digit(digits[0]) < 1)
         return 0;
     int window = digit(digits[0]);

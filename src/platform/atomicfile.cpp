@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include "asciichars.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,7 @@ bool isTemporaryFileName(const QString &name)
     if (marker < 2 || name.at(0) != QLatin1Char('.') || !QStringView(name).sliced(marker).startsWith(kTemporaryMarker))
         return false;
     for (const QChar c : QStringView(name).sliced(name.size() - kTemporarySuffixLength)) {
-        if (!(c >= QLatin1Char('a') && c <= QLatin1Char('z')) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        if (!IsAsciiLower(c) && !IsAsciiDigit(c))
             return false;
     }
     return true;

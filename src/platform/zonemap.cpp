@@ -1,5 +1,6 @@
 #include "zonemap.h"
 
+#include "asciichars.h"
 #include "registry.h"
 
 #include <QHostAddress>
@@ -12,14 +13,9 @@ const QString kSitesKey = QStringLiteral("Software\\Corvalon\\Internet Settings\
 
 // The entries and addresses are checked by hand: the zone of the first page is looked up at every
 // start, and patterns would bring the regular-expression engine in for these few rules.
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
 bool isLowerCaseLetterOrDigit(QChar c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    return IsAsciiLower(c) || IsAsciiDigit(c);
 }
 
 // Labels of lower-case letters, digits, '-' and '_' between dots, each beginning and ending with a
@@ -48,7 +44,7 @@ bool isLocalAddress(const QString &url)
     if (url.startsWith(QLatin1Char('/')))
         return true;
     // "C:\..." and "C:/..." as typed on other systems
-    return url.size() >= 3 && isAsciiLetter(url.at(0)) && url.at(1) == QLatin1Char(':') &&
+    return url.size() >= 3 && IsAsciiLetter(url.at(0)) && url.at(1) == QLatin1Char(':') &&
         (url.at(2) == QLatin1Char('\\') || url.at(2) == QLatin1Char('/'));
 }
 

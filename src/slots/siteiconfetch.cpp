@@ -2,6 +2,7 @@
 #include "siteiconfetch.h"
 
 #include "foundation/urlhelpers.h"
+#include "platform/asciichars.h"
 #include "platform/atomicfile.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,6 @@
 namespace SiteIconFetch {
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // The header block (up to and excluding the empty line) and the position of the first body
 // byte; -1 while the empty line has not arrived.
@@ -84,10 +80,10 @@ THostPort SplitHostPort(const QString &host, quint16 defaultPort)
 
 bool IsNumericHost(const QString &host)
 {
-    if (host.isEmpty() || !isDigit(host.front()) || !isDigit(host.back()))
+    if (host.isEmpty() || !IsAsciiDigit(host.front()) || !IsAsciiDigit(host.back()))
         return false;
     const qsizetype dot = host.indexOf(QLatin1Char('.'));
-    return dot >= 0 && dot + 1 < host.size() && isDigit(host.at(dot + 1));
+    return dot >= 0 && dot + 1 < host.size() && IsAsciiDigit(host.at(dot + 1));
 }
 
 QStringList AlternateHosts(const QString &host)

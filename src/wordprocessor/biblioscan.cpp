@@ -1,5 +1,7 @@
 #include "biblioscan.h"
 
+#include "platform/asciichars.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -163,11 +165,6 @@ QString CutBeforeUpper(const QString &s, const QString &x, int above = 0)
     return p > above ? s.left(p - 1) : s;
 }
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsCapitalAZ(QChar c)
 {
     return c >= u'A' && c <= u'Z';
@@ -184,7 +181,7 @@ QString DropFinalMark(QString s)
 // Characters off the end until the text ends with a digit (or is empty).
 QString ChopToDigit(QString s)
 {
-    while (!s.isEmpty() && !IsDigit(s.back()))
+    while (!s.isEmpty() && !IsAsciiDigit(s.back()))
         s.chop(1);
     return s;
 }
@@ -437,7 +434,7 @@ QString AuthorByByline(QString E, const QString &U, int &M, int R, bool &found)
         if ((before.isLetterOrNumber() && !atB) || (!byline && twoBefore.isLetter() && !atB && !nearPublish) ||
             Upper(Copy(E, B - 8, 7)) == QLatin1String("POWERED") ||
             Upper(Copy(E, B - 10, 9)) == QLatin1String("SUBSCRIBE") ||
-            (!byline && !atB && !IsDigit(twoBefore) && !nearPublish)) {
+            (!byline && !atB && !IsAsciiDigit(twoBefore) && !nearPublish)) {
             research(2);
             continue;
         }
@@ -476,7 +473,7 @@ QString NameNearDate(const QString &T, int Best)
 QString DateText(const QString &T, int Best, int WordLen, int currentYear)
 {
     const QString year = QString::number(currentYear);
-    QString L = IsDigit(At(T, Best - 2)) ? Copy(T, Best - 3, WordLen + 12) : Copy(T, Best, WordLen + 11);
+    QString L = IsAsciiDigit(At(T, Best - 2)) ? Copy(T, Best - 3, WordLen + 12) : Copy(T, Best, WordLen + 11);
     L = Trim(ChopToDigit(L));
     int k = Pos(QStringLiteral(" "), L);
     if (k == 0)
@@ -514,7 +511,7 @@ QString DateText(const QString &T, int Best, int WordLen, int currentYear)
         }
     }
 
-    if (!yearComma && (L.isEmpty() || (IsDigit(L.front()) && !L.contains(u':')))) {
+    if (!yearComma && (L.isEmpty() || (IsAsciiDigit(L.front()) && !L.contains(u':')))) {
         // Month, day and year, or month and year.
         QString Y = L;
         if (!Y.isEmpty()) {
@@ -535,9 +532,9 @@ QString DateText(const QString &T, int Best, int WordLen, int currentYear)
     // A day number followed by a time or other words.
     const bool dayNumber = Trim(Day).size() >= 1 && Trim(Day).size() <= 2 && !Day.contains(u',');
     QString Lead;
-    if (IsDigit(At(T, Best - 2)) || IsDigit(At(T, Best - 3))) {
+    if (IsAsciiDigit(At(T, Best - 2)) || IsAsciiDigit(At(T, Best - 3))) {
         QString X = Copy(T, Best - 4, 3);
-        while (!X.isEmpty() && X.front() != u' ' && !IsDigit(X.front()))
+        while (!X.isEmpty() && X.front() != u' ' && !IsAsciiDigit(X.front()))
             X.remove(0, 1);
         X = DropFinalMark(Trim(X));
         if (yearComma && !X.isEmpty())
@@ -671,7 +668,7 @@ QString CapitalizeWords(const QString &text)
                 c = c.toUpper();
             wordStart = false;
         } else {
-            wordStart = !IsDigit(c);
+            wordStart = !IsAsciiDigit(c);
         }
     }
     return s;
@@ -680,7 +677,7 @@ QString CapitalizeWords(const QString &text)
 bool HasNoDigitsOrMarks(const QString &text)
 {
     for (const QChar c : text) {
-        if (IsDigit(c) || c == u'\t' || c == u'.' || c == u'|' || c == u'-')
+        if (IsAsciiDigit(c) || c == u'\t' || c == u'.' || c == u'|' || c == u'-')
             return false;
     }
     return true;
@@ -719,7 +716,7 @@ void RetrieveAuthorAndPubDate(std::array<QString, Biblio::kFieldCount> &fields, 
         const int x = Pos(word, U);
         if (x > 0 && x < Best) {
             WordLen = int(word.size());
-            if (IsDigit(At(U, x + WordLen))) {
+            if (IsAsciiDigit(At(U, x + WordLen))) {
                 Best = x;
                 if (M > 0 && M < Near && std::abs(x - M) < 50)
                     Near = x;
