@@ -353,6 +353,8 @@ public:
     // The element at a point of the view, asked of the page.
     void ElementAtPoint(const QPoint &pos, std::function<void(const TPointerInfo &)> done);
     void RequestSnapshot(const TSnapshotOptions &options, std::function<void(const TDocSnapshot &)> done);
+    // The requests to the page's probe not answered yet (their callers not told yet).
+    int ProbeRequestsWaiting() const { return int(m_requests.size()); }
     // The ad blocker's facts of every element of one tag name ("SCRIPT", "OBJECT", "EMBED",
     // "IMG", "IFRAME") in every document of the page, frames of other origins too.
     void RequestAdFacts(const QString &tagName, std::function<void(const TAdFactsSnapshot &)> done);

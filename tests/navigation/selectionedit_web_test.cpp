@@ -53,14 +53,24 @@ protected:
     }
     QString text(const QString &code) { return script(code).toString(); }
 
-    // Selects the text of the element with the id in the top document.
+    // Selects the text of the element with the id in the top document, once the last command's
+    // answer is in. The program clears the selection when the answer comes, which can be after
+    // the page shows the command's change, and the clearing reaches the page by another way than
+    // the scripts here: the selection is made again until it stays.
     void select(const QString &id)
     {
-        script(QStringLiteral("(function(){var r=document.createRange();"
-                              "r.selectNodeContents(document.getElementById('%1'));"
-                              "getSelection().removeAllRanges();getSelection().addRange(r);})()")
-                   .arg(id));
-        ASSERT_FALSE(text(QStringLiteral("getSelection().toString()")).isEmpty());
+        ASSERT_TRUE(waitFor([&] { return wb->ProbeRequestsWaiting() == 0; }, 10000));
+        const QString code = QStringLiteral("(function(){var r=document.createRange();"
+                                            "r.selectNodeContents(document.getElementById('%1'));"
+                                            "getSelection().removeAllRanges();getSelection().addRange(r);})()")
+                                 .arg(id);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                script(code);
+                QTest::qWait(50);
+                return !text(QStringLiteral("getSelection().toString()")).isEmpty();
+            },
+            10000));
     }
 
     // Clicks a page-menu item as the menu does.
