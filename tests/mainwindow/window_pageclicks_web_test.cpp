@@ -404,6 +404,10 @@ TEST_F(PageClicksWebTest, TheDoubleClickWordMenuTakesTheWordFromThePageAndLeaves
         ASSERT_EQ(timer().DblClickMenuSlot(), 1) << c.what;
         // The engine has selected the word in its document.
         ASSERT_TRUE(waitFor([&] { return pageSelection().contains(c.word); })) << c.what;
+        // The menu reads the engine's own copy of the selection, which the page process sends
+        // on its own after the selection changed: the test's ticks follow at once, where the
+        // timer's ticks would come later.
+        ASSERT_TRUE(waitFor([&] { return wb->SelectedText().contains(c.word); })) << c.what;
         for (int i = 0; i < 100 && timer().DblClickMenuSlot() != -99; ++i)
             tick();
         ASSERT_EQ(timer().DblClickMenuSlot(), -99) << c.what;
