@@ -7,6 +7,7 @@
 
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/userfolders.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/desktopintegration.h"
 #include "mainwindow/sessionsettings.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace DI = DesktopIntegration;
@@ -299,4 +301,33 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     browser->SessionSettings->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+}
+
+// The updater makes the browser the default while the window registers its document types (the
+// answer Yes is followed at once by the registration): both rewrite the desktop's one file of
+// default applications, and neither may lose what the other wrote.
+TEST_F(DesktopWindowTest, TheUpdaterAndTheWindowWritingTheDefaultsAtOnceLoseNothing)
+{
+    if (!haveXdgTools())
+        GTEST_SKIP() << "xdg-mime and xdg-settings are not installed (package xdg-utils)";
+    writePrefs({});
+    create();
+    const QString program = DI::BrowserProgramPath();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        desktop->installOtherBrowserAsDefault();
+        QProcess updater;
+        updater.start(sInstallDir + QStringLiteral("CVNUpdater"), { QLatin1String(kMakeDefaultBrowserParameter) });
+        ASSERT_TRUE(updater.waitForStarted());
+        // The window registers its types again and again while the updater runs, with a pause
+        // between two passes as the window's own registrations have.
+        do {
+            for (const QString &extension : DI::DocumentExtensions())
+                DI::WriteDocumentType(extension, program);
+        } while (!updater.waitForFinished(10));
+        EXPECT_EQ(updater.exitCode(), 0) << updater.readAllStandardError().toStdString();
+        for (const char *type : { "text/html", "x-scheme-handler/http", "x-scheme-handler/https",
+                                  "application/x-corvalon-cwp", "application/x-corvalon-cwpe" })
+            EXPECT_EQ(defaultFor(QLatin1String(type)), QLatin1String(DI::kDesktopFileId)) << type;
+    }
 }
