@@ -12,11 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <optional>
 
 // The program's pictures, of which the desktop entry's icon is one. Only their resource is
 // registered here (outside any namespace, as the resource system requires): a program without
@@ -48,28 +45,15 @@ QString dataHome()
     return folder;
 }
 
-// The desktop's default applications live in one file (mimeapps.list) that xdg-mime and
-// xdg-settings rewrite through a temporary file of a fixed name. The window registers the
-// document types while the updater it started may be making the browser the default, so two of
-// our processes could rewrite the file at once and one would lose the other's change. Every edit
-// of the defaults by this program takes this lock first; one that cannot get it in time goes on
-// without it rather than not at all.
-class TDefaultsLock
+// The desktop's default applications live in one file that xdg-mime and xdg-settings rewrite
+// through a temporary file of a fixed name. The window registers the document types while the
+// updater it started may be making the browser the default, so two of our processes could rewrite
+// the file at once and one would lose the other's change: every edit of the defaults by this
+// program holds the file's lock (FileLock) while its tools run.
+QString DefaultApplicationsFile()
 {
-public:
-    TDefaultsLock()
-    {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        if (folder.isEmpty() || !QDir().mkpath(folder))
-            return;
-        m_lock.emplace(folder + QStringLiteral("/corvalon-mimeapps.lock"));
-        m_lock->setStaleLockTime(2 * kToolTimeoutMs);
-        m_lock->tryLock(2 * kToolTimeoutMs);
-    }
-
-private:
-    std::optional<QLockFile> m_lock;
-};
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
+}
 
 QString xmlEscaped(const QString &text)
 {
@@ -228,7 +212,7 @@ void WriteDocumentType(const QString &extension, const QString &programPath)
                           OpenCommandText(programPath));
     // The desktop's side: the files, then our entry as the type's default application.
     if (WriteDesktopFiles(programPath)) {
-        const TDefaultsLock lock;
+        const FileLock lock(DefaultApplicationsFile());
         RunTool(QStringLiteral("xdg-mime"),
                 { QStringLiteral("default"), QLatin1String(kDesktopFileId), DocumentMimeType(extension) });
     }
@@ -273,7 +257,7 @@ bool MakeDefaultWebBrowser(const QString &programPath)
     WriteDesktopFiles(programPath);
     if (!QFileInfo::exists(DesktopEntryFile()))
         return false;
-    const TDefaultsLock lock;
+    const FileLock lock(DefaultApplicationsFile());
     if (RunTool(QStringLiteral("xdg-settings"),
                 { QStringLiteral("set"), QStringLiteral("default-web-browser"), QLatin1String(kDesktopFileId) }))
         return true;

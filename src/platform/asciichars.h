@@ -13,7 +13,12 @@ inline bool IsAsciiLower(QChar c)
     return c >= QLatin1Char('a') && c <= QLatin1Char('z');
 }
 
+inline bool IsAsciiUpper(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
 inline bool IsAsciiLetter(QChar c)
 {
-    return IsAsciiLower(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return IsAsciiLower(c) || IsAsciiUpper(c);
 }

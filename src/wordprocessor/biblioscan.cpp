@@ -165,11 +165,6 @@ QString CutBeforeUpper(const QString &s, const QString &x, int above = 0)
     return p > above ? s.left(p - 1) : s;
 }
 
-bool IsCapitalAZ(QChar c)
-{
-    return c >= u'A' && c <= u'Z';
-}
-
 // Removes one final "," or ".".
 QString DropFinalMark(QString s)
 {
@@ -438,7 +433,7 @@ QString AuthorByByline(QString E, const QString &U, int &M, int R, bool &found)
             research(2);
             continue;
         }
-        if (IsCapitalAZ(At(E, B + 3)) || IsCapitalAZ(At(E, B + 4))) {
+        if (IsAsciiUpper(At(E, B + 3)) || IsAsciiUpper(At(E, B + 4))) {
             found = true;
             return Trim(CutBefore(Copy(E, B, 65), QStringLiteral("\r")));
         }
