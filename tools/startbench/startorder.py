@@ -16,7 +16,7 @@ after larger changes to the start:
 
     python3 tools/startbench/startorder.py [--build build] [--tabs 5] [--out src/app/startorder.ld]
 
-Needs valgrind (callgrind, callgrind_control) and nm (binutils).
+Needs valgrind (callgrind, callgrind_control), nm (binutils) and xdotool.
 """
 
 import argparse
@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import startbench as sb  # noqa: E402
 
 LIBRARY = "libcorvalonbrowser.so"
+THUNK = re.compile(r"^_ZT[hv]n?\d+_(?:n?\d+_)?(.*)$")  # _ZThn16_N1A1fEv, _ZTv0_n24_N1A1fEv
 
 
 def functions_that_ran(callgrind_out, library):
@@ -80,6 +81,11 @@ def code_sections(ran, library_path):
             candidates = [".text.unlikely." + name[: -len(".cold")]]
         elif name in address_of:
             candidates = [".text." + n for n in [name] + names_at[address_of[name]]]
+            # A thunk that adjusts `this` for a second base class can share its function's
+            # section instead of having its own.
+            thunk = THUNK.match(name)
+            if thunk:
+                candidates.append(".text._Z" + thunk.group(1))
         else:
             candidates = []  # not the library's (an address without a symbol, another object's)
         for section in candidates:
@@ -139,6 +145,12 @@ def main():
         user.procs.kill_all()
         shutil.rmtree(user.work, ignore_errors=True)
         sys.exit("not every page showed under callgrind: nothing written")
+    # A person's pointer rests over the page, and the page reports what lies under it as it
+    # moves: the hover path runs at every start, but under callgrind the engine's first move can
+    # come too late to be counted. Move the pointer over the page ourselves.
+    for x, y in ((600, 400), (640, 450), (700, 500), (640, 450)):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=user.env, capture_output=True)
+        time.sleep(1.0)
     time.sleep(args.settle)
     subprocess.run(["callgrind_control", "--dump", str(run.pid)], stdout=subprocess.DEVNULL, check=True)
     dump = f"{out_base}.{run.pid}.1"
