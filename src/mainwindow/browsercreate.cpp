@@ -846,8 +846,8 @@ void TfrmBrowser::SetUpSettingsAndNavigation()
         SetControlHint(Widgets.btnUndoBanger,
                        QStringLiteral("Click vortex to recover most recently deleted item,\rClick "
                                       "right side for list of recent deletions"));
-        for (QLineEdit *edit : { FeaturePages.editLeftMargin, FeaturePages.editRightMargin, FeaturePages.editTopMargin, FeaturePages.editBottomMargin })
-            MakeRounded(edit, 3);
+        // The word processor's four margin boxes get their rounded corners as its page is made
+        // (BuildMarginStrip).
     });
 }
 

@@ -1176,23 +1176,6 @@ void TfrmBrowser::BuildFeaturePages()
     FeaturePages.TrackBarBalance = make<QSlider>(pages, "TrackBarBalance", 300, y, 120, 20);
     FeaturePages.TrackBarBalance->setOrientation(Qt::Horizontal);
     SetControlHint(FeaturePages.TrackBarBalance, QStringLiteral("Adjust system 'Wave out' balance"));
-    y += 26;
-    FeaturePages.editLeftMargin = make<QLineEdit>(pages, "editLeftMargin", 8, y, 40, 20);
-    FeaturePages.editRightMargin = make<QLineEdit>(pages, "editRightMargin", 52, y, 40, 20);
-    FeaturePages.editTopMargin = make<QLineEdit>(pages, "editTopMargin", 96, y, 40, 20);
-    FeaturePages.editBottomMargin = make<QLineEdit>(pages, "editBottomMargin", 140, y, 40, 20);
-    y += 26;
-    FeaturePages.rgButtonTrustLevel = make<QWidget>(pages, "rgButtonTrustLevel", 8, y, 300, 20);
-    auto *trustGroup = new QButtonGroup(FeaturePages.rgButtonTrustLevel);
-    int rx = 0;
-    for (auto [slot, name, caption] : { std::tuple { &FeaturePages.rbTrustLevelTrusted, "rbTrustLevelTrusted", "Trusted-site" },
-                                        { &FeaturePages.rbTrustLevelCautious, "rbTrustLevelCautious", "Cautious" },
-                                        { &FeaturePages.rbTrustLevelJungle, "rbTrustLevelJungle", "Jungle-safe" } }) {
-        *slot = make<QRadioButton>(FeaturePages.rgButtonTrustLevel, name, rx, 0, 96, 20);
-        (*slot)->setText(QLatin1String(caption));
-        trustGroup->addButton(*slot);
-        rx += 100;
-    }
 
     // Pop-out panels, lists and the InfoCenter.
     FeaturePages.pnlAlarm = panel(Panels.pnlClient, "pnlAlarm", 0, 0, 312, 40, QColor(0xFF, 0xF4, 0xD6), false);
@@ -1509,8 +1492,6 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(StatusBar.btnNext1, this, [this](QObject *s) { Protection->btnNext1Click(s); });
     onClick(ControlPanel.btnPopZapper, this, [this](QObject *s) { Protection->btnPopZapperClick(s); });
     onClick(ControlPanel.btnSetSecurityMode, this, [this](QObject *s) { Protection->btnSetSecurityModeClick(s); });
-    for (QRadioButton *radio : { FeaturePages.rbTrustLevelTrusted, FeaturePages.rbTrustLevelCautious, FeaturePages.rbTrustLevelJungle })
-        onToggle(radio, this, [this](QObject *s) { Protection->rgButtonTrustLevelClick(s); });
     // The popup page: the eight level radio buttons and the permanent lists' buttons.
     for (QRadioButton *radio : { PopupPage.rbInternalAllowAll, PopupPage.rbInternalDisallowUnlessClick, PopupPage.rbInternalDisallowAll,
                                  PopupPage.rbExternalAllowAll, PopupPage.rbExternalKillOnlyIntrusivePops, PopupPage.rbExternalKillAllIntrusiveWindows,

@@ -263,9 +263,9 @@ void TfrmBrowser::FormShow()
     // 13. Colours; the trust-level radio group's buttons stay unskinned.
     GuardedStep([&] {
         PaintPageAreaBackground();
-        for (QWidget *b : { static_cast<QWidget *>(FeaturePages.rbTrustLevelTrusted), static_cast<QWidget *>(FeaturePages.rbTrustLevelCautious),
-                            static_cast<QWidget *>(FeaturePages.rbTrustLevelJungle) })
-            b->setProperty("Tag", 99);
+        if (Favourites->rgButtonTrustLevel)
+            for (QAbstractButton *b : Favourites->rgButtonTrustLevel->buttons())
+                b->setProperty("Tag", 99);
         MasterTimer->state.iSearchBoxColor =
             platformIntFromColor(ControlPanel.comboUSearch->palette().color(QPalette::Base));
     });

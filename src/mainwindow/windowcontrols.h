@@ -281,16 +281,8 @@ struct TFeaturePages
     QListWidget *GFXListBoxChrono = nullptr;
     QListWidget *GFXHistList = nullptr;
     QListWidget *GFXHistListBackFwd = nullptr;
-    QLineEdit *editLeftMargin = nullptr;
-    QLineEdit *editRightMargin = nullptr;
-    QLineEdit *editTopMargin = nullptr;
-    QLineEdit *editBottomMargin = nullptr;
     QLabel *lblEditDiscard = nullptr; // the picture store's discard count
     TSpinButton *spinHarvestDiscard = nullptr;
-    QWidget *rgButtonTrustLevel = nullptr;
-    QRadioButton *rbTrustLevelTrusted = nullptr;
-    QRadioButton *rbTrustLevelCautious = nullptr;
-    QRadioButton *rbTrustLevelJungle = nullptr;
 };
 
 struct TReminder

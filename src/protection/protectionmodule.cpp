@@ -395,13 +395,6 @@ bool TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url
     return AdHeuristics::AlmostCertainlyScriptLink(url, currentUrl, checkExtension);
 }
 
-// --- The trust-level choice of the tab-set editor, not built yet.
-
-void TProtectionModule::rgButtonTrustLevelClick(QObject *)
-{
-    CVN_STANDIN("protection", "rgButtonTrustLevelClick");
-}
-
 // --- Work the master timer's tick hands to this module.
 
 bool TProtectionModule::Allow1PopupButtonArmed() const

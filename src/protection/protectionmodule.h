@@ -406,7 +406,6 @@ public:
     void btnAdsONOFFClick(QObject *Sender); // the ad blocker switch
     void btnNext1Click(QObject *Sender); // "allow 1 set of popups", as Allow1PopupNextClickClick
     void btnPopZapperClick(QObject *Sender); // the popup blocker menu under its button
-    void rgButtonTrustLevelClick(QObject *Sender); // the trust level radio buttons of the preferences
     // --- The commands the keyboard shortcuts run.
     // Arms "allow 1 set of popups" for 180 s (or until 5 s after the click that used it), or
     // cancels it when armed.

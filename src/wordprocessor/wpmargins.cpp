@@ -4,6 +4,7 @@
 
 #include "foundation/startupglobals.h"
 #include "foundation/trackbars.h"
+#include "foundation/windowhelpers.h"
 #include "wpruler.h"
 #include "wprules.h"
 
@@ -91,7 +92,9 @@ void TWordProcessorModule::BuildMarginStrip(QWidget *parent)
         auto *edit = new QLineEdit(strip);
         edit->setObjectName(QLatin1String(names[i][1]));
         edit->setReadOnly(true);
-        edit->setMaximumWidth(48);
+        // A fixed size, so that the rounded corners (radius 3) fit the box as it shows.
+        edit->setFixedSize(48, edit->sizeHint().height());
+        MakeRounded(edit, 3);
         grid->addWidget(edit, row, 1);
         auto *slider = new TCoolTracker(strip);
         slider->setObjectName(QLatin1String(names[i][2]));

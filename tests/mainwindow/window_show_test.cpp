@@ -9,6 +9,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "downloads/mediamodule.h"
+#include "favourites/favouritesmodule.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
 #include "foundation/imgbtn.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/handovers.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +36,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QPushButton>
 #include <QTextEdit>
@@ -74,6 +77,16 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
         Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_BLOCK_INPUT_PROMPTS")), 0);
     EXPECT_TRUE(browser->Protection->FeatureEnabled(24));
     EXPECT_FALSE(browser->Protection->FeatureEnabled(5));
+    // The trust-level group is the favourite button panel's: the show leaves its buttons unskinned
+    // (Tag 99), and no page of the window holds a second copy of it.
+    ASSERT_TRUE(browser->Favourites->rgButtonTrustLevel);
+    ASSERT_EQ(browser->Favourites->rgButtonTrustLevel->buttons().size(), 3);
+    for (QAbstractButton *b : browser->Favourites->rgButtonTrustLevel->buttons())
+        EXPECT_EQ(b->property("Tag").toInt(), 99) << b->text().toStdString();
+    int trustedSiteChoices = 0;
+    for (const QRadioButton *r : browser->findChildren<QRadioButton *>())
+        trustedSiteChoices += r->text() == QLatin1String("Trusted-site");
+    EXPECT_EQ(trustedSiteChoices, 1);
     // The window is found by the other programs under its class and caption.
     bool listed = false;
     for (const WindowDirectory::WindowInfo &w : WindowDirectory::ownWindows())
@@ -557,8 +570,20 @@ TEST_F(BrowserWindowTest, TheWordProcessorPageIsMadeWhenItsButtonFirstOpensIt)
         tick();
     EXPECT_FALSE(wp.PageBuilt()); // nor of the show or the start's later steps
     EXPECT_FALSE(browser->PendingPages.lblWPNotifier);
+    // No other page holds margin boxes of its own meanwhile.
+    EXPECT_FALSE(browser->findChild<QLineEdit *>(QStringLiteral("editTopMargin")));
     QTest::mouseClick(browser->ControlPanel.btnCorvalWP, Qt::LeftButton);
     ASSERT_TRUE(wp.PageBuilt());
+    // The page's four margin boxes have rounded corners, cut to the size the box shows at.
+    const QRegularExpression marginName(QStringLiteral("^edit(Top|Bottom|Left|Right)Margin$"));
+    QStringList margins;
+    for (const QLineEdit *edit : browser->findChildren<QLineEdit *>(marginName)) {
+        margins << edit->objectName();
+        EXPECT_FALSE(edit->mask().isEmpty()) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->mask().boundingRect(), edit->rect()) << edit->objectName().toStdString();
+    }
+    margins.sort();
+    EXPECT_EQ(margins, QStringList({ "editBottomMargin", "editLeftMargin", "editRightMargin", "editTopMargin" }));
     EXPECT_EQ(wp.RichViewEdit1->window(), browser);
     EXPECT_EQ(browser->PendingPages.lblWPNotifier, wp.lblWPNotifier);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
