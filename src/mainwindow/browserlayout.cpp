@@ -857,7 +857,11 @@ void TWindowLayout::pcPowerToolsChange()
         } else if (page == ToolsFrame.tsNewsfeeds) {
             News->ChangebtnNewsPics(1);
             makeRoom(231);
-            News->ListViewColumnClick(0);
+            News->NewsfeedsPageShown();
+        } else if (page == ToolsFrame.tsInfoCenter) {
+            // The page is made when it first shows, by its tab as by its buttons.
+            News->BuildInfoCenterPage();
+            makeRoom(463);
         } else if (page == Panels.tsQuickSettings) {
             const int bars = BottomBarsHeight();
             makeRoom(460 - bars, true);

@@ -127,6 +127,9 @@ public:
     // Sorts the headline list by a column as a click on its header does (Sender: the headline
     // list; the feed manager sorts through FeedManagerColumnClick).
     void ListViewColumnClick(int column);
+    // The tools area switched to the Newsfeeds page.
+    void NewsfeedsPageShown();
+    void SortHeadlinesByFirstColumn();
     void FeedManagerColumnClick(int column);
 
     // Shows the clock-time controls of the reminder and hides the countdown ones.
@@ -298,6 +301,7 @@ private:
     std::unique_ptr<TfrmAddRSS> m_frmAddRSS;
     QPointer<TNewsUpdThrx> m_batch;
     bool m_pageBuilt = false;
+    bool m_showingByCommand = false; // btnNewsfeedsClick is switching the tools area to the page
     bool m_infoBuilt = false;
     bool m_statusPanelsBuilt = false;
     std::function<void()> m_infoCenterBuilt;

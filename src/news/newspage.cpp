@@ -34,6 +34,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -447,16 +448,43 @@ void TNewsModule::btnNewsfeedsClick(QObject *Sender)
         }
     } else {
         ChangebtnNewsPics(1);
-        Layout->ShowPowerToolsPage(Controls.tsNewsfeeds);
+        {
+            // The page change leaves the mode and the feeds to the steps below.
+            const QScopedValueRollback<bool> byCommand(m_showingByCommand, true);
+            Layout->ShowPowerToolsPage(Controls.tsNewsfeeds);
+        }
         if (!tools->isVisible() || tools->height() < 300)
             Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(std::max(463, Layout->PowerToolsPnlHeight()), false, nullptr,
                                                            false);
         modeAndFeeds();
     }
-    if (tools->height() > 5 && ListViewHeadlines->topLevelItemCount() > 1) {
-        bSortFromCode = true;
-        ListViewColumnClick(0);
+    if (tools->height() > 5)
+        SortHeadlinesByFirstColumn();
+}
+
+void TNewsModule::NewsfeedsPageShown()
+{
+    // The tools area shows the page (by its tab): the page is made when it first shows, the pane
+    // reads the feeds, the feeds come from feeds.ini while the list is empty, and the headlines
+    // are sorted by their first column. The Newsfeeds command sets the mode and the feeds itself
+    // once the page shows (the feed button opens it in preview mode on the page's feeds).
+    BuildNewsPage();
+    if (m_showingByCommand)
+        return;
+    SwitchNewsReaderMode(1, false);
+    if (!FeedManagerHasItems()) {
+        LoadFeedsFromINI();
+        InitializeNewsFilterCombo();
     }
+    SortHeadlinesByFirstColumn();
+}
+
+void TNewsModule::SortHeadlinesByFirstColumn()
+{
+    if (!ListViewHeadlines || ListViewHeadlines->topLevelItemCount() <= 1)
+        return;
+    bSortFromCode = true;
+    ListViewColumnClick(0);
 }
 
 // --- Modes.

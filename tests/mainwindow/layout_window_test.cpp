@@ -13,11 +13,17 @@
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/splitterbar.h"
 #include "navigation/navigationmodule.h"
+#include "news/feedstore.h"
+#include "news/newsmodule.h"
+#include "news/newsrules.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -214,9 +220,32 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
         EXPECT_EQ(qobject_cast<TTabSheet *>(pages->widget(i))->Caption, captions[i]);
     // Tabs share the width: (width - 20) / 7 - 1.
     EXPECT_EQ(pages->TabWidth(), (pages->width() - 20) / 7 - 1);
-    // A click on the InfoCenter's tab shows it.
+    // A click on the Newsfeeds tab shows its page, made then, in reader mode with the user's feeds.
+    TNewsModule &news = *browser->News;
+    ASSERT_FALSE(news.ListViewHeadlines);
+    TFeedRecord feed;
+    feed.url = QStringLiteral("http://127.0.0.1:9/feed");
+    feed.name = QStringLiteral("Loop Feed");
+    feed.feedLine = NewsRules::ComposeFeedLine(feed.name, feed.url);
+    feed.updFreq = QStringLiteral("1 hour");
+    ASSERT_TRUE(TFeedStore(sUserKvdatDir).Subscribe(feed, true));
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(4).center());
+    QCoreApplication::processEvents(); // the page's new controls show as the loop runs
+    EXPECT_EQ(pages->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
+    ASSERT_TRUE(news.ListViewHeadlines);
+    EXPECT_TRUE(news.ListViewHeadlines->isVisible());
+    EXPECT_EQ(news.iNewsMode, 1);
+    EXPECT_EQ(news.lblModeTitle->text(), QStringLiteral("News Reader"));
+    ASSERT_EQ(news.ListViewFeedManager->topLevelItemCount(), 1);
+    EXPECT_EQ(news.ListViewFeedManager->topLevelItem(0)->text(0), feed.name);
+    // A click on the InfoCenter's tab shows it, its controls made then.
+    ASSERT_FALSE(news.btnArmAlarm);
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
+    QCoreApplication::processEvents();
     EXPECT_EQ(pages->ActivePage(), browser->ToolsFrame.tsInfoCenter);
+    ASSERT_TRUE(news.btnArmAlarm);
+    EXPECT_TRUE(news.btnArmAlarm->isVisible());
+    EXPECT_EQ(browser->PendingPages.btnArmAlarm, static_cast<QAbstractButton *>(news.btnArmAlarm));
     // Dragging it onto the first tab moves it there; dropping a tab on itself changes nothing.
     QTest::mousePress(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
     QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
