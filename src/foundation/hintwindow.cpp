@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QToolTip>
@@ -134,6 +135,40 @@ void StartComboListItemHints(QComboBox *combo)
         idleTimer() = timer;
     }
     idleTimer()->start();
+}
+
+namespace {
+
+class TComboListWatcher : public QObject
+{
+public:
+    explicit TComboListWatcher(QComboBox *combo)
+        : QObject(combo)
+        , m_combo(combo)
+    {
+        combo->view()->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            StartComboListItemHints(m_combo); // the list drops down
+        else if (event->type() == QEvent::Hide)
+            StopComboListItemHints(); // it closes up
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
+} // namespace
+
+void BindComboListItemHints(QComboBox *combo)
+{
+    if (combo)
+        new TComboListWatcher(combo);
 }
 
 void StopComboListItemHints()

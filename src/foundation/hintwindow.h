@@ -73,6 +73,9 @@ void StartComboListItemHints(QComboBox *combo);
 // What the matching close-up handler undoes: flag back, hint pause 500 ms, no idle check, hint
 // released.
 void StopComboListItemHints();
+// Binds the drop-down and close-up of a combo box's list to the two above, for as long as the box
+// lives.
+void BindComboListItemHints(QComboBox *combo);
 // One round of the idle check (also called directly by tests).
 void ShowComboListItemHintOnIdle();
 // The application's hint pause in milliseconds (0 while a list is dropped down).

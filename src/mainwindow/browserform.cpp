@@ -563,7 +563,6 @@ void TfrmBrowser::BuildControlPanel()
     ControlPanel.comboUSearch = make<QComboBox>(c, "comboUSearch", 740, 8, 200, 22);
     ControlPanel.comboUSearch->setEditable(true);
     ControlPanel.comboUSearch->setEnabled(false);
-    FeaturePages.comboFilter = make<QComboBox>(c, "comboFilter", 0, 0, 200, 22, false);
 
     ControlPanel.btnSaveFile = button(c, "btnSaveFile", QStringLiteral("Page"), 146, 4, 36, 28);
     ControlPanel.btnPrint = button(c, "btnPrint", QStringLiteral("Print"), 184, 4, 36, 28);

@@ -35,35 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace {
-
-// Binds the drop-down and close-up of a combo box's list to the item hints.
-class TComboListWatcher : public QObject
-{
-public:
-    TComboListWatcher(QComboBox *combo, QObject *parent)
-        : QObject(parent)
-        , m_combo(combo)
-    {
-        combo->view()->window()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            StartComboListItemHints(m_combo); // the list drops down
-        else if (event->type() == QEvent::Hide)
-            StopComboListItemHints(); // it closes up
-        return false;
-    }
-
-private:
-    QComboBox *m_combo;
-};
-
-} // namespace
-
 void TfrmBrowser::OpenFirstPageInSlot1()
 {
     // The update-check page, when the person accepted the update notice.
@@ -151,8 +122,8 @@ void TfrmBrowser::RunStartupStage1()
     // 2. The search boxes.
     GuardedStep([&] {
         Favourites->InitializeBuiltInSearchCombo();
-        new TComboListWatcher(ControlPanel.comboUSearch, this);
-        new TComboListWatcher(FeaturePages.comboFilter, this);
+        // The feed filter's list is bound as the Newsfeeds page makes it.
+        BindComboListItemHints(ControlPanel.comboUSearch);
         if (!Hints.ComboItemHint) {
             auto *hint = new TComboItemHint(this);
             hint->setObjectName(QStringLiteral("ComboItemHint"));

@@ -268,7 +268,6 @@ struct TFeaturePages
     TImage *imagePicStore = nullptr;
     TWallCalendar *calendarCorval = nullptr;
     QComboBox *cbMixers = nullptr;
-    QComboBox *comboFilter = nullptr;
     QComboBox *cmbDLMgrExcludedDomains = nullptr;
     QComboBox *comboAdWhitelist = nullptr;
     TCorvalBitmapMouseSenseTrackbar *VolumeTrackBar = nullptr;

@@ -4,6 +4,7 @@
 #include "newsmodule.h"
 
 #include "foundation/guardedstep.h"
+#include "foundation/hintwindow.h"
 #include "foundation/imgbtn.h"
 #include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
@@ -214,6 +215,7 @@ void TNewsModule::BuildNewsPage()
     comboFilter->setInsertPolicy(QComboBox::NoInsert);
     comboFilter->setMinimumWidth(160);
     comboFilter->hide();
+    BindComboListItemHints(comboFilter);
     status->addWidget(chkbxFilterActive);
     status->addWidget(comboFilter);
     status->addStretch(1);

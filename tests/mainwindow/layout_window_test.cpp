@@ -238,6 +238,15 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     EXPECT_EQ(news.lblModeTitle->text(), QStringLiteral("News Reader"));
     ASSERT_EQ(news.ListViewFeedManager->topLevelItemCount(), 1);
     EXPECT_EQ(news.ListViewFeedManager->topLevelItem(0)->text(0), feed.name);
+    // Its story filter drops its list down with the item hints, as the search box does.
+    ASSERT_TRUE(news.comboFilter);
+    EXPECT_FALSE(browser->Hints.bComboDroppedDown);
+    news.comboFilter->showPopup();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(browser->Hints.bComboDroppedDown);
+    news.comboFilter->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(browser->Hints.bComboDroppedDown);
     // A click on the InfoCenter's tab shows it, its controls made then.
     ASSERT_FALSE(news.btnArmAlarm);
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
