@@ -7,6 +7,7 @@
 #include "foundation/userfolders.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
+#include "platform/shellfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ QString dataHome()
 // program holds the file's lock (FileLock) while its tools run.
 QString DefaultApplicationsFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
+    return ShellFolders::config() + QStringLiteral("mimeapps.list");
 }
 
 QString xmlEscaped(const QString &text)

@@ -29,6 +29,7 @@
 #include "messagehook.h"
 #include "mousegestures.h"
 #include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
 #include "pageclickrules.h"
 #include "pagemoves.h"
 #include "pictures/picturesmodule.h"
@@ -219,7 +220,7 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
                                    Browser.ControlPanel.editAddress,
                                    Browser.findChild<QWidget *>(QStringLiteral("editSearchQG")),
                                    Browser.findChild<QWidget *>(QStringLiteral("RichViewEdit1")),
-                                   Browser.findChild<QWidget *>(QStringLiteral("comboFilter")),
+                                   Browser.News->comboFilter,
                                    Browser.findChild<QWidget *>(QStringLiteral("comboXMLURL")) };
     for (const QWidget *field : ownFields)
         if (field && focus && WidgetIsInside(focus, field)) {

@@ -129,7 +129,6 @@ public:
     void ListViewColumnClick(int column);
     // The tools area switched to the Newsfeeds page.
     void NewsfeedsPageShown();
-    void SortHeadlinesByFirstColumn();
     void FeedManagerColumnClick(int column);
 
     // Shows the clock-time controls of the reminder and hides the countdown ones.
@@ -285,6 +284,9 @@ public:
     QWidget *pnlNewsStatus = nullptr; // the status buttons and the filter (reader mode)
 
 private:
+    // The pane's mode (1 reader, 2 preview), then the feeds from feeds.ini while the list is empty.
+    void SwitchModeAndLoadFeeds(int mode);
+    void SortHeadlinesByFirstColumn();
     // The manual updates: refused while an update runs, with the notice and busy flag around it.
     void RunManualNewsUpdate(const std::function<void()> &update);
     void ShowAllUnsavedStories();

@@ -426,11 +426,7 @@ void TNewsModule::btnNewsfeedsClick(QObject *Sender)
     const bool newStories = Controls.btnNews && Sender == Controls.btnNews && Controls.btnNews->Tag() == 100;
     const bool open = tools->isVisible() && tools->height() > 1;
     auto modeAndFeeds = [&] {
-        SwitchNewsReaderMode(fromFeedButton ? 2 : 1, false);
-        if (!FeedManagerHasItems()) {
-            LoadFeedsFromINI();
-            InitializeNewsFilterCombo();
-        }
+        SwitchModeAndLoadFeeds(fromFeedButton ? 2 : 1);
         if (newStories) {
             if (rbShowStatusNew->isChecked())
                 rbShowStatusAll->setChecked(true);
@@ -473,12 +469,17 @@ void TNewsModule::NewsfeedsPageShown()
     BuildNewsPage();
     if (m_showingByCommand)
         return;
-    SwitchNewsReaderMode(1, false);
+    SwitchModeAndLoadFeeds(1);
+    SortHeadlinesByFirstColumn();
+}
+
+void TNewsModule::SwitchModeAndLoadFeeds(int mode)
+{
+    SwitchNewsReaderMode(mode, false);
     if (!FeedManagerHasItems()) {
         LoadFeedsFromINI();
         InitializeNewsFilterCombo();
     }
-    SortHeadlinesByFirstColumn();
 }
 
 void TNewsModule::SortHeadlinesByFirstColumn()
