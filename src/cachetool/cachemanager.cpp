@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <fcntl.h>
@@ -130,6 +131,7 @@ TfrmCacheMgr::TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, T
 TfrmCacheMgr::~TfrmCacheMgr()
 {
     delete m_fullScreen;
+    RemoveTempFiles();
     // The large picture panel lives in the movie area; the movie area must not delete it.
     pnlPicCache.setParent(this);
 }
@@ -792,6 +794,27 @@ void TfrmCacheMgr::StampActivity()
     iActivityTicks = iScanEndTicks = Clock.GetTickCount();
 }
 
+void TfrmCacheMgr::HandOn(const QString &file)
+{
+    if (!file.isEmpty())
+        m_handedOn.insert(QFileInfo(file).absoluteFilePath());
+}
+
+void TfrmCacheMgr::RemoveTempFiles()
+{
+    if (m_tempDir.isEmpty() || !QFileInfo(m_tempDir).isDir())
+        return;
+    // The cookie texts hold the user's cookies in the clear: they never outlive the tool. Nor do
+    // the players' extracts; a file another program was given to open stays for it (the folder
+    // then stays, holding only those).
+    QDir(m_tempDir + QStringLiteral("cookies/")).removeRecursively();
+    const QDir dir(m_tempDir);
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!m_handedOn.contains(file.absoluteFilePath()))
+            QFile::remove(file.absoluteFilePath());
+    QDir().rmdir(m_tempDir);
+}
+
 QString TfrmCacheMgr::ExtractToTemp(const TCacheEntry &entry, const QString &name)
 {
     QDir().mkpath(m_tempDir);
@@ -1145,7 +1168,10 @@ void TfrmCacheMgr::UndocktheWindowsMediaPlayer1Click()
         return;
     // The desktop's own player takes the media on; the embedded one goes.
     QString error;
-    if (!WMPlayer1->URL().isEmpty() && !WMPlayer1->switchToPlayerApplication(&error) && !bClosing)
+    const QString media = WMPlayer1->URL();
+    const QUrl mediaUrl(media);
+    HandOn(mediaUrl.isLocalFile() ? mediaUrl.toLocalFile() : media);
+    if (!media.isEmpty() && !WMPlayer1->switchToPlayerApplication(&error) && !bClosing)
         MessageDlgCacheTool(QStringLiteral("Message"), QStringLiteral("\r\r") + error + QLatin1Char('\r'),
                             QMessageBox::Information);
     WMPlayer1.reset();
@@ -1343,7 +1369,9 @@ std::optional<QString> TfrmCacheMgr::SelectedFileForOpening()
     bCacheBusy = true;
     QString name = row->text(ColName);
     AddTypeExtension(row->text(ColExt), name);
-    return ExtractToTemp(*EntryOfRow(row), name);
+    const QString file = ExtractToTemp(*EntryOfRow(row), name);
+    HandOn(file);
+    return file;
 }
 
 void TfrmCacheMgr::btnOpenSelectedClick()

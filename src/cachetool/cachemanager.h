@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
@@ -262,7 +263,12 @@ private:
     TPrefStore &Prefs;
     THelperClock &Clock;
     QList<TCacheEntry> m_entries;
+    // The tool's own folder for files taken out of the cache and for the cookie copies; it goes
+    // when the tool closes, but for the files handed on to other programs (m_handedOn).
     QString m_tempDir;
+    QSet<QString> m_handedOn;
+    void HandOn(const QString &file);
+    void RemoveTempFiles();
     QWidget *m_fullScreen = nullptr;
     class QHBoxLayout *m_smallPicSlot = nullptr; // where the small picture panel sits
     TSoundPlayer *m_sound = nullptr;

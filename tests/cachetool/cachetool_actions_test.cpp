@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -136,6 +137,13 @@ protected:
                 return;
             }
         FAIL() << "no menu entry " << entry.toStdString();
+    }
+
+    // The tool's folder for files it takes out of the cache.
+    static QString toolTempFolder()
+    {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+            .filePath(QStringLiteral("cvncache-%1").arg(QCoreApplication::applicationPid()));
     }
 
     bool menuEntryVisible(const QString &entry)
@@ -368,6 +376,17 @@ TEST_F(CacheToolActions, OpenWithStartsTheChosenProgramWithTheFileAsOneArgument)
     QFile opened(given.at(1));
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll(), png);
+    opened.close();
+
+    // The file given to the viewer outlives the tool; nothing else of the tool's is left.
+    tool.reset();
+    EXPECT_TRUE(QFileInfo::exists(given.at(1)));
+    EXPECT_EQ(QDir(toolTempFolder())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .join(u'|')
+                  .toStdString(),
+              QFileInfo(given.at(1)).fileName().toStdString());
+    QDir(toolTempFolder()).removeRecursively();
 }
 
 TEST_F(CacheToolActions, CookiesAreRowsOfTheirHostAndPathCopiedAsTextAndDeleted)
@@ -410,6 +429,11 @@ TEST_F(CacheToolActions, CookiesAreRowsOfTheirHostAndPathCopiedAsTextAndDeleted)
     QTest::mouseClick(&tool->btnRemoveCheckedCache, Qt::LeftButton);
     ASSERT_EQ(tool->CacheListView.topLevelItemCount(), 1);
     EXPECT_NE(row(QStringLiteral("shop.example.org/cart")), nullptr);
+
+    // The cookies' texts, in the clear, go with the tool.
+    ASSERT_FALSE(QDir(toolTempFolder() + QStringLiteral("/cookies")).isEmpty());
+    tool.reset();
+    EXPECT_FALSE(QFileInfo::exists(toolTempFolder()));
 }
 
 TEST(CacheToolOpenWith, ExecLinesBecomeArgumentLists)
