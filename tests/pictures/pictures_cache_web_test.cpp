@@ -44,9 +44,12 @@ protected:
     }
     void TearDown() override
     {
-        PicturePageTest::TearDown();
+        // The profile closes before its folder goes: closing, the engine writes its cache's index,
+        // which would make the folder again.
+        destroyWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TWebProfile::close();
+        PicturePageTest::TearDown();
     }
     bool cacheHolds(const QString &address) const
     {
