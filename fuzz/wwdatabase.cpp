@@ -11,12 +11,26 @@
 #include "wordprocessor/wwengine/wwerrors.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+std::string DictionaryPath()
+{
+    return "/tmp/corvalon-fuzz-wwdatabase-" + std::to_string(getpid()) + ".gm3";
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const std::string path = "/tmp/corvalon-fuzz-wwdatabase-" + std::to_string(getpid()) + ".gm3";
+    // The input goes to a file of this process's own, which goes when the process ends.
+    static const std::string path = [] {
+        std::atexit([] { std::remove(DictionaryPath().c_str()); });
+        return DictionaryPath();
+    }();
     if (std::FILE *f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
