@@ -94,7 +94,7 @@ TEST_F(CacheToolWeb, CachedPicturesSoundAndDocumentAreListedAndCopiedByteForByte
         return r;
     });
 
-    const QString user = tree->path(QStringLiteral("data/Corvalon Web Browser/bob/"));
+    const QString user = programFolder(QStringLiteral("bob"));
     TWebProfile *profile = TWebProfile::openForUser(user);
     ASSERT_TRUE(profile->isPersistent());
     {

@@ -9,7 +9,6 @@
 #include "platform/modalseam.h"
 #include "platform/webprofile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -22,14 +21,8 @@ class PictureCacheWebTest : public PicturePageTest
 protected:
     void SetUp() override
     {
-        // The profile lives in the test program's own home, not in this test's: after a profile
-        // closes, the engine still writes its cache's index and its network state on threads of
-        // its own, and would make a removed folder again. The program's home goes after the engine
-        // has shut down.
-        static int profiles = 0;
-        const QString programHome = QDir::homePath();
         PicturePageTest::SetUp();
-        profile = TWebProfile::openForUser(programHome + QStringLiteral("/picture-cache-profile-%1/").arg(++profiles));
+        profile = TWebProfile::openForUser(programFolder(QStringLiteral("picture-cache-profile")));
         ASSERT_TRUE(profile->isPersistent());
         const QByteArray png = pictureBytes("PNG", 64, 48, Qt::darkCyan);
         server.route("/img/kept.png", [this, png](const TestHttpServer::Request &) {

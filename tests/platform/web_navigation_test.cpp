@@ -537,7 +537,7 @@ TEST_F(WebTest, ScriptErrorsAreReportedAndCanStopScripts)
 
 TEST_F(WebTest, UserProfileKeepsItsDataInTheUsersFolder)
 {
-    const QString folder = tree->path("home/.local/share/Corvalon Web Browser/someone/");
+    const QString folder = programFolder(QStringLiteral("someone"));
     TWebProfile *profile = TWebProfile::openForUser(folder);
     ASSERT_TRUE(profile->isPersistent());
     EXPECT_EQ(QDir(profile->storagePath()).absolutePath(), QDir(folder + "webdata").absolutePath());
@@ -567,7 +567,7 @@ TEST_F(WebTest, UserProfileKeepsItsDataInTheUsersFolder)
 // disk; once the other lets go, the user's own opens.
 TEST_F(WebTest, UserProfileIsKeptByOneProcessAtATime)
 {
-    const QString folder = tree->path("home/.local/share/Corvalon Web Browser/someone/");
+    const QString folder = programFolder(QStringLiteral("someone"));
     QDir().mkpath(folder);
     const int other = ::open(QFile::encodeName(folder + "webdata.lock").constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(other, 0);

@@ -71,8 +71,15 @@ QString TempUserTree::installDir() const
 
 void TempHomeTest::SetUp()
 {
+    m_programHome = QDir::homePath();
     tree = std::make_unique<TempUserTree>();
     ASSERT_TRUE(tree->isValid());
+}
+
+QString TempHomeTest::programFolder(const QString &name) const
+{
+    static int folders = 0;
+    return m_programHome + QStringLiteral("/%1-%2/").arg(name).arg(++folders);
 }
 
 void TempHomeTest::TearDown()

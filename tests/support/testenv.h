@@ -40,6 +40,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
     std::unique_ptr<TempUserTree> tree;
+    // A folder of its own for this test in the test program's home, which goes only when the
+    // program ends, after the web engine has shut down: for a web profile, which the engine still
+    // writes on threads of its own after the profile closes (it would make a removed folder again).
+    QString programFolder(const QString &name) const;
+
+private:
+    QString m_programHome;
 };
 
 // Scripts the modal seam for one scope: dialogs record and answer at once, never block.
