@@ -49,9 +49,12 @@ Entry load(const QString &programFolder, QString *error)
         *error = QStringLiteral("Corvalon: %1 was not found in %2").arg(QLatin1String(kFileName), searched);
         return nullptr;
     }
-    // Every symbol is resolved here: a library that does not fit fails now, with the loader's
-    // reason, and not in the middle of the start.
-    void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound when first called, as in any program: binding all of the library's
+    // two thousand imports here held the start up by about 3 ms, and a start calls fewer than
+    // half of them. A library that does not fit still fails here, with the loader's reason: the
+    // loader checks the symbol versions it needs (Qt's public "Qt_6" set, whose symbols stay) and
+    // resolves every data symbol, vtables and type information included, as it loads.
+    void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     void *entry = library ? ::dlsym(library, kEntryName) : nullptr;
     if (!entry) {
         const char *reason = ::dlerror();
