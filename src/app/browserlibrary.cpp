@@ -50,8 +50,8 @@ Entry load(const QString &programFolder, QString *error)
         return nullptr;
     }
     // Functions are bound when first called, as in any program: binding all of the library's
-    // two thousand imports here held the start up by about 3 ms, and a start calls fewer than
-    // half of them. A library that does not fit still fails here, with the loader's reason: the
+    // function imports here (about two thousand) held the start up by about 4 ms, and a start
+    // calls fewer than half of them. A library that does not fit still fails here, with the loader's reason: the
     // loader checks the symbol versions it needs (Qt's public "Qt_6" set, whose symbols stay) and
     // resolves every data symbol, vtables and type information included, as it loads.
     void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
