@@ -212,6 +212,15 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
                 return !browser->IsModalUIUp();
             }));
         }
+        // A later try goes to the page anew from the links page: sent to the address the tab
+        // stands at, the wait below could end on the document still there (its picture keeps it
+        // interactive) before the new one came, and the rest would fall on the old one.
+        if (wb->LocationURL() == self) {
+            ASSERT_TRUE(restPointerAt(QPoint(700, 400), true)); // off the links of both pages
+            const QString links = url(QStringLiteral("/links"));
+            ASSERT_TRUE(browser->Navigation->Go(wb, links));
+            ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == links && wb->ReadyState() == READYSTATE_COMPLETE; }));
+        }
         const qint64 start = clock.monotonicMs();
         ASSERT_TRUE(browser->Navigation->Go(wb, self));
         ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == self && wb->ReadyState() == READYSTATE_INTERACTIVE; }));

@@ -139,14 +139,20 @@ protected:
     }
 
     // Rests the pointer on `at` until the window records `link` as the link under it. Every move
-    // is looked up (a page's address sets its own spacing of look-ups).
+    // is looked up (a page's address sets its own spacing of look-ups). A document that arrives
+    // just after the move takes the element under the pointer with the old one; the pointer then
+    // comes to rest again, as a hand would move it again.
     bool restOnLink(const QPoint &at, const QString &link)
     {
         browser->Navigation->iPageMouseMoveIntervalMs = -1;
-        return restPointerAt(at, true) && waitFor([&] {
-                   tick();
-                   return browser->Navigation->sHRefUnderMouse == link;
-               });
+        const auto recorded = [&] {
+            tick();
+            return browser->Navigation->sHRefUnderMouse == link;
+        };
+        for (int round = 0; round < 3; ++round)
+            if (restPointerAt(at, true) && waitFor(recorded, 6000))
+                return true;
+        return false;
     }
 
     // The position of a slot's tab on its layer, -1 when the slot has no tab.
