@@ -51,9 +51,10 @@ Entry load(const QString &programFolder, QString *error)
     }
     // Functions are bound when first called, as in any program: binding all of the library's
     // function imports here (about two thousand) held the start up by about 4 ms, and a start
-    // calls fewer than half of them. A library that does not fit still fails here, with the loader's reason: the
-    // loader checks the symbol versions it needs (Qt's public "Qt_6" set, whose symbols stay) and
-    // resolves every data symbol, vtables and type information included, as it loads.
+    // calls fewer than half of them. A library that does not fit still fails here, with the
+    // loader's reason: the loader checks the symbol versions it needs (Qt's public "Qt_6" set,
+    // whose symbols stay) and resolves every data symbol, vtables and type information included,
+    // as it loads.
     void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     void *entry = library ? ::dlsym(library, kEntryName) : nullptr;
     if (!entry) {

@@ -217,9 +217,7 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
         // interactive) before the new one came, and the rest would fall on the old one.
         if (wb->LocationURL() == self) {
             ASSERT_TRUE(restPointerAt(QPoint(700, 400), true)); // off the links of both pages
-            const QString links = url(QStringLiteral("/links"));
-            ASSERT_TRUE(browser->Navigation->Go(wb, links));
-            ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == links && wb->ReadyState() == READYSTATE_COMPLETE; }));
+            ASSERT_TRUE(load(QStringLiteral("/links"), QStringLiteral("  Links ")));
         }
         const qint64 start = clock.monotonicMs();
         ASSERT_TRUE(browser->Navigation->Go(wb, self));
