@@ -1169,12 +1169,14 @@ void TfrmCacheMgr::UndocktheWindowsMediaPlayer1Click()
     // The desktop's own player takes the media on; the embedded one goes.
     QString error;
     const QString media = WMPlayer1->URL();
-    if (!media.isEmpty() && WMPlayer1->switchToPlayerApplication(&error)) {
-        const QUrl mediaUrl(media);
-        HandOn(mediaUrl.isLocalFile() ? mediaUrl.toLocalFile() : media);
-    } else if (!media.isEmpty() && !bClosing) {
-        MessageDlgCacheTool(QStringLiteral("Message"), QStringLiteral("\r\r") + error + QLatin1Char('\r'),
-                            QMessageBox::Information);
+    if (!media.isEmpty()) {
+        if (WMPlayer1->switchToPlayerApplication(&error)) {
+            const QUrl mediaUrl(media);
+            HandOn(mediaUrl.isLocalFile() ? mediaUrl.toLocalFile() : media);
+        } else if (!bClosing) {
+            MessageDlgCacheTool(QStringLiteral("Message"), QStringLiteral("\r\r") + error + QLatin1Char('\r'),
+                                QMessageBox::Information);
+        }
     }
     WMPlayer1.reset();
     pnlWMPlayer1.lower();
