@@ -324,7 +324,16 @@ bool UpgradeUserProgramFolder(const QString &installFolder, const QString &userP
             *error = QStringLiteral("%1 could not be written").arg(to);
             return false;
         }
-        QFile::setPermissions(to, QFileInfo(from).permissions());
+        // The copy keeps the installed file's date, as a copy of a program file does: the next
+        // comparison then finds the two equal whatever the clock says. Dated at the moment of
+        // copying, an installed file dated ahead of the clock would stay newer, and every start
+        // would upgrade and restart again.
+        const QFileInfo source(from);
+        QFile copy(to);
+        if (copy.open(QIODevice::ReadOnly))
+            copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+        copy.close();
+        QFile::setPermissions(to, source.permissions());
         if (replaced)
             *replaced << pair.name;
     }

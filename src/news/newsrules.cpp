@@ -54,6 +54,18 @@ QString DayKey(const QDateTime &d)
     return AmPm(d, "ddd MMM d yy");
 }
 
+// How many weeks (Monday first, as ISO 8601 counts them) lie between the week of `when` and the
+// week of `now`: 0 for the same week, 1 for the week before. Week numbers alone repeat at the
+// year's turn (30 December 2024 and 1 January 2024 are both in a week 1), so the weeks are told
+// apart by their Mondays.
+qint64 WeeksBetween(const QDate &when, const QDate &now)
+{
+    const QDate mondayWhen = when.addDays(1 - when.dayOfWeek());
+    const QDate mondayNow = now.addDays(1 - now.dayOfWeek());
+    const qint64 days = mondayWhen.daysTo(mondayNow);
+    return days >= 0 ? days / 7 : -1;
+}
+
 QString LongDate(const QDateTime &d)
 {
     return AmPm(d, "ddd MMM d yy hh:mm ap");
@@ -153,11 +165,10 @@ QString LastUpdateText(const QDateTime &when, const QDateTime &now, bool editDia
     if (DayKey(when) == DayKey(now))
         return QStringLiteral("  ") + AmPm(when, "h:mm ap") + QStringLiteral(" (today)");
     const bool sameYear = when.date().year() == now.date().year();
-    const int weekWhen = when.date().weekNumber();
-    const int weekNow = now.date().weekNumber();
-    if (sameYear && weekWhen == weekNow)
+    const qint64 weeksBack = WeeksBetween(when.date(), now.date());
+    if (sameYear && weeksBack == 0)
         return QStringLiteral(" ") + AmPm(when, "dddd") + QStringLiteral(" ") + AmPm(when, "hh:mm ap");
-    if (sameYear && weekWhen == weekNow - 1)
+    if (sameYear && weeksBack == 1)
         return QStringLiteral("Last ") + AmPm(when, "dddd") + QStringLiteral(" ") + AmPm(when, "hh:mm ap");
     return editDialog ? QStringLiteral("(unknown)") : LongDate(when);
 }
@@ -167,11 +178,10 @@ QString FriendlyDate(const QDateTime &when, const QDateTime &now)
     if (DayKey(when) == DayKey(now))
         return QStringLiteral("  Today at ") + AmPm(when, "hh:mm ap");
     const bool sameYear = when.date().year() == now.date().year();
-    const int weekWhen = when.date().weekNumber();
-    const int weekNow = now.date().weekNumber();
-    if (sameYear && weekWhen == weekNow)
+    const qint64 weeksBack = WeeksBetween(when.date(), now.date());
+    if (sameYear && weeksBack == 0)
         return QStringLiteral(" ") + AmPm(when, "dddd") + QStringLiteral(" at ") + AmPm(when, "hh:mm ap");
-    if (weekNow - weekWhen == 1 && sameYear)
+    if (sameYear && weeksBack == 1)
         return QStringLiteral("Last ") + AmPm(when, "dddd") + QStringLiteral(" at ") + AmPm(when, "hh:mm ap");
     return LongDate(when);
 }

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -119,9 +120,11 @@ int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
         struct stat st
         {
         };
-        // Only a plain file of this user, not written to for the given time.
+        // Only a plain file of this user, not written to for the given time. A time as far ahead
+        // of the clock counts as old as well: the clock was set back after the write was cut
+        // off, and such a file would otherwise stay for good.
         if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
-            now - qint64(st.st_mtime) < minimumAgeSeconds)
+            std::llabs(now - qint64(st.st_mtime)) < minimumAgeSeconds)
             continue;
         if (::unlink(native.constData()) == 0)
             ++removed;

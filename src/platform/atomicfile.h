@@ -17,8 +17,9 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, LinkAtTar
 bool writeFileAtomically(const QString &path, const QByteArray &bytes); // FollowLink
 
 // Removes from `folder` (not below it) the temporary files of writeFileAtomically that are
-// older than `minimumAgeSeconds`: those an interrupted write left. A younger one may belong to
-// a write that is still going on in another process, and is kept, as is anything else.
+// older than `minimumAgeSeconds` (or dated as far ahead of the clock): those an interrupted write
+// left. A younger one may belong to a write that is still going on in another process, and is
+// kept, as is anything else.
 // Returns how many files were removed.
 int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds = 10 * 60);
 

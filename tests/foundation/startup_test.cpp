@@ -532,6 +532,7 @@ TEST_F(StartupFolders, LeftoversOfInterruptedWritesAreRemovedFromTheUsersFolders
     }
     const QString fresh = sUserKvdatDir + QStringLiteral(".uprf.ini.partial-9z8y7x6w");
     writeFile(fresh);
+    setDate(fresh, QDateTime::currentDateTime()); // as the clock the sweep reads has it
 
     EXPECT_EQ(RemoveStaleWriteLeftovers(), 3);
     for (const QString &file : stale)
@@ -602,6 +603,30 @@ TEST_F(StartupFolders, UpgradeIsOfferedForInstallCopiesMoreThan121SecondsNewer)
     EXPECT_FALSE(NewerProgramFilesInstalled(UpgradeFilePairs(inst, user, tree->path(QStringLiteral("running")))));
     QFile::remove(user + QStringLiteral("CVNCacheMediaTool"));
     EXPECT_TRUE(NewerProgramFilesInstalled(UpgradeFilePairs(inst, user, tree->path(QStringLiteral("running")))));
+}
+
+TEST_F(StartupFolders, AnUpgradedCopyKeepsTheInstalledDateSoAnInstallDatedAheadOfTheClockIsCopiedOnce)
+{
+    // An install folder whose files are dated a day ahead of the clock (a package built on a
+    // machine whose clock was ahead): one upgrade, then nothing newer, or every start would
+    // upgrade and restart again.
+    const QString user = inst + QStringLiteral("alice/");
+    const QDateTime ahead = QDateTime::currentDateTime().addDays(1);
+    for (const char *name : { "Corvalon", "CVNCacheMediaTool" }) {
+        writeFile(inst + QLatin1String(name), "new");
+        setDate(inst + QLatin1String(name), ahead);
+        writeFile(user + QLatin1String(name), "old");
+        setDate(user + QLatin1String(name), QDateTime::currentDateTime().addDays(-1));
+    }
+    QStringList replaced;
+    QString error;
+    ASSERT_TRUE(UpgradeUserProgramFolder(inst, user, &replaced, &error)) << error.toStdString();
+    EXPECT_EQ(replaced, (QStringList { QStringLiteral("Corvalon"), QStringLiteral("CVNCacheMediaTool") }));
+    EXPECT_EQ(QFileInfo(user + QStringLiteral("Corvalon")).lastModified(), QFileInfo(inst + QStringLiteral("Corvalon")).lastModified());
+    EXPECT_FALSE(NewerProgramFilesInstalled(UpgradeFilePairs(inst, user, user + QStringLiteral("Corvalon"))));
+    replaced.clear();
+    ASSERT_TRUE(UpgradeUserProgramFolder(inst, user, &replaced, &error));
+    EXPECT_TRUE(replaced.isEmpty()) << replaced.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(StartupFolders, RegistryWriterEnsuresKeysForAnEmptyKindAndLeavesEqualValues)

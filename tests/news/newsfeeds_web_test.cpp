@@ -4,6 +4,7 @@
 // (feed links that are not web addresses are refused); the timed batch fills the story list from
 // several feeds, http and https, records each feed once, and lets a failing feed wait.
 #include "support/browserpagefixture.h"
+#include "support/testenv.h"
 #include "support/tlsserver.h"
 
 #include "foundation/imgbtn.h"
@@ -40,8 +41,9 @@ QByteArray Rss(const QByteArray &title, const QByteArray &items)
         items + "\n</channel></rss>";
 }
 
+// Stories published two hours ago: the reader keeps only stories younger than its age limit.
 QByteArray Item(const QByteArray &title, const QByteArray &link, const QByteArray &description,
-                const QByteArray &date = "Tue, 15 Dec 2026 10:00:00 GMT")
+                const QByteArray &date = InternetDateAgo(2 * 3600))
 {
     return "<item><title>" + title + "</title><link>" + link + "</link><description>" + description +
         "</description><pubDate>" + date + "</pubDate></item>\n";

@@ -187,6 +187,26 @@ TEST(NewsRulesTest, DatesReadAsTheListsShowThem)
     EXPECT_EQ(LastUpdateText({}, now, false), QStringLiteral("(new)"));
     // New Year's Day 2027 still lies in ISO week 53 of 2026: the week before is another year.
     EXPECT_EQ(FriendlyDate(At(2026, 12, 23, 8, 0), At(2027, 1, 1, 8, 0)), QStringLiteral("Wed Dec 23 26 08:00 am"));
+    // Week numbers repeat within a year at its turn: 30 December 2024 lies in week 1 of 2025, as
+    // 2 January 2024 lay in week 1 of 2024, a year before; the Friday before it was in week 52.
+    const struct
+    {
+        QDateTime when, now;
+        const char *friendly;
+    } turns[] = {
+        { At(2024, 1, 2, 8, 0), At(2024, 12, 30, 8, 0), "Tue Jan 2 24 08:00 am" },
+        { At(2024, 12, 27, 8, 0), At(2024, 12, 30, 8, 0), "Last Friday at 08:00 am" },
+        { At(2027, 1, 1, 8, 0), At(2027, 1, 3, 8, 0), " Friday at 08:00 am" },
+        { At(2026, 12, 28, 8, 0), At(2027, 1, 4, 8, 0), "Mon Dec 28 26 08:00 am" },
+        { At(2027, 1, 1, 8, 0), At(2027, 1, 4, 8, 0), "Last Friday at 08:00 am" },
+        { At(2027, 1, 2, 8, 0), At(2027, 12, 31, 8, 0), "Sat Jan 2 27 08:00 am" },
+    };
+    for (const auto &t : turns) {
+        EXPECT_EQ(FriendlyDate(t.when, t.now).toStdString(), t.friendly);
+        EXPECT_EQ(LastUpdateText(t.when, t.now, false),
+                  QString::fromLatin1(t.friendly).replace(QLatin1String(" at "), QLatin1String(" ")))
+            << t.friendly;
+    }
 
     EXPECT_EQ(FullDateText(At(2026, 3, 5, 15, 4, 9)), QStringLiteral("3/5/2026 3:04:09 PM"));
     EXPECT_EQ(ParseFullDate(QStringLiteral("3/5/2026 3:04:09 PM")), At(2026, 3, 5, 15, 4, 9));

@@ -3,6 +3,7 @@
 // to the front; on the add-tab panel it opens in a new tab; either way it is marked read. A story
 // whose link is a script is refused and stays unread; a drop elsewhere does nothing.
 #include "support/browserpagefixture.h"
+#include "support/testenv.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
@@ -22,7 +23,7 @@ namespace {
 QByteArray Item(const QByteArray &title, const QByteArray &link)
 {
     return "<item><title>" + title + "</title><link>" + link + "</link><description>about " + title +
-        "</description><pubDate>Tue, 15 Dec 2026 10:00:00 GMT</pubDate></item>\n";
+        "</description><pubDate>" + InternetDateAgo(2 * 3600) + "</pubDate></item>\n";
 }
 
 } // namespace

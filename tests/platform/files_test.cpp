@@ -94,7 +94,10 @@ TEST_F(FilesTest, StaleTemporaryFilesOfInterruptedWritesAreRemovedAndNothingElse
     };
     QDir().mkpath(dir);
     make(QStringLiteral(".uprf.ini.partial-a1b2c3d4"), old); // left by a killed write: removed
+    // left before the clock was set back an hour: removed too
+    make(QStringLiteral(".uprf.ini.partial-f0f0f0f0"), QDateTime::currentDateTime().addSecs(3600));
     make(QStringLiteral(".uprf.ini.partial-e5f6g7h8"), QDateTime::currentDateTime()); // a write going on
+    make(QStringLiteral(".uprf.ini.partial-e5e5e5e5"), QDateTime::currentDateTime().addSecs(60)); // and one a clock apart
     make(QStringLiteral("uprf.ini.partial-a1b2c3d4"), old); // not hidden: not the writer's
     make(QStringLiteral(".uprf.ini.partial-A1B2C3D4"), old);
     make(QStringLiteral(".uprf.ini.partial-a1b2c3"), old);
@@ -102,12 +105,12 @@ TEST_F(FilesTest, StaleTemporaryFilesOfInterruptedWritesAreRemovedAndNothingElse
     QDir().mkpath(dir + QStringLiteral(".sub.partial-a1b2c3d4")); // a folder
     ASSERT_TRUE(QFile::link(dir + QStringLiteral("uprf.ini"), dir + QStringLiteral(".x.partial-b1b2c3d4")));
 
-    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 2);
     QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
-    EXPECT_EQ(left, (QStringList { ".sub.partial-a1b2c3d4", ".uprf.ini.partial-A1B2C3D4", ".uprf.ini.partial-a1b2c3",
-                                   ".uprf.ini.partial-e5f6g7h8", ".x.partial-b1b2c3d4", "uprf.ini",
-                                   "uprf.ini.partial-a1b2c3d4" }));
+    EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(),
+              ".sub.partial-a1b2c3d4 .uprf.ini.partial-A1B2C3D4 .uprf.ini.partial-a1b2c3 .uprf.ini.partial-e5e5e5e5 "
+              ".uprf.ini.partial-e5f6g7h8 .x.partial-b1b2c3d4 uprf.ini uprf.ini.partial-a1b2c3d4");
     EXPECT_EQ(removeStaleTemporaryFiles(QString()), 0); // never the current folder
 }
 

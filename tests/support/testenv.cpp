@@ -3,10 +3,12 @@
 #include "platform/modalseam.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 TempUserTree::TempUserTree()
 {
@@ -104,6 +106,13 @@ void WriteTestFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
     f.write(bytes);
+}
+
+QByteArray InternetDateAgo(qint64 secondsAgo)
+{
+    return QLocale::c()
+        .toString(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toLatin1();
 }
 
 void CopyFolder(const QString &from, const QString &to)

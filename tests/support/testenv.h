@@ -62,6 +62,10 @@ public:
 // Writes `bytes` as the whole file at `path`, making its folders; the test fails when it cannot.
 void WriteTestFile(const QString &path, const QByteArray &bytes);
 
+// An Internet date (RFC 822, as feeds and HTTP headers write it) `secondsAgo` before the clock
+// the code under test reads. Fixtures give dates relative to now, so that they hold on any day.
+QByteArray InternetDateAgo(qint64 secondsAgo);
+
 // Copies every file below `from` (hidden ones too) into `to`, keeping the sub-folders; both end
 // in "/". Used to lay out an install folder's shared data.
 void CopyFolder(const QString &from, const QString &to);
