@@ -327,8 +327,9 @@ void TfrmCorvalonMain::LoadStartupSettings()
         ini = TMemIniFile(fileName, &ok);
     }
     if (!ok) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rCorval has encountered an error and needs to close.\r\r(You "
-                                                  "may need to restart your computer to use Corval.)"));
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rCorval has encountered an error and needs to close.\r\r(Its "
+                                                  "settings file %1 could not be read.)")
+                                       .arg(fileName));
         QuitAtStart();
         return;
     }

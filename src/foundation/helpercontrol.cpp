@@ -83,10 +83,9 @@ int LaunchStashprobeMediaTool()
                 CreateMessageDlgForm();
             frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't show me this again"));
             MessageDlgCorval(QStringLiteral("Feature Requirements"),
-                             QStringLiteral("\rThe Corvalon Stashprobe requires Adobe Flash version 10 or higher and "
-                                            "Microsoft Windows Media Player version 9 or higher for cached movie and "
-                                            "mp3/audio preview support. Both of these can be downloaded for free from "
-                                            "their respective vendors."),
+                             QStringLiteral("\rThe Corvalon Stashprobe plays cached movies and mp3/audio files through "
+                                            "the desktop's media framework (GStreamer), which Corvalon installs with "
+                                            "it. Flash objects are not played: their bytes are shown instead."),
                              kGlyphInformation, kButtonsOK, 780, TfrmMessageDlg::Variant::MainWindow);
             if (frmMessageDlg->chkBoxDontShow->isChecked() && !sUserKvdatDir.isEmpty())
                 prefs.Write(wonce::StshPrbRqs, true);

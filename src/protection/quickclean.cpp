@@ -115,11 +115,11 @@ TfrmQuickClean::TfrmQuickClean(QWidget *parent, TPrivacyModule &privacy)
     cbxClearCVNSessionAutosaveQGs =
         box("cbxClearCVNSessionAutosaveQGs", QStringLiteral(" Corval Session Autosave QuickGroups"), true);
     cbxClearWindowsTempDirs = box("cbxClearWindowsTempDirs",
-                                  QStringLiteral(" Clear the 'Windows\\temp' and Windows user 'Local settings\\temp' "
-                                                 "directories"),
+                                  QStringLiteral(" Clear Corval's own temporary folder ('kvdat/temp' in the user's data "
+                                                 "folder)"),
                                   false);
     cbxClearWindowsTempDirs->setToolTip(QStringLiteral(
-        "Many pages with active content use these temporary windows directories to store temporary data"));
+        "Corval keeps the temporary data of pages, previews and downloads in this folder"));
 
     btnCleanCheckedOnly = button("btnCleanCheckedOnly", QStringLiteral(" Clean Up All Checked Items "));
     btnDeleteAllIEItems = button("btnDeleteAllIEItems", QStringLiteral(" Clean Up All Internet Explorer Items... "));

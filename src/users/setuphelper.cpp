@@ -450,8 +450,8 @@ void TfrmCorvalSetupHelper::btnCreateAcct2ndPanelClick()
     if (result.completed) {
         SimpleCorvalInfoMessage(QStringLiteral("\rNew Corvalon User Created.\r\r") + shortcutText +
                                 QStringLiteral("\r\r") +
-                                QStringLiteral("(After creating one or more new Corvalon users it is recommended "
-                                               "that you restart your computer.)"));
+                                QStringLiteral("(The new user can start Corvalon at once: choose the user when "
+                                               "Corvalon starts.)"));
     } else {
         SimpleCorvalWarningMessage(QStringLiteral("\r\rThere was a problem creating the user '") + name +
                                    QStringLiteral("'.\r\r(one of the user's folders could not be made)"));

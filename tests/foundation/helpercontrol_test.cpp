@@ -250,7 +250,7 @@ TEST_F(HelperControlTest, CacheToolNoticeShowsUntilItsBoxIsTicked)
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     const ModalRequest shown = ModalSeam::shown().first();
     EXPECT_TRUE(shown.title.contains(QStringLiteral("Feature Requirements"))) << shown.title.toStdString();
-    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("\rThe Corvalon Stashprobe requires Adobe Flash version 10")));
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("\rThe Corvalon Stashprobe plays cached movies and mp3/audio files")));
     EXPECT_EQ(shown.extra.value(QStringLiteral("warnOnceCode")).toInt(), 780);
     EXPECT_EQ(shown.extra.value(QStringLiteral("dontShowCaption")).toString(),
               QStringLiteral(" Don't show me this again"));

@@ -190,8 +190,8 @@ TEST_F(SetupWindowTest, CreatingAUserAsksFirstAndLeadsToTheThirdPage)
     EXPECT_EQ(confirm.extra.value(QStringLiteral("glyph")).toInt(), kGlyphQuestion);
     EXPECT_EQ(shown.last().text,
               QStringLiteral("\rNew Corvalon User Created.\r\r  A desktop shortcut was created for "
-                             "\"Al\".\r\r(After creating one or more new Corvalon users it is "
-                             "recommended that you restart your computer.)\r\r"));
+                             "\"Al\".\r\r(The new user can start Corvalon at once: choose the user "
+                             "when Corvalon starts.)\r\r"));
     EXPECT_EQ(form->VisiblePage(), 3);
     EXPECT_EQ(form->CurrentUserName(), QStringLiteral("Al"));
     EXPECT_TRUE(form->eUsername->text().isEmpty());
