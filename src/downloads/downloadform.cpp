@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -559,6 +560,16 @@ std::optional<QString> TDownloadForm::ValidatorOfRow(QTreeWidgetItem *row)
 void TDownloadForm::SetValidatorOfRow(QTreeWidgetItem *row, const std::optional<QString> &validator)
 {
     row->setData(ColURL, ValidatorRole, validator ? QVariant(*validator) : QVariant());
+    // A file the server named no validator for cannot be continued safely: a resume fetches it
+    // anew. The row tells so from the first answer on, before the user pauses it: a warning
+    // sign before its name and the notice over each of its cells.
+    const QString notice = validator && validator->isEmpty() ? kCannotResumeNotice : QString();
+    if (row->toolTip(ColFileName) == notice)
+        return;
+    for (int c = 0; c < ColumnCount; ++c)
+        row->setToolTip(c, notice);
+    row->setIcon(ColFileName,
+                 notice.isEmpty() ? QIcon() : QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 TBSCB *TDownloadForm::TransferOfRow(QTreeWidgetItem *row) const
@@ -783,6 +794,7 @@ void TDownloadForm::MarkRowDone(QTreeWidgetItem *row)
     RemoveFromDLsInProgressList(row->text(ColFileName), row->text(ColURL), row->text(ColFolder));
     SetCell(row, ColStatus, kDone);
     SetCell(row, ColToGo, QStringLiteral("00:00:00"));
+    SetValidatorOfRow(row, std::nullopt); // nothing is left to resume
     FlashTheTaskBarButton(2);
     UpdateDLButtonStates();
 }

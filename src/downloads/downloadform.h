@@ -105,7 +105,9 @@ public:
     // Set on a row (its status cell) once its transfer's completion was taken.
     static constexpr int CompletionTakenRole = Qt::UserRole + 3;
     // A row's validator of its partial file (TBSCB::Validator, in its URL cell): a QString, or
-    // nothing when unknown. A resume gives it to the engine; the in-progress line keeps it.
+    // nothing when unknown. A resume gives it to the engine; the in-progress line keeps it. An
+    // empty one (the server named none) puts kCannotResumeNotice on the row (its cells' tool
+    // tips, a warning sign before the file name).
     static constexpr int ValidatorRole = Qt::UserRole + 4;
 
     // --- The rows.

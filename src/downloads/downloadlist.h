@@ -24,6 +24,11 @@ inline const QString kDone = QStringLiteral("Done");
 // The file name of a download whose name only the server's answer will give.
 inline const QString kAwaitingResponse = QStringLiteral("(awaiting response)");
 inline const QString kUnknownSize = QStringLiteral("(unknown)");
+// The notice of a row whose server named no validator (no ETag, no Last-Modified) for its file:
+// nothing tells a later request whether the server still has the file begun, so a resume
+// fetches it anew from byte 0.
+inline const QString kCannotResumeNotice =
+    QStringLiteral("This server cannot resume this download: Pause will start it again from the beginning");
 
 // The list's columns.
 enum Column {

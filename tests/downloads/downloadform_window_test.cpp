@@ -18,17 +18,20 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace DownloadList;
 
@@ -370,6 +373,88 @@ TEST_F(DownloadWindowTest, AResumeAfterTheServerChangedTheFileFetchesItAnew)
                                          "/changed/old.zip bytes=120000- \"old\"" }));
     EXPECT_FALSE(fdip().contains(restoredUrl));
     EXPECT_FALSE(fdip().contains(liveUrl));
+}
+
+// A download paused at a fifth of its file and resumed with the window's buttons, from a server
+// that answers ranges: one that names its file by an ETag or by its Last-Modified date is asked
+// for the rest only (Range with If-Range) and the file grows on from where it stopped; one that
+// names neither cannot have its file continued safely, so its row says from the first answer on
+// that Pause will start it again, and the resume fetches the whole file anew.
+TEST_F(DownloadWindowTest, PauseAndResumeContinueWhereTheServerNamesItsFileAndElseSaySo)
+{
+    const QByteArray body = TestHttpServer::downloadBytes(3000000);
+    const qsizetype cut = 600000;
+    const QByteArray date =
+        QLocale::c().toString(QDateTime::currentDateTimeUtc().addDays(-1), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+    struct Case
+    {
+        const char *name;
+        QByteArray etag, lastModified;
+        bool continues;
+    };
+    const Case cases[] = {
+        { "etag", "\"v1\"", "", true },
+        { "dated", "", date, true },
+        { "none", "", "", false },
+    };
+    openDownloadWindow();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = "/resumable/" + QByteArray(c.name) + ".bin";
+        auto answered = std::make_shared<int>(0);
+        // The first answer breaks off after a fifth of the file and then stays silent.
+        server.route(path, [&body, c, answered](const TestHttpServer::Request &) {
+            TestHttpServer::Response r;
+            r.contentType = "application/octet-stream";
+            r.acceptRanges = true;
+            r.body = body;
+            r.etag = c.etag;
+            r.lastModified = c.lastModified;
+            if ((*answered)++ == 0) {
+                r.cutAfter = cut;
+                r.stallAfterCut = true;
+            }
+            return r;
+        });
+        const QString url = server.url(QString::fromLatin1(path)).toString();
+        const QString file = downloads + QString::fromLatin1(c.name) + QStringLiteral(".bin");
+        form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() == cut; })) << QFileInfo(file).size();
+        ASSERT_EQ(status(url), kDownloading);
+        // Before the pause the row tells whether Pause will lose what has arrived.
+        const QString notice = c.continues ? QString() : kCannotResumeNotice;
+        for (int column : { int(ColStatus), int(ColFileName), int(ColProgress), int(ColFolder) })
+            EXPECT_EQ(row(url)->toolTip(column).toStdString(), notice.toStdString()) << column;
+        EXPECT_EQ(row(url)->icon(ColFileName).isNull(), c.continues);
+
+        form->ListViewEx1->clearSelection();
+        row(url)->setSelected(true);
+        form->btnPauseDownload->click();
+        ASSERT_EQ(status(url), kPaused);
+        EXPECT_EQ(QFileInfo(file).size(), cut);
+        EXPECT_EQ(row(url)->toolTip(ColFileName).toStdString(), notice.toStdString());
+
+        server.clearLog();
+        ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
+        form->btnResumeDownload->click();
+        qint64 smallest = cut;
+        ASSERT_TRUE(waitFor([&] {
+            smallest = qMin(smallest, QFileInfo(file).size());
+            return status(url) == kDone;
+        })) << status(url).toStdString();
+        EXPECT_EQ(readWholeFile(file), body);
+        QList<QByteArray> sent;
+        for (const TestHttpServer::Request &req : server.requests())
+            if (req.path == path)
+                sent << req.header("Range") + " | " + req.header("If-Range");
+        if (c.continues) {
+            EXPECT_EQ(sent, QList<QByteArray> { "bytes=" + QByteArray::number(cut) + "- | " + c.etag + c.lastModified });
+            EXPECT_EQ(smallest, cut) << "the file went on from where it stopped";
+        } else {
+            EXPECT_EQ(sent, QList<QByteArray> { " | " });
+        }
+        EXPECT_FALSE(fdip().contains(url));
+    }
 }
 
 TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessItPlays)
