@@ -195,6 +195,45 @@ TEST_F(MediaWindowTest, PlaylistRowsPlayMoveAndGoWithThePlayer)
     EXPECT_EQ(playerRows(), rows());
 }
 
+// Next from the first item of a playlist plays the second, and the second stays the one playing
+// until its end: nothing the stopped first item still reports, and nothing the window does
+// afterwards (the master timer's marking of the playing row), moves the player on once more. The
+// loop mode then takes the player to the third item only when the second has played through.
+TEST_F(MediaWindowTest, NextFromTheFirstItemPlaysTheSecondUntilItsEnd)
+{
+    const QString m3u = writeThreeWavList(); // three items of 4 s
+    altKey(Qt::Key_M);
+    chooseFile(m3u);
+    click(media->btnOpenPlaylist);
+    ASSERT_TRUE(media->WMPlayer1);
+    ASSERT_TRUE(playing(QStringLiteral("one")));
+    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->position() > 0; }));
+    IMediaPlayer *player = media->WMPlayer1.get();
+    // Each item the player goes to, with how far the item before it had played; the watch goes
+    // with the test, and its connections with it.
+    QList<QPair<int, qint64>> items;
+    qint64 reached = 0;
+    QObject watch;
+    QObject::connect(player, &IMediaPlayer::PositionChange, &watch, [&](qint64 position) {
+        if (player->currentItemIndex() == 1)
+            reached = qMax(reached, position);
+    });
+    QObject::connect(player, &IMediaPlayer::CurrentItemChange, &watch,
+                     [&] { items << qMakePair(player->currentItemIndex(), reached); });
+
+    TImgBtn *next = browser->StatusBar.btnNextMP3small;
+    ASSERT_TRUE(next->isVisible() && next->isEnabled());
+    click(next);
+    ASSERT_TRUE(playing(QStringLiteral("two"))) << player->status().toStdString();
+    ASSERT_TRUE(waitFor([&] { return media->iPlaylistPlayingIndex == 1; }));
+    ASSERT_TRUE(waitFor([&] { return player->currentItemIndex() != 1; }, 30000));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).first, 1);
+    EXPECT_EQ(items.at(1).first, 2);
+    EXPECT_GE(items.at(1).second, 3000) << "the second item was left before its end";
+    EXPECT_TRUE(playing(QStringLiteral("three")));
+}
+
 TEST_F(MediaWindowTest, AltLCyclesThePlaylistColumn)
 {
     TPanel *column = browser->FeaturePages.pnlPlaylistRight;
