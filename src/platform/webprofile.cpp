@@ -2,6 +2,7 @@
 
 #include "shellfolders.h"
 #include "webbrowser.h"
+#include "webcookiefile.h"
 #include "webdocument.h"
 #include "webengineenv.h"
 
@@ -138,6 +139,15 @@ TWebProfile::TWebProfile(QWebEngineProfile *profile, bool owned)
         m_profile->installUrlSchemeHandler(WebEngineEnv::internalScheme().toLatin1(), m_internalPages);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &TWebProfile::onDownloadRequested);
 
+    // The engine reports the cookies that change from now on, but not the ones it loads from its
+    // database (loadAllCookies() reports none of them either): those kept from an earlier run are
+    // read from the file itself, before any page can change it.
+    if (isPersistent() && m_profile->persistentCookiesPolicy() != QWebEngineProfile::NoPersistentCookies) {
+        m_cookies = WebCookieFile::ReadCookies(
+            WebCookieFile::DatabasePath(m_profile->persistentStoragePath()),
+            m_profile->persistentCookiesPolicy() == QWebEngineProfile::ForcePersistentCookies,
+            QDateTime::currentDateTimeUtc());
+    }
     QWebEngineCookieStore *store = m_profile->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &c) {
         for (QNetworkCookie &known : m_cookies) {
@@ -155,6 +165,8 @@ TWebProfile::TWebProfile(QWebEngineProfile *profile, bool owned)
         if (removed)
             Q_EMIT cookiesChanged();
     });
+    // The engine loads its database now rather than at the first page; an engine that reports
+    // the loaded cookies too only refreshes the entries read above.
     store->loadAllCookies();
 }
 

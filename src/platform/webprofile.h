@@ -48,8 +48,9 @@ public:
     void setInternalPagesFolder(const QString &folder);
     QString internalPagesFolder() const;
 
-    // Cookies of the profile, kept up to date as the engine reports them; a cookie deleted here
-    // leaves the list at once.
+    // Cookies of the profile: those kept from an earlier run (read from the engine's database as
+    // the profile opens) and those set since, kept up to date as the engine reports changes; a
+    // cookie deleted here leaves the list at once.
     QList<QNetworkCookie> cookies() const { return m_cookies; }
     void deleteCookie(const QNetworkCookie &cookie);
     void deleteAllCookies();

@@ -4,6 +4,7 @@
 #include "support/waitfor.h"
 
 #include "foundation/startupglobals.h"
+#include "platform/webcookiefile.h"
 #include "platform/webprofile.h"
 #include "platform/windirectory.h"
 #include "protection/cookiemanager.h"
@@ -11,8 +12,10 @@
 #include "protection/quickclean.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -179,6 +182,119 @@ TEST_F(PrivacyWindowTest, CookieManagerListsAndRemovesWithExemptions)
     EXPECT_EQ(listed, QStringList({ "127.0.0.1/keep" }));
     EXPECT_TRUE(refusesOther);
     EXPECT_EQ(memo, QStringLiteral("127.0.0.1\n  127.0.0.1/KEEP \n127.0.0.1/nothing"));
+}
+
+// A user's persistent profile over more than one run of the browser in this process: each run
+// opens the profile and a window, and a restart closes both and opens them again.
+class KeptCookiesTest : public PrivacyWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PrivacyWindowTest::SetUp();
+        folder = programFolder(QStringLiteral("kept-cookies"));
+        ASSERT_TRUE(TWebProfile::openForUser(folder)->isPersistent());
+    }
+    void TearDown() override
+    {
+        closeRun();
+        PrivacyWindowTest::TearDown();
+    }
+    void closeRun()
+    {
+        destroyWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TWebProfile::close();
+    }
+    // The names of the cookies the engine's database holds for the next run (session cookies,
+    // which it keeps there too, it drops as it opens).
+    QStringList storedNames() const
+    {
+        QStringList names;
+        const QString db = WebCookieFile::DatabasePath(folder + QStringLiteral("webdata"));
+        for (const QNetworkCookie &c : WebCookieFile::ReadCookies(db, false, QDateTime::currentDateTimeUtc()))
+            names << QString::fromUtf8(c.name());
+        names.sort();
+        return names;
+    }
+    // Ends the run and starts the next one. The engine writes its cookies out as the profile
+    // closes, on a thread of its own; a new process would start after that, so the next run
+    // here waits until the database holds `stored`.
+    void restart(const QStringList &stored)
+    {
+        closeRun();
+        ASSERT_TRUE(waitFor([&] { return storedNames() == stored; })) << storedNames().join(',').toStdString();
+        ASSERT_TRUE(TWebProfile::openForUser(folder)->isPersistent());
+        ModalSeam::reset();
+        ModalSeam::setScripted(true);
+        openWindow();
+    }
+    // The Cookie header of the last request for `path`.
+    QByteArray cookieSentFor(const QByteArray &path) const
+    {
+        QByteArray sent = "(not asked)";
+        for (const TestHttpServer::Request &r : server.requests())
+            if (r.path == path)
+                sent = r.header("Cookie");
+        return sent;
+    }
+
+    QString folder;
+};
+
+// The manager lists the cookies the profile kept from an earlier run, not only those set in this
+// one, and its removal reaches the engine's store: the cookie is gone after the next restart too.
+TEST_F(KeptCookiesTest, ManagerListsAndRemovesCookiesKeptFromAnEarlierRun)
+{
+    TestHttpServer::Response login;
+    login.body = "<html><head><title>Login</title></head><body>in</body></html>";
+    login.headers = { { "Set-Cookie", "login=kept; Max-Age=86400; Path=/" },
+                      { "Set-Cookie", "visit=1; Path=/visit" } };
+    server.route("/login", login);
+    server.page("/home", "<html><head><title>Home</title></head><body>home</body></html>");
+    server.page("/after", "<html><head><title>After</title></head><body>after</body></html>");
+    openWindow();
+    ASSERT_TRUE(openCautious(QStringLiteral("/login"), "Login"));
+    ASSERT_TRUE(waitFor([] { return cookieNames() == QStringList({ "login", "visit" }); }))
+        << cookieNames().join(',').toStdString();
+
+    // The next run: the site is still logged in, the session cookie is gone.
+    ASSERT_NO_FATAL_FAILURE(restart({ "login" }));
+    ASSERT_TRUE(openCautious(QStringLiteral("/home"), "Home"));
+    EXPECT_EQ(cookieSentFor("/home"), QByteArray("login=kept"));
+    QStringList listed;
+    QString found;
+    QDateTime expires;
+    fromToolsMenu<TfrmCookieMgr>("CookieManager1", [&](TfrmCookieMgr &f) {
+        listed = captions(f.CookieListView);
+        found = f.lblNumCookies->text();
+        if (QTreeWidgetItem *row = f.CookieListView->topLevelItem(0)) {
+            expires = row->data(TfrmCookieMgr::ColExpires, Qt::UserRole + 1).toDateTime();
+            f.CookieListView->clearSelection();
+            row->setSelected(true);
+        }
+        f.btnRemoveSelected->click();
+    });
+    EXPECT_EQ(listed, QStringList({ "127.0.0.1" }));
+    EXPECT_EQ(found, QStringLiteral("1"));
+    // The expiry the page gave, a day from the time it was set.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(expires > now.addSecs(86400 - 3600) && expires <= now.addSecs(86400)) << expires.toString().toStdString();
+    // The engine no longer sends the removed cookie ...
+    ASSERT_TRUE(openCautious(QStringLiteral("/after"), "After"));
+    EXPECT_EQ(cookieSentFor("/after"), QByteArray());
+
+    // ... and it stays gone in the run after.
+    ASSERT_NO_FATAL_FAILURE(restart({}));
+    server.clearLog();
+    ASSERT_TRUE(openCautious(QStringLiteral("/home"), "Home"));
+    EXPECT_EQ(cookieSentFor("/home"), QByteArray());
+    fromToolsMenu<TfrmCookieMgr>("CookieManager1", [&](TfrmCookieMgr &f) {
+        listed = captions(f.CookieListView);
+        found = f.lblNumCookies->text();
+    });
+    EXPECT_TRUE(listed.isEmpty()) << listed.join(',').toStdString();
+    EXPECT_EQ(found, QStringLiteral("0"));
 }
 
 TEST_F(PrivacyWindowTest, CleanupStartsTheHelperAndDeletesTheCheckedFiles)
