@@ -142,11 +142,11 @@ TWebProfile::TWebProfile(QWebEngineProfile *profile, bool owned)
     // The engine reports the cookies that change from now on, but not the ones it loads from its
     // database (loadAllCookies() reports none of them either): those kept from an earlier run are
     // read from the file itself, before any page can change it.
-    if (isPersistent() && m_profile->persistentCookiesPolicy() != QWebEngineProfile::NoPersistentCookies) {
-        m_cookies = WebCookieFile::ReadCookies(
-            WebCookieFile::DatabasePath(m_profile->persistentStoragePath()),
-            m_profile->persistentCookiesPolicy() == QWebEngineProfile::ForcePersistentCookies,
-            QDateTime::currentDateTimeUtc());
+    const QWebEngineProfile::PersistentCookiesPolicy policy = m_profile->persistentCookiesPolicy();
+    if (isPersistent() && policy != QWebEngineProfile::NoPersistentCookies) {
+        m_cookies = WebCookieFile::ReadCookies(WebCookieFile::DatabasePath(m_profile->persistentStoragePath()),
+                                               policy == QWebEngineProfile::ForcePersistentCookies,
+                                               QDateTime::currentDateTimeUtc());
     }
     QWebEngineCookieStore *store = m_profile->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &c) {

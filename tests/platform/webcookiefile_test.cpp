@@ -51,12 +51,14 @@ bool WriteDatabase(const QString &file, const QList<TRow> &rows, const QDateTime
                 "priority INTEGER NOT NULL,samesite INTEGER NOT NULL,source_scheme INTEGER NOT NULL,source_port "
                 "INTEGER NOT NULL,is_same_party INTEGER NOT NULL)"));
         for (const TRow &r : rows) {
-            q.prepare(QStringLiteral("INSERT INTO cookies VALUES (?, ?, '', ?, ?, x'', ?, ?, ?, ?, ?, ?, ?, 1, ?, 1, 80, 0)"));
+            q.prepare(QStringLiteral(
+                "INSERT INTO cookies VALUES (?, ?, '', ?, ?, x'', ?, ?, ?, ?, ?, ?, ?, 1, ?, 1, 80, 0)"));
             const bool persistent = r.expiresInSecs != 0;
-            for (const QVariant &v : QVariantList { EngineTime(now), QString::fromLatin1(r.host), QString::fromLatin1(r.name),
-                                                    QStringLiteral("v-") + QLatin1String(r.name), QString::fromLatin1(r.path),
-                                                    persistent ? EngineTime(now.addSecs(r.expiresInSecs)) : 0, r.secure,
-                                                    r.httpOnly, EngineTime(now), persistent, persistent, r.sameSite })
+            for (const QVariant &v :
+                 QVariantList { EngineTime(now), QString::fromLatin1(r.host), QString::fromLatin1(r.name),
+                                QStringLiteral("v-") + QLatin1String(r.name), QString::fromLatin1(r.path),
+                                persistent ? EngineTime(now.addSecs(r.expiresInSecs)) : 0, r.secure, r.httpOnly,
+                                EngineTime(now), persistent, persistent, r.sameSite })
                 q.addBindValue(v);
             ok = ok && q.exec();
         }
@@ -144,7 +146,8 @@ TEST_F(WebCookieFileTest, GivesNoCookiesForAFileThatIsNotTheEnginesDatabase)
         { "a folder", [](const QString &p) { QDir().mkpath(p); }, true },
         { "a link", [&](const QString &p) { QFile::link(elsewhere, p); }, true },
         { "not a database", [](const QString &p) { WriteTestFile(p, QByteArray(4096, 'x')); }, true },
-        { "another table", [](const QString &p) {
+        { "another table",
+          [](const QString &p) {
               QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
               db.setDatabaseName(p);
               if (db.open())

@@ -12,8 +12,8 @@
 #include "protection/quickclean.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -248,15 +248,15 @@ TEST_F(KeptCookiesTest, ManagerListsAndRemovesCookiesKeptFromAnEarlierRun)
 {
     TestHttpServer::Response login;
     login.body = "<html><head><title>Login</title></head><body>in</body></html>";
-    login.headers = { { "Set-Cookie", "login=kept; Max-Age=86400; Path=/" },
-                      { "Set-Cookie", "visit=1; Path=/visit" } };
+    login.headers = { { "Set-Cookie", "login=kept; Max-Age=86400; Path=/" }, { "Set-Cookie", "visit=1; Path=/visit" } };
     server.route("/login", login);
     server.page("/home", "<html><head><title>Home</title></head><body>home</body></html>");
     server.page("/after", "<html><head><title>After</title></head><body>after</body></html>");
     openWindow();
     ASSERT_TRUE(openCautious(QStringLiteral("/login"), "Login"));
-    ASSERT_TRUE(waitFor([] { return cookieNames() == QStringList({ "login", "visit" }); }))
-        << cookieNames().join(',').toStdString();
+    ASSERT_TRUE(waitFor([] {
+        return cookieNames() == QStringList({ "login", "visit" });
+    })) << cookieNames().join(',').toStdString();
 
     // The next run: the site is still logged in, the session cookie is gone.
     ASSERT_NO_FATAL_FAILURE(restart({ "login" }));
@@ -279,7 +279,8 @@ TEST_F(KeptCookiesTest, ManagerListsAndRemovesCookiesKeptFromAnEarlierRun)
     EXPECT_EQ(found, QStringLiteral("1"));
     // The expiry the page gave, a day from the time it was set.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    EXPECT_TRUE(expires > now.addSecs(86400 - 3600) && expires <= now.addSecs(86400)) << expires.toString().toStdString();
+    EXPECT_TRUE(expires > now.addSecs(86400 - 3600) && expires <= now.addSecs(86400))
+        << expires.toString().toStdString();
     // The engine no longer sends the removed cookie ...
     ASSERT_TRUE(openCautious(QStringLiteral("/after"), "After"));
     EXPECT_EQ(cookieSentFor("/after"), QByteArray());
