@@ -16,10 +16,13 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,7 +115,6 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
 {
     setObjectName(QStringLiteral("frmAddBiblioItem"));
     setWindowTitle(QStringLiteral("Corvalon - Add Bibliography Reference or Citation"));
-    resize(947, 527);
     auto *outer = new QHBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral(" Reference or Citation Type "), this);
     auto *types = new QVBoxLayout(group);
@@ -140,14 +142,16 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
                 SetOptionsBasedOnReferenceType();
         });
     }
+    types->addStretch(1);
     TypeButtons[0]->setChecked(true);
     outer->addWidget(group);
 
     auto *right = new QVBoxLayout;
-    right->addWidget(new QLabel(
+    auto *important = new QLabel(
         QStringLiteral("(Important:  Check all items for accuracy. Manually edit or complete as needed before adding)"),
-        this));
-    auto *grid = new QGridLayout;
+        this);
+    important->setWordWrap(true);
+    right->addWidget(important);
     const struct
     {
         const char *edit, *caption, *note;
@@ -156,36 +160,76 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
         { "EditArt_Sect_Page_Title", "Article Name or Page Title", "(if available)" },
         { "EditIssue_or_PubDate", "Published or Issue Date",
           "book example:  2003    magazine examples:  (APA) August 2005  or  (MLA) Aug. 2005" },
-        { "EditSite_Pub_BookName", "Site, Publication or Book Name", "" },
-        { "EditIssue_or_Volume", "Issue or Volume Number", "" },
-        { "EditPage_Numbers", "Page Number(s)", "example:  27-31" },
+        { "EditPublicatn_or_Site_Name", "Site/Publication/Book Name",
+          "magazine example:  Scientific American    web example:  Howstuffworks" },
+        { "EditIssueNumber", "Issue or Volume Number", "(if applicable, for magazines/journals/periodicals)" },
+        { "EditPage_Num_or_Range", "Page Number(s)", "(for print publications with page numbers)    example:  27-31" },
         { "EditPublisher_or_Owner", "Publisher or Owner", "example:  McGraw-Hill" },
         { "EditURL", "URL", "http://..." },
         { "EditCity_orCityStateCountry", "Pub. City, State, Country",
           "(esp. for books)    example 1:  New York    example 2:  Cambridge, UK" },
         { "EditDatabase_Name", "Online Database Name", "example:  LexisNexis" },
-        { "EditDatabase_Library", "Online Database Library", "MLA example:  LexisNexis Academic" },
+        { "EditDatabase_Library", "Online Database Library",
+          "MLA example:  LexisNexis Academic    APA example:  http://www.lexisnexis.com/" },
         { "EditDatabase_Company", "Online Database Company", "example:  LexisNexis, a division of Reed Elsevier Inc." },
+    };
+    // Each field is a row: its caption, its edit (wide enough for a web address or a book's
+    // name) with the "N/A" plate in the same place, and its note in smaller type beside it,
+    // wrapped to the room that is left.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    QFont noteFont = font();
+    noteFont.setPointSizeF(std::max(6.0, noteFont.pointSizeF() * 0.85));
+    const int editWidth = fontMetrics().averageCharWidth() * kEditChars;
+    const auto addRow = [&](int row, QLabel *caption, QLineEdit *edit, const QString &note) {
+        auto *plate = new QLabel(QStringLiteral("N/A"), this);
+        plate->setObjectName(edit->objectName() + QStringLiteral("_NA"));
+        plate->setAutoFillBackground(true);
+        QPalette p = plate->palette();
+        p.setColor(QPalette::Window, Qt::blue);
+        p.setColor(QPalette::WindowText, Qt::white);
+        plate->setPalette(p);
+        plate->setAlignment(Qt::AlignCenter);
+        plate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        plate->setFixedWidth(plate->fontMetrics().horizontalAdvance(QStringLiteral("N/A")) + 12);
+        plate->hide();
+        auto *noteLabel = new QLabel(note, this);
+        noteLabel->setFont(noteFont);
+        noteLabel->setWordWrap(true);
+        QPalette np = noteLabel->palette();
+        np.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
+        noteLabel->setPalette(np);
+        edit->setMinimumWidth(editWidth);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(plate, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(noteLabel, row, 2);
+        m_rows.push_back({ caption, edit, noteLabel, plate });
     };
     for (int i = 0; i < Biblio::kFieldCount; ++i) {
         Captions[size_t(i)] = new QLabel(QString::fromUtf8(fields[i].caption), this);
         Edits[size_t(i)] = new QLineEdit(this);
         Edits[size_t(i)]->setObjectName(QLatin1String(fields[i].edit));
-        grid->addWidget(Captions[size_t(i)], i, 0);
-        grid->addWidget(Edits[size_t(i)], i, 1);
-        grid->addWidget(new QLabel(QString::fromUtf8(fields[i].note), this), i, 2);
+        addRow(i, Captions[size_t(i)], Edits[size_t(i)], QString::fromUtf8(fields[i].note));
         connect(Edits[size_t(i)], &QLineEdit::textEdited, this, [this] { bEntryEdited = true; });
     }
     lblDateRetrieved = new QLabel(QStringLiteral("Date Accessed Online"), this);
     editDate_RetrievedNew = new TEditDate(this);
     editDate_RetrievedNew->setObjectName(QStringLiteral("editDate_RetrievedNew"));
-    grid->addWidget(lblDateRetrieved, Biblio::kFieldCount, 0);
-    grid->addWidget(editDate_RetrievedNew, Biblio::kFieldCount, 1);
-    grid->addWidget(new QLabel(QStringLiteral("(for web pages and other online sources - selected date will be "
-                                              "auto-formatted for style)"),
-                               this),
-                    Biblio::kFieldCount, 2);
+    addRow(Biblio::kFieldCount, lblDateRetrieved, editDate_RetrievedNew,
+           QStringLiteral("(for web pages and other online sources - selected date will be auto-formatted for style)"));
+    // The caption column is as wide as its longest caption (the title's changes with the type).
+    int captionWidth = 0;
+    for (const char *caption : { "Article Name or Page Title", "Article, Title, Section", "Article or Item Name" })
+        captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(QString::fromUtf8(caption)));
+    for (const TRow &r : m_rows)
+        captionWidth = std::max(captionWidth, r.caption->sizeHint().width());
+    grid->setColumnMinimumWidth(0, captionWidth);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 2);
     right->addLayout(grid);
+    right->addStretch(1);
     auto *buttons = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral(" Add This Reference to Current Bibliography "), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -201,6 +245,26 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnResetToBlank, &QPushButton::clicked, this, [this] { btnResetToBlankClick(true); });
     SetOptionsBasedOnReferenceType();
+    // The designed client area, or more where the fields need it at this font.
+    resize(QSize(947, 527).expandedTo(minimumSizeHint()));
+}
+
+void TfrmAddBiblioItem::CentreOnScreen(const QScreen *screen)
+{
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The size the form shows at: its layout settled at this font (wrapped notes included).
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+    // The frame that the window system adds is not known before the first showing: the client
+    // area is centred, and the window's corner is kept on the screen.
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    const int x = area.x() + std::max(0, (area.width() - size.width()) / 2);
+    const int y = area.y() + std::max(0, (area.height() - size.height()) / 2);
+    move(x, y);
 }
 
 Biblio::TRefType TfrmAddBiblioItem::TypeInForce() const
@@ -213,16 +277,19 @@ Biblio::TRefType TfrmAddBiblioItem::TypeInForce() const
 
 void TfrmAddBiblioItem::SetOptionsBasedOnReferenceType()
 {
-    if (!editDate_RetrievedNew)
+    if (m_rows.size() < size_t(Biblio::kFieldCount) + 1)
         return; // still being built
     const Biblio::TRefType type = TypeInForce();
-    for (int i = 0; i < Biblio::kFieldCount; ++i) {
-        const bool shown = Biblio::FieldShown(type, Biblio::TField(i));
-        Edits[size_t(i)]->setEnabled(shown);
-        Edits[size_t(i)]->setPlaceholderText(shown ? QString() : QStringLiteral("N/A"));
-    }
-    const bool accessed = Biblio::FieldShown(type, Biblio::URL) || type == Biblio::TRefType::BookOnline;
-    editDate_RetrievedNew->setEnabled(accessed);
+    // A hidden field keeps its text (it is stored with the entry); its plate says "N/A".
+    const auto show = [](const TRow &r, bool shown) {
+        r.caption->setVisible(shown);
+        r.edit->setVisible(shown);
+        r.note->setVisible(shown);
+        r.plate->setVisible(!shown);
+    };
+    for (int i = 0; i < Biblio::kFieldCount; ++i)
+        show(m_rows[size_t(i)], Biblio::FieldShown(type, Biblio::TField(i)));
+    show(m_rows.back(), Biblio::FieldShown(type, Biblio::URL) || type == Biblio::TRefType::BookOnline);
     if (const QString caption = Biblio::TitleCaption(type); !caption.isEmpty())
         Captions[Biblio::Title]->setText(caption);
 }

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QTextEdit;
 
 // A one-line edit that holds a calendar date typed in the system's short date order: its text
@@ -55,6 +57,11 @@ public:
     QPushButton *btnFillinUsingCurrentWebPage = nullptr;
     bool bEntryEdited = false;
 
+    // The least width of an edit, in average characters: a web address or a book's name shows.
+    static constexpr int kEditChars = 34;
+    // Puts the form in the middle of `screen`'s free area (its corner kept on the screen).
+    void CentreOnScreen(const QScreen *screen);
+
     Biblio::TRefType TypeInForce() const;
     void SetOptionsBasedOnReferenceType();
     Biblio::TEntry CurrentEntry() const;
@@ -62,6 +69,15 @@ public:
     void btnResetToBlankClick(bool ask);
 
 private:
+    // One field's widgets: they show and hide together, and the plate shows where they do not.
+    struct TRow
+    {
+        QLabel *caption;
+        QLineEdit *edit;
+        QLabel *note;
+        QLabel *plate;
+    };
+    std::vector<TRow> m_rows; // the twelve text fields in record order, then the date accessed
     Biblio::TBibliography &m_bibliography;
     std::function<void()> m_added;
 };

@@ -71,10 +71,11 @@ bool TWordProcessorModule::SaveModifiedDocumentBeforeClose()
 void TWordProcessorModule::SaveOpenDocumentForSessionEnd()
 {
     // No one is there to answer: a document with a file of its own is saved to it, a new one
-    // into the next autosave file, where the lifesaver offers it at the next start.
+    // (or one whose RTF file the user has not agreed to write over) into the next autosave
+    // file, where the lifesaver offers it at the next start.
     if (!bWPInitialized || !RichViewEdit1 || !RichViewEdit1->document()->isModified())
         return;
-    if (bDocumentIsNew ||
+    if (bDocumentIsNew || !sRtfSourceUnconfirmed.isEmpty() ||
         !WPDocFile::Save(*RichViewEdit1->document(), sCurrentWPDocFile, WPDocFile::FormatForPath(sCurrentWPDocFile),
                          nullptr))
         AutosaveWPDocumentToNextBackup();

@@ -110,6 +110,12 @@ public:
     QString sCurrentWPDocFile; // the current document's path ("untitled.cwp" while new)
     bool bNewDocRefused = false; // the last New was refused at the save-changes question
     bool bDocumentIsNew = true; // the document has no file of its own yet
+    // The RTF file the document was read from, until the user agreed to save over it: the
+    // reader keeps only the formatting it knows, so writing the file back loses the rest.
+    QString sRtfSourceUnconfirmed;
+    // Saving to `path` writes over an RTF source the user has not agreed to lose formatting of:
+    // asks once (TRUE: go on and save).
+    bool MaySaveOverRtfSource(const QString &path);
     int iLastAutosaveSlot = 0; // the autosave file written last in this run (1..3)
     int iWPDefaultDocStyle = 1; // the preset New documents get (uprf.ini WPUlayPrfMgn)
 

@@ -43,8 +43,13 @@ void TWordProcessorModule::btnAddCurrentToBiblioClick(QObject *Sender)
         Layout->btnMaxWorkSpaceClick(nullptr);
     if (frmAddBiblioItem->isMinimized())
         frmAddBiblioItem->showNormal();
-    if (!frmAddBiblioItem->isVisible())
+    if (!frmAddBiblioItem->isVisible()) {
+        // The first showing puts the form in the middle of the main window's screen; later ones
+        // keep it where the user left it.
+        if (!frmAddBiblioItem->testAttribute(Qt::WA_Moved))
+            frmAddBiblioItem->CentreOnScreen(Window.Window().screen());
         frmAddBiblioItem->show();
+    }
     if (!Sender) {
         // From the page: a fresh entry filled from the current tab.
         frmAddBiblioItem->btnResetToBlankClick(false);

@@ -266,6 +266,22 @@ QString DecodeText(const QByteArray &bytes)
     return Cp1252ToString(bytes);
 }
 
+namespace {
+
+// A document just read starts its history here, unmodified. The document tells "modified" by
+// comparing its undo position with the position it was last saved at; dropping the history
+// moves the one and not the other when the flag is clear already (the RTF reader clears it),
+// and the next edit block, even the spell marks' first re-highlighting, then found the document
+// modified. Setting the flag and clearing it again puts both at the start of the history.
+void startHistory(QTextDocument &doc)
+{
+    doc.clearUndoRedoStacks();
+    doc.setModified(true);
+    doc.setModified(false);
+}
+
+} // namespace
+
 bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *error)
 {
     QString ignored;
@@ -273,14 +289,12 @@ bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *erro
     doc.clear();
     if (format == TFormat::Native) {
         const bool ok = loadCwp(doc, path, &err);
-        doc.clearUndoRedoStacks();
-        doc.setModified(false);
+        startHistory(doc);
         return ok;
     }
     if (format == TFormat::Doc) {
         const bool read = readDoc(doc, path, &err);
-        doc.clearUndoRedoStacks();
-        doc.setModified(false);
+        startHistory(doc);
         return read;
     }
     bool exists = false;
@@ -292,8 +306,7 @@ bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *erro
     }
     const bool read = format == TFormat::Rtf ? ReadRtf(doc, bytes, &err) : (doc.setPlainText(DecodeText(bytes)), true);
     // A document just read cannot be undone.
-    doc.clearUndoRedoStacks();
-    doc.setModified(false);
+    startHistory(doc);
     return read;
 }
 

@@ -380,6 +380,26 @@ void TWordProcessorModule::DocumentFileChanged(const QString &fileName, bool isN
     }
     RichViewEdit1->document()->setModified(false);
     lblWPDocStatus->clear();
+    sRtfSourceUnconfirmed.clear();
+}
+
+bool TWordProcessorModule::MaySaveOverRtfSource(const QString &path)
+{
+    if (sRtfSourceUnconfirmed.isEmpty() ||
+        QFileInfo(path).absoluteFilePath() != QFileInfo(sRtfSourceUnconfirmed).absoluteFilePath())
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    if (MessageDlgCorval(QStringLiteral("Confirm Save Over RTF File"),
+                         QStringLiteral("\r\rThis document was read from the RTF file '") + name +
+                             QStringLiteral("'. The word processor keeps only the formatting it can read: saving over "
+                                            "the file loses the rest of its formatting.\r\rSave over '") +
+                             name + QStringLiteral("' all the same?\r\r(No saves nothing: Save As keeps the file as "
+                                                   "it is and puts the document beside it.)"),
+                         kGlyphQuestion, kButtonsYesNo, 0, kMainBox) != kResultYes)
+        return false;
+    // Asked once: the file holds what the word processor writes from now on.
+    sRtfSourceUnconfirmed.clear();
+    return true;
 }
 
 void TWordProcessorModule::ResetToNewWPDocumentWithoutSave()
@@ -478,6 +498,8 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
                             true);
     } else {
         DocumentFileChanged(fileName, false);
+        if (WPDocFile::TFormat(format) == WPDocFile::TFormat::Rtf)
+            sRtfSourceUnconfirmed = fileName;
     }
     return true;
 }
@@ -488,6 +510,8 @@ bool TWordProcessorModule::SaveDocument()
         return false;
     if (bDocumentIsNew)
         return SaveDocumentAs();
+    if (!MaySaveOverRtfSource(sCurrentWPDocFile))
+        return false;
     const WPDocFile::TFormat format = WPDocFile::FormatForPath(sCurrentWPDocFile);
     QString error;
     if (!WPDocFile::Save(*RichViewEdit1->document(), sCurrentWPDocFile, format, &error)) {
@@ -522,6 +546,8 @@ bool TWordProcessorModule::SaveDocumentAs()
                          QStringLiteral("\r\rAs a text file the document keeps only its text: fonts, pictures and "
                                         "tables are lost.\r\rSave as text?"),
                          kGlyphQuestion, kButtonsYesNo, 0, kMainBox) != kResultYes)
+        return false;
+    if (!MaySaveOverRtfSource(path))
         return false;
     QString error;
     if (!WPDocFile::Save(*RichViewEdit1->document(), path, format, &error)) {

@@ -343,7 +343,7 @@ public:
     }
 
 private:
-    enum class Dest { Text, Skip, FontTable, ColourTable, Picture, ListText, FieldInst };
+    enum class Dest { Text, Skip, FontTable, ColourTable, Picture, ListText, ListKind, FieldInst };
     struct State
     {
         Dest destination = Dest::Text;
@@ -393,9 +393,12 @@ private:
                 text(QChar('-'));
                 break;
             case '*':
+                // "\*": a destination that a reader may not know. Whatever group it opens (in the
+                // text, the font table, a picture), the group is skipped whole unless the control
+                // word after it names a destination this reader takes (a field's instruction, a
+                // paragraph's list kind).
                 st().skip = true;
-                if (st().destination == Dest::Text)
-                    st().destination = Dest::Skip;
+                st().destination = Dest::Skip;
                 break;
             case '\'': {
                 const QByteArray hex = m_in.mid(m_pos, 2);
@@ -469,7 +472,10 @@ private:
             return;
         }
         if (w == "fldinst") {
+            // Its groups (other programs put the instruction's text in one of its own) are the
+            // instruction's too.
             s.destination = Dest::FieldInst;
+            s.skip = false;
             m_fieldInst.clear();
             return;
         }
@@ -487,16 +493,16 @@ private:
             return;
         }
         if (w == "pn") {
-            // The paragraph's old-style numbering: what kind of list it is.
-            s.destination = Dest::Skip;
+            // The paragraph's old-style numbering: what kind of list it is, and nothing else.
+            s.destination = Dest::ListKind;
             return;
         }
-        if (w == "pnlvlblt") {
-            m_para.list = 1;
-            return;
-        }
-        if (w == "pnlvlbody" || w == "pndec") {
-            if (m_para.list == 0)
+        if (s.destination == Dest::ListKind) {
+            // Only here: the same words in a section's numbering levels ("\pnseclvl") describe
+            // no paragraph.
+            if (w == "pnlvlblt")
+                m_para.list = 1;
+            else if ((w == "pnlvlbody" || w == "pndec") && m_para.list == 0)
                 m_para.list = 2;
             return;
         }

@@ -5,12 +5,14 @@
 #include "wordprocessor/wprtf.h"
 #include "wordprocessor/wpspell.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +24,7 @@
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <iostream>
 #include <zip.h>
 
@@ -226,6 +229,133 @@ TEST(WPDocFile, RtfFromOtherProgramsGivesItsTextAndFormats)
     // The second paragraph's shading is its background; the first has none.
     EXPECT_FALSE(first.blockFormat().hasProperty(QTextFormat::BackgroundBrush));
     EXPECT_EQ(first.next().blockFormat().background().color(), QColor(255, 0, 0));
+}
+
+// "\*" marks a group that a reader may skip whole: its words and text belong to nothing the
+// reader keeps, wherever the group stands. Each case is one small file of what other programs
+// write; what the reader must have made of it is checked.
+TEST(WPDocFile, StarredGroupsAreSkippedWhereverTheyStand)
+{
+    QImage blue(2, 2, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+
+    const auto firstFamily = [](const QTextDocument &doc) {
+        return doc.begin().begin().fragment().charFormat().fontFamilies().toStringList().value(0);
+    };
+    const auto pictureSize = [](const QTextDocument &doc) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    return doc.resource(QTextDocument::ImageResource,
+                                        QUrl(it.fragment().charFormat().toImageFormat().name()))
+                        .value<QImage>()
+                        .size();
+        return QSize();
+    };
+    const auto linkOf = [](const QTextDocument &doc, const QString &text) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text() == text)
+                    return it.fragment().charFormat().anchorHref();
+        return QString();
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray rtf;
+        std::function<void(const QTextDocument &)> check;
+    } cases[] = {
+        { "a panose group in a font's entry",
+          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset0{\\*\\panose 020b0604020202020204}Helvetica;}}"
+          "\\f0 Hello\\par}",
+          [&](const QTextDocument &doc) {
+              EXPECT_EQ(firstFamily(doc), QStringLiteral("Helvetica"));
+              EXPECT_EQ(doc.toPlainText(), QStringLiteral("Hello"));
+          } },
+        { "a panose group and another name of the font after it",
+          "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman{\\*\\panose 02020603050405020304}Times New Roman{\\*\\falt Times};}"
+          "{\\f1\\fnil Arial;}}\\f0 Hi\\par}",
+          [&](const QTextDocument &doc) { EXPECT_EQ(firstFamily(doc), QStringLiteral("Times New Roman")); } },
+        { "a picture's id before its bytes",
+          "{\\rtf1\\ansi{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip\\picw2\\pich2"
+          "{\\*\\blipuid 0123456789abcdef0123456789abcdef}" +
+              png.toHex() + "}\\par}",
+          [&](const QTextDocument &doc) { EXPECT_EQ(pictureSize(doc), QSize(2, 2)); } },
+        { "an unknown group in the text",
+          "{\\rtf1\\ansi one {\\*\\bkmkstart two}three{\\*\\unknown {four}five}\\par}",
+          [&](const QTextDocument &doc) { EXPECT_EQ(doc.toPlainText(), QStringLiteral("one three")); } },
+        { "a link whose instruction is in a group of its own",
+          "{\\rtf1\\ansi{\\field{\\*\\fldinst {\\rtlch HYPERLINK \"http://example.org/\"}}{\\fldrslt {link}}}\\par}",
+          [&](const QTextDocument &doc) {
+              EXPECT_EQ(doc.toPlainText(), QStringLiteral("link"));
+              EXPECT_EQ(linkOf(doc, QStringLiteral("link")), QStringLiteral("http://example.org/"));
+          } },
+        { "a section's numbering level, which makes no list of the paragraph",
+          "{\\rtf1\\ansi\\pard{\\*\\pnseclvl1\\pndec\\pnstart1{\\pntxta .}}plain\\par}",
+          [&](const QTextDocument &doc) {
+              EXPECT_EQ(doc.toPlainText(), QStringLiteral("plain"));
+              EXPECT_EQ(doc.begin().textList(), nullptr);
+          } },
+        { "a paragraph's own numbering, which does",
+          "{\\rtf1\\ansi\\pard{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}{\\pntext \\'b7\\tab}item\\par}",
+          [&](const QTextDocument &doc) {
+              EXPECT_EQ(doc.toPlainText(), QStringLiteral("item"));
+              ASSERT_NE(doc.begin().textList(), nullptr);
+              EXPECT_EQ(doc.begin().textList()->format().style(), QTextListFormat::ListDisc);
+          } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        QString error;
+        ASSERT_TRUE(ReadRtf(doc, c.rtf, &error)) << error.toStdString();
+        c.check(doc);
+    }
+}
+
+// A document just read is unmodified, and stays so through edit blocks that change no text:
+// the spell marks' re-highlighting is one.
+TEST(WPDocFile, ADocumentJustReadStaysUnmodifiedUntilItsTextChanges)
+{
+    class Marks : public QSyntaxHighlighter
+    {
+    public:
+        using QSyntaxHighlighter::QSyntaxHighlighter;
+
+    protected:
+        void highlightBlock(const QString &text) override
+        {
+            QTextCharFormat wavy;
+            wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            setFormat(0, int(text.size()), wavy);
+        }
+    };
+    QTemporaryDir dir;
+    QTextDocument source;
+    fill(source);
+    const struct
+    {
+        const char *name;
+        TFormat format;
+    } files[] = { { "a.cwp", TFormat::Native }, { "a.rtf", TFormat::Rtf }, { "a.txt", TFormat::Text } };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QLatin1String(f.name));
+        ASSERT_TRUE(Save(source, path, f.format, nullptr));
+        QTextDocument doc;
+        QString error;
+        ASSERT_TRUE(Load(doc, path, f.format, &error)) << error.toStdString();
+        EXPECT_FALSE(doc.isModified());
+        Marks marks(&doc);
+        marks.rehighlight();
+        EXPECT_FALSE(doc.isModified());
+        QTextCursor(&doc).insertText(QStringLiteral("x"));
+        EXPECT_TRUE(doc.isModified());
+    }
 }
 
 // Benchmarks, run by hand (--gtest_also_run_disabled_tests): a 300-page document saved and

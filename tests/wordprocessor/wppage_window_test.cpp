@@ -15,10 +15,12 @@
 #include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -154,6 +156,116 @@ TEST_F(WPPageWindowTest, AFileThatFailsToOpenOrToSaveLeavesTheDocumentAsItIs)
     EXPECT_FALSE(wp->SaveModifiedDocumentBeforeClose());
     EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Keep this text"));
+}
+
+// An RTF file as other programs write it: much that the reader passes over (document
+// information, a style sheet, font details, a generator's mark, colour and page settings), and
+// text in two fonts, bold and in a colour.
+const QByteArray kForeignRtf =
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\stshfdbch0\\stshfloch0\\deflang1033\\deflangfe1033\r\n"
+    "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}"
+    "{\\f1\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204}Helvetica{\\*\\falt Arial};}}\r\n"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\r\n"
+    "{\\*\\expandedcolortbl;;\\csgenericrgb\\c75000\\c0\\c0;}\r\n"
+    "{\\stylesheet{\\ql \\li0\\ri0\\widctlpar\\f0\\fs24 \\snext0 Normal;}{\\s1\\ql\\b\\f1\\fs32 \\sbasedon0 "
+    "\\snext0 heading 1;}}\r\n"
+    "{\\*\\generator Another Writer 11.0;}{\\info{\\title Quarterly report}{\\author Ann Adams}"
+    "{\\creatim\\yr2005\\mo8\\dy5\\hr10\\min2}}\r\n"
+    "\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440\\gutter0\\viewkind1\\viewscale100\r\n"
+    "\\pard\\plain\\s1\\ql\\sb240\\sa60\\keepn\\f1\\fs32\\b Quarterly report\\par\r\n"
+    "\\pard\\plain\\ql\\sa120\\f0\\fs24 Sales rose in every region; {\\cf2\\b the north} did best. "
+    "Caf\\'e9 prices held.{\\*\\bkmkstart end}{\\*\\bkmkend end}\\par\r\n"
+    "\\pard\\plain\\qj\\fi-360\\li720\\f0\\fs20 A justified paragraph with a hanging indent.\\par\r\n"
+    "}\r\n";
+
+// An opened document is unmodified until the user changes it: New, Open of another document and
+// the window's close then ask nothing and leave its file byte for byte as it was, in each format
+// a document opens in. The RTF reader does not keep all that a file holds, so writing over the
+// RTF file a document came from asks first, once.
+TEST_F(WPPageWindowTest, AnOpenedDocumentIsNotRewrittenUnlessChangedAndAnRtfSourceOnlyAfterAWarning)
+{
+    altW();
+    const QString rtf = sWPDocsDir + QStringLiteral("report.rtf");
+    WriteTestFile(rtf, kForeignRtf);
+    const QString text = sWPDocsDir + QStringLiteral("notes.txt");
+    WriteTestFile(text, QByteArray("Caf\xe9 notes\r\nsecond line\r\n"));
+    const QString own = sWPDocsDir + QStringLiteral("own.cwp");
+    type(QStringLiteral("Saved by the word processor"));
+    fileAnswer = own;
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(own));
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList files { rtf, own, text };
+    QList<QByteArray> before;
+    for (const QString &f : files)
+        before << bytes(f);
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    // Every question answered Yes, the one a careless Enter gives.
+    messageAnswer = kResultYes;
+    shown.clear();
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        fileAnswer = f;
+        QTest::mouseClick(wp->btnOpenWPDoc, Qt::LeftButton); // Open another
+        settle();
+        EXPECT_EQ(wp->sCurrentWPDocFile, f);
+        EXPECT_FALSE(editor()->document()->isModified());
+        EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    }
+    EXPECT_TRUE(editor()->toPlainText().startsWith(QString::fromUtf8("Café notes")));
+    fileAnswer = rtf;
+    QTest::mouseClick(wp->btnOpenWPDoc, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editor()->toPlainText().startsWith(QStringLiteral("Quarterly report")));
+    QTest::mouseClick(wp->btnNewWPDoc, Qt::LeftButton);
+    settle();
+    fileAnswer = rtf;
+    QTest::mouseClick(wp->btnOpenWPDoc, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(wp->SaveModifiedDocumentBeforeClose());
+    EXPECT_TRUE(requests("message").isEmpty()) << requests("message").value(0).text.toStdString();
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(bytes(files[i]) == before[i])
+            << files[i].toStdString() << ": " << bytes(files[i]).size() << " bytes, were " << before[i].size();
+
+    // A change to the RTF document: saving it over its file warns first. No keeps the file and
+    // the change; Yes writes it, and later saves of the same document do not ask again.
+    editor()->moveCursor(QTextCursor::End);
+    type(QStringLiteral(" More."));
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
+    int warningAnswer = kResultNo; // the save-changes question of the close is answered Yes
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        shown << r;
+        ModalAnswer a;
+        a.result = r.title.endsWith(QLatin1String("Confirm Save Over RTF File")) ? warningAnswer : kResultYes;
+        return a;
+    });
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("message").size(), 1);
+    EXPECT_TRUE(requests("message")[0].title.endsWith(QStringLiteral("Confirm Save Over RTF File")));
+    EXPECT_TRUE(requests("message")[0].text.contains(QStringLiteral("report.rtf")));
+    EXPECT_TRUE(bytes(rtf) == before[0]);
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
+    // The close's question answered Yes goes through the same warning: No keeps the window.
+    EXPECT_FALSE(wp->SaveModifiedDocumentBeforeClose());
+    EXPECT_EQ(requests("message").size(), 3); // the save question, then the warning
+    EXPECT_TRUE(bytes(rtf) == before[0]);
+    warningAnswer = kResultYes;
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    EXPECT_EQ(requests("message").size(), 4);
+    EXPECT_FALSE(bytes(rtf) == before[0]);
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    type(QStringLiteral(" Again."));
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    EXPECT_EQ(requests("message").size(), 4);
+    EXPECT_TRUE(bytes(rtf).contains("Again."));
 }
 
 TEST_F(WPPageWindowTest, AWordDocumentOpensAsItsTextAndIsSavedBesideItAsANewDocument)
@@ -303,6 +415,96 @@ TEST_F(WPPageWindowTest, ABibliographyIsCollectedBuiltSavedAndLoaded)
     window->rbMLA->setChecked(true);
     window->btnReformatBeblioClick();
     EXPECT_TRUE(window->rveBiblio->toPlainText().startsWith(QStringLiteral("Works Cited\n\nAdams, Ann. Walks. ")));
+}
+
+// Ctrl+Alt+B brings the entry form up in the middle of the main window's screen, and in every
+// type's layout each shown field's caption, edit and note can be read: the edit holds a web
+// address or a book's name, the caption and the note show whole, nothing lies outside the form
+// or over another row. A hidden field shows its "N/A" plate.
+TEST_F(WPPageWindowTest, CtrlAltBOpensTheEntryFormCentredWithEveryFieldReadable)
+{
+    QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    TfrmAddBiblioItem *form = wp->frmAddBiblioItem;
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalon - Add Bibliography Reference or Citation"));
+    EXPECT_GE(form->width(), 947);
+    EXPECT_GE(form->height(), 527);
+
+    const QRect area = browser->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+    // Centred on each axis where the form fits (it is never left in the corner), give or take
+    // the frame the window system adds after the form was placed.
+    const int slackX = frame.width() - form->width() + 1;
+    const int slackY = frame.height() - form->height() + 1;
+    if (frame.width() <= area.width()) {
+        EXPECT_LE(std::abs(frame.center().x() - area.center().x()), slackX) << frame.x();
+    }
+    if (frame.height() <= area.height()) {
+        EXPECT_LE(std::abs(frame.center().y() - area.center().y()), slackY) << frame.y();
+    }
+    if (frame.width() < area.width() && frame.height() < area.height()) {
+        EXPECT_NE(frame.topLeft(), area.topLeft());
+    }
+
+    const QStringList edits { QStringLiteral("EditAuthor_NameL"),       QStringLiteral("EditArt_Sect_Page_Title"),
+                              QStringLiteral("EditIssue_or_PubDate"),   QStringLiteral("EditPublicatn_or_Site_Name"),
+                              QStringLiteral("EditIssueNumber"),        QStringLiteral("EditPage_Num_or_Range"),
+                              QStringLiteral("EditPublisher_or_Owner"), QStringLiteral("EditURL"),
+                              QStringLiteral("EditCity_orCityStateCountry"), QStringLiteral("EditDatabase_Name"),
+                              QStringLiteral("EditDatabase_Library"),   QStringLiteral("EditDatabase_Company"),
+                              QStringLiteral("editDate_RetrievedNew") };
+    const QString sample = QStringLiteral("http://www.example.org/trips.htm"); // 32 characters
+    for (QRadioButton *type : form->TypeButtons) {
+        SCOPED_TRACE(type->text().toStdString());
+        type->setChecked(true);
+        QCoreApplication::processEvents();
+        form->layout()->activate();
+        int shownFields = 0;
+        QList<QRect> rows;
+        for (const QString &name : edits) {
+            SCOPED_TRACE(name.toStdString());
+            auto *edit = form->findChild<QLineEdit *>(name);
+            ASSERT_NE(edit, nullptr);
+            auto *plate = form->findChild<QLabel *>(name + QStringLiteral("_NA"));
+            ASSERT_NE(plate, nullptr);
+            EXPECT_NE(edit->isVisible(), plate->isVisible());
+            if (!edit->isVisible()) {
+                EXPECT_EQ(plate->text(), QStringLiteral("N/A"));
+                continue;
+            }
+            ++shownFields;
+            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(sample) + 8) << edit->width();
+            EXPECT_TRUE(form->rect().contains(edit->geometry())) << edit->x() << "+" << edit->width();
+            // The caption left of the edit and the note right of it, on its row.
+            QLabel *caption = nullptr;
+            QLabel *note = nullptr;
+            for (QLabel *l : form->findChildren<QLabel *>()) {
+                if (!l->isVisible() || l->parentWidget() != form || l == plate)
+                    continue;
+                const QRect g = l->geometry();
+                if (g.bottom() < edit->geometry().top() || g.top() > edit->geometry().bottom())
+                    continue;
+                if (g.right() < edit->x())
+                    caption = l;
+                else if (g.left() > edit->geometry().right())
+                    note = l;
+            }
+            ASSERT_NE(caption, nullptr);
+            ASSERT_NE(note, nullptr);
+            EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()))
+                << caption->text().toStdString();
+            EXPECT_GE(note->width(), note->fontMetrics().averageCharWidth() * 20) << note->text().toStdString();
+            EXPECT_GE(note->height(), note->heightForWidth(note->width())) << note->text().toStdString();
+            EXPECT_TRUE(form->rect().contains(note->geometry())) << note->text().toStdString();
+            rows << edit->geometry().united(caption->geometry()).united(note->geometry());
+        }
+        EXPECT_GE(shownFields, 4);
+        for (int i = 0; i < rows.size(); ++i)
+            for (int j = i + 1; j < rows.size(); ++j)
+                EXPECT_FALSE(rows[i].intersects(rows[j])) << i << " and " << j;
+    }
 }
 
 TEST_F(WPPageWindowTest, TheToolBarFormatsAndAMisspeltWordIsMarked)
