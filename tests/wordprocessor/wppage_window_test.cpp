@@ -467,6 +467,10 @@ TEST_F(WPPageWindowTest, CtrlAltBOpensTheEntryFormCentredWithEveryFieldReadable)
             SCOPED_TRACE(name.toStdString());
             auto *edit = form->findChild<QLineEdit *>(name);
             ASSERT_NE(edit, nullptr);
+            if (edit->isVisible()) {
+                EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(sample) + 8) << edit->width();
+                EXPECT_TRUE(form->rect().contains(edit->geometry())) << edit->x() << "+" << edit->width();
+            }
             auto *plate = form->findChild<QLabel *>(name + QStringLiteral("_NA"));
             ASSERT_NE(plate, nullptr);
             EXPECT_NE(edit->isVisible(), plate->isVisible());
@@ -475,8 +479,6 @@ TEST_F(WPPageWindowTest, CtrlAltBOpensTheEntryFormCentredWithEveryFieldReadable)
                 continue;
             }
             ++shownFields;
-            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(sample) + 8) << edit->width();
-            EXPECT_TRUE(form->rect().contains(edit->geometry())) << edit->x() << "+" << edit->width();
             // The caption left of the edit and the note right of it, on its row.
             QLabel *caption = nullptr;
             QLabel *note = nullptr;
