@@ -192,7 +192,9 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
         plate->setPalette(p);
         plate->setAlignment(Qt::AlignCenter);
         plate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        plate->setFixedWidth(plate->fontMetrics().horizontalAdvance(QStringLiteral("N/A")) + 12);
+        // As high as the edit, so that a hidden field's row keeps its place.
+        plate->setFixedSize(plate->fontMetrics().horizontalAdvance(QStringLiteral("N/A")) + 12,
+                            edit->sizeHint().height());
         plate->hide();
         auto *noteLabel = new QLabel(note, this);
         noteLabel->setFont(noteFont);
