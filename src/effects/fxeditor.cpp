@@ -2,6 +2,7 @@
 
 #include "effects/effectslist.h"
 #include "effects/magicpastepanel.h"
+#include "foundation/flowlayout.h"
 #include "foundation/windowhelpers.h"
 #include "foundation/messagedlg.h"
 #include "platform/filedialogs.h"
@@ -263,8 +264,10 @@ void TfrmSpecialFX::buildForm()
     outer->addLayout(left);
 
     // Middle column: the preview, its buttons, the transform, the outputs and the zoom.
+    // The column is as wide as its widest caption (" Insert image into CorvalWP document ") needs
+    // in the default font, a little more than the preview.
     auto *middleColumn = new QWidget(this);
-    middleColumn->setFixedWidth(214);
+    middleColumn->setFixedWidth(236);
     auto *middle = new QVBoxLayout(middleColumn);
     middle->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(new QLabel(QStringLiteral("Effect Preview"), this));
@@ -316,8 +319,10 @@ void TfrmSpecialFX::buildForm()
     tg->addWidget(Resample, 6, 0, 1, 2);
     middle->addWidget(transformBox);
 
-    middle->addWidget(
-        new QLabel(QStringLiteral("To save changes permanently use the 'Save As...' button below"), this));
+    auto *saveHint = new QLabel(QStringLiteral("To save changes permanently use the 'Save As...' button below"), this);
+    saveHint->setObjectName(QStringLiteral("lblSaveHint"));
+    saveHint->setWordWrap(true);
+    middle->addWidget(saveHint);
     btnOpenPictureFile = button("btnOpenPictureFile", QStringLiteral(" Open a File... "));
     btnStoreModifiedImage = button("btnStoreModifiedImage", QStringLiteral(" Save As... "));
     btnPrint = button("btnPrint", QStringLiteral(" Print... "));
@@ -386,12 +391,15 @@ void TfrmSpecialFX::buildForm()
     middle->addStretch(1);
     outer->addWidget(middleColumn);
 
-    // Right: the tools above the picture.
+    // Right: the tools above the picture, in as many rows as the width needs, so that every
+    // caption shows whole.
     auto *right = new QVBoxLayout;
-    auto *tools = new QHBoxLayout;
-    tools->setSpacing(2);
+    pnlTools = new QWidget(this);
+    pnlTools->setObjectName(QStringLiteral("pnlTools"));
+    auto *tools = new TFlowLayout(pnlTools, 2);
+    tools->setContentsMargins(0, 0, 0, 0);
     auto tool = [this, tools](const char *name, const QString &caption, const QString &hint) {
-        auto *b = new QToolButton(this);
+        auto *b = new QToolButton(pnlTools);
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setToolTip(hint);
@@ -438,20 +446,22 @@ void TfrmSpecialFX::buildForm()
                 DrawShapeMenuItemSelectClicks(kind);
         });
     }
-    shapeColor = new QPushButton(this);
+    shapeColor = new QPushButton(pnlTools);
     shapeColor->setObjectName(QStringLiteral("shapeColor"));
     shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
     shapeColor->setIcon(swatchPixmap(colourSwatch));
     tools->addWidget(shapeColor);
-    btnEyedropColor = new QToolButton(this);
+    btnEyedropColor = new QToolButton(pnlTools);
     btnEyedropColor->setObjectName(QStringLiteral("btnEyedropColor"));
     btnEyedropColor->setText(QStringLiteral("Eyedropper"));
     btnEyedropColor->setToolTip(QStringLiteral("Pick the colour from anywhere on the screen"));
     tools->addWidget(btnEyedropColor);
-    tools->addStretch(1);
-    right->addLayout(tools);
-    // The chosen tool's own controls, in a row under the tool buttons.
-    auto *options = new QHBoxLayout;
+    right->addWidget(pnlTools);
+    // The chosen tool's own controls, in a row under the tool buttons (wrapping as the tools do).
+    pnlToolOptions = new QWidget(this);
+    pnlToolOptions->setObjectName(QStringLiteral("pnlToolOptions"));
+    auto *options = new TFlowLayout(pnlToolOptions, 4);
+    options->setContentsMargins(0, 0, 0, 0);
     lblFillorBrushType = new QLabel(this);
     options->addWidget(lblFillorBrushType);
     comboPenType = new QComboBox(this);
@@ -520,8 +530,7 @@ void TfrmSpecialFX::buildForm()
     shapeRow->addWidget(rbTransparent);
     shapeRow->addWidget(rbFilledWithColor);
     options->addWidget(pnlShapeOptions);
-    options->addStretch(1);
-    right->addLayout(options);
+    right->addWidget(pnlToolOptions);
     auto *coords = new QHBoxLayout;
     lblCoordsX = new QLabel(this);
     lblCoordsY = new QLabel(this);

@@ -164,6 +164,8 @@ public:
     // Selection-only mode.
     QPushButton *btnApplyEffectToRegionOnly;
     QWidget *pnlSelectionTools;
+    QWidget *pnlTools;        // the tool buttons and the colour swatch
+    QWidget *pnlToolOptions;  // the chosen tool's option controls
     QToolButton *SpeedButtonRectangle;
     QToolButton *SpeedButtonRoundRect;
     QToolButton *SpeedButtonEllipse;

@@ -525,6 +525,19 @@ void TWindowLayout::LayOutBottomBar()
         qMax(0, w - Panels.pnlStatus1->width() - Panels.pnlSecMode->width() - Panels.pnlForStatButtonsRightAlign->width() - 96);
     const int status2Left = Panels.pnlSecMode->x() + Panels.pnlSecMode->width();
     Panels.pnlStatus2->setGeometry(status2Left, 0, status2Width, Panels.pnlStatus->height());
+    // The clock's panel lies behind the clock; the reminder's countdown stands left of the status
+    // buttons, as wide as its caption and time need. Neither stays in the bar's corner over the
+    // zone icon and the first status panel.
+    if (QWidget *clock = FeaturePages.pnlClockCalendar) {
+        clock->setGeometry(StatusBar.lblDateTime->geometry());
+        clock->stackUnder(StatusBar.lblDateTime);
+    }
+    if (QWidget *reminder = FeaturePages.pnlReminderIn) {
+        const int width = qMax(reminder->width(), reminder->sizeHint().width());
+        reminder->setGeometry(qMax(status2Left, Panels.pnlForStatButtonsRightAlign->x() - width - 2), 0, width,
+                              Panels.pnlStatus->height());
+        reminder->raise();
+    }
     // The status text ends before the clock; on a narrow window the clock gives way to it.
     const bool clockFits = StatusBar.lblDateTime->x() - status2Left >= 120;
     StatusBar.lblDateTime->setVisible(clockFits);

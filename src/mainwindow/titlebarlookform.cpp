@@ -154,7 +154,8 @@ void TTitleBar::BuildTitleBarLook()
     btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
                                         PrefPages.lblNickName2->geometry().right() + 6, PrefPages.editUsernameOrNickname->y(), 50);
 
-    lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
+    // Short as "Roll:" above it: the caption has the 60 pixels left of the number.
+    lblIntensityCaption = new QLabel(QStringLiteral("Balance:"), g);
     lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
     lblIntensityCaption->setGeometry(8, PrefPages.trackIntensity->y(), 60, 18);
     lblIntensity = new QLabel(g);

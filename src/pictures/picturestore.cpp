@@ -2,6 +2,7 @@
 #include "picturesmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/flowlayout.h"
 #include "foundation/filehelpers.h"
 #include "foundation/imgbtn.h"
 #include "foundation/messagedlg.h"
@@ -162,8 +163,11 @@ void TPicturesModule::BuildPictureToolPage()
     auto *ev = new QVBoxLayout(explorer);
     ev->setContentsMargins(0, 0, 0, 0);
     ev->setSpacing(2);
-    auto *strip = new QHBoxLayout;
-    strip->setSpacing(2);
+    // The button strip wraps to a second row where the pane is too narrow for it.
+    auto *stripPanel = new QWidget(explorer);
+    stripPanel->setObjectName(QStringLiteral("pnlPicExplorerButtons"));
+    auto *strip = new TFlowLayout(stripPanel, 2);
+    strip->setContentsMargins(0, 0, 0, 0);
     p->ShellComboPics = new QComboBox(explorer);
     p->ShellComboPics->setObjectName(QStringLiteral("ShellComboPics"));
     p->ShellComboPics->setFixedWidth(193);
@@ -201,8 +205,7 @@ void TPicturesModule::BuildPictureToolPage()
         strip->addWidget(b);
         QObject::connect(b, &QPushButton::clicked, b, [this, b] { GenericPicStoreBtnsClick(b); });
     }
-    strip->addStretch(1);
-    ev->addLayout(strip);
+    ev->addWidget(stripPanel);
 
     p->Splitter2 = new QSplitter(Qt::Horizontal, explorer);
     p->Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -267,7 +270,10 @@ void TPicturesModule::BuildPictureToolPage()
     // The preview part: caption, picture, its buttons and the harvest controls.
     auto *preview = new QWidget(p->splitterPictStore);
     preview->setObjectName(QStringLiteral("pnlPicPreviewAndControls"));
-    preview->setMinimumWidth(340);
+    // At least 340 wide, and never narrower than its rows of buttons and choices need: a fixed
+    // minimum would let the splitter squeeze their captions.
+    preview->setMinimumWidth(0);
+    const int previewFloor = 340;
     auto *pv = new QVBoxLayout(preview);
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(3);
@@ -395,6 +401,7 @@ void TPicturesModule::BuildPictureToolPage()
            static_cast<QWidget *>(p->radioHyperlinkedPic), suppressBox })
         if (w)
             w->setVisible(captureOn);
+    preview->setMinimumWidth(qMax(previewFloor, pv->minimumSize().width()));
     p->splitterPictStore->setSizes({ 600, 360 });
 
     QObject::connect(p->btnSpecialFX, &QPushButton::clicked, page, [this] { OpenSpecialEffectsEditor(); });
