@@ -267,7 +267,7 @@ void TfrmSpecialFX::buildForm()
     // The column is as wide as its widest caption (" Insert image into CorvalWP document ") needs
     // in the default font, a little more than the preview.
     auto *middleColumn = new QWidget(this);
-    middleColumn->setFixedWidth(236);
+    middleColumn->setFixedWidth(220);
     auto *middle = new QVBoxLayout(middleColumn);
     middle->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(new QLabel(QStringLiteral("Effect Preview"), this));
@@ -358,6 +358,7 @@ void TfrmSpecialFX::buildForm()
     pnlSelectionTools->setObjectName(QStringLiteral("pnlSelectionTools"));
     auto *selectors = new QGridLayout(pnlSelectionTools);
     selectors->setContentsMargins(0, 0, 0, 0);
+    selectors->setHorizontalSpacing(2); // five captioned buttons share the column
     auto selector = [this, selectors](const char *name, const QString &caption, const QString &hint, int column) {
         auto *b = new QToolButton(pnlSelectionTools);
         b->setObjectName(QLatin1String(name));
