@@ -187,8 +187,9 @@ void TFavouritesModule::comboUSearchKeyUp(QObject *Sender, int key)
         anyHeld = anyHeld || MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, i) >= 0;
     if (!anyHeld)
         GuardedStep([&] { TabSlots->GoFocusTheCurrentWBIfConditionsPermit(); });
+    // In the find modes Enter finds the box's text in the page (the next match, as F3 does).
     if (MasterTimer->state.iUSearchMode == 2) {
-        Navigation->FindText1Click(nullptr);
+        Navigation->btnFindTextClick(nullptr);
         return;
     }
     TRequest request;

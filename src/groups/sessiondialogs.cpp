@@ -630,6 +630,12 @@ void TfrmRestoreSess::BuildNormalPanel(const TSessionDialogData &data, const QLi
                                   QRect(384, 142, 240, 30), QStringLiteral("btnLaunchChecked"));
     connect(lblSessionInfo2, &QLabel::linkActivated, this, [this] { SessionInfoClick(); });
     connect(btnRestorePrevious, &QPushButton::clicked, this, [this] { done(kSessDlgOK); });
+    // Nothing was autosaved (the first start, or a session closed with no page): there is no
+    // previous session to restore, so the launcher does not offer it; its info link says why.
+    if (iDialogMode == 2 && iSessionPageCount == 0) {
+        btnRestorePrevious->setEnabled(false);
+        btnRestorePrevious->setToolTip(QStringLiteral("There were no autosaved pages/tabs in your previous session."));
+    }
     connect(btnNormalSession, &QPushButton::clicked, this, [this] { done(kSessDlgCancel); });
     connect(btnLaunchChecked, &QPushButton::clicked, this, [this] {
         bLaunchCheckedNow = true;

@@ -320,7 +320,7 @@ public:
     // Senders: pShortcutSender a keyboard shortcut, pInternalSender the web-search shortcut
     // (Ctrl+E, also passed with Ctrl+H), pWebSearchModeSender web search without the focus.
     void btnFindAndHighlightTextClick(QObject *Sender);
-    void btnFindTextClick(QObject *Sender);
+    void btnFindTextClick(QObject *Sender) override;
     // The right button opens the engine's own find.
     void btnFindTextMouseUp(QObject *Sender, Qt::MouseButton Button);
     void FindNext1Click(QObject *Sender); // F3

@@ -146,6 +146,9 @@ public:
     // at the next navigation event of any slot, and its site-icon state is not reset.
     virtual void KeepSourceOfMovedLink(int n) = 0;
     virtual void FindText1Click(QObject *Sender) = 0;
+    // Finds the search box's text in the active page: the first match, or the next one while
+    // the same page is searched (what Enter in the box does in its find modes).
+    virtual void btnFindTextClick(QObject *Sender) = 0;
     // The user entered the search box: a recurring find starts again.
     virtual void comboUSearchEnter() = 0;
     // A tab switch: the find no longer counts as started by a shortcut.

@@ -113,6 +113,8 @@ public:
     // Shows `folder` in the file list (and roots the tree there unless the tree chose it);
     // `remember` puts the folder shown before on the back list.
     void ShowPictureFolder(const QString &folder, bool remember, bool rootTree = true);
+    // Selects in the folder box the entry of the folder the views show (`path`, cleaned).
+    void ShowFolderInFolderBox(const QString &path);
     void btnCopyImageToClipClick();
     void btnClearPicClick();
     void cbDiscardFilesClick();

@@ -39,6 +39,9 @@
 
 namespace {
 
+// The folder box's places: Desktop, My Computer, Home and the Picture Tool's folder.
+constexpr int kFixedFolderBoxEntries = 4;
+
 // Marks the list as chosen from by the user once the mouse moves over it.
 class TListMouseWatch : public QObject
 {
@@ -453,9 +456,29 @@ void TPicturesModule::ShowPictureFolder(const QString &folder, bool remember, bo
     p->ShellPicList->setRootIndex(p->listModel->setRootPath(path));
     p->ShellPicList->clearSelection();
     p->StatusBarPics->setText(path);
+    ShowFolderInFolderBox(path);
     p->btnMoveBackPic->setEnabled(!p->backFolders.isEmpty());
     p->btnMoveForwardPic->setEnabled(!p->forwardFolders.isEmpty());
     p->btnParentPicExpl->setEnabled(path != QLatin1String("/"));
+}
+
+void TPicturesModule::ShowFolderInFolderBox(const QString &path)
+{
+    // The folder box names the folder the views show, as the desktop's folder boxes do: one of
+    // its fixed places, or the folder itself in an entry after them.
+    QComboBox *box = PicStore->ShellComboPics;
+    for (int i = 0; i < kFixedFolderBoxEntries; ++i)
+        if (QDir::cleanPath(box->itemData(i).toString()) == path) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    const QString name = path == QLatin1String("/") ? path : QDir(path).dirName();
+    if (box->count() <= kFixedFolderBoxEntries)
+        box->addItem(name, path);
+    box->setItemText(kFixedFolderBoxEntries, name);
+    box->setItemData(kFixedFolderBoxEntries, path);
+    box->setItemData(kFixedFolderBoxEntries, path, Qt::ToolTipRole);
+    box->setCurrentIndex(kFixedFolderBoxEntries);
 }
 
 void TPicturesModule::GenericPicStoreBtnsClick(QObject *Sender)

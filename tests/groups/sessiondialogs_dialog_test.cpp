@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -146,6 +147,17 @@ TEST_F(SessionDialogTest, LauncherShowsTheGroupsAndTheStoredChoice)
     EXPECT_TRUE(form.rbNormalSession->font().bold());
     EXPECT_FALSE(form.rbRestorePrevious->font().bold());
     EXPECT_EQ(form.CloseOutcome().launchMode, QStringLiteral("DntShwA"));
+}
+
+TEST_F(SessionDialogTest, LauncherOffersToRestoreOnlyAnAutosavedSession)
+{
+    EXPECT_TRUE(TfrmRestoreSess(2, ReadSessionDialogData(dir), {}).btnRestorePrevious->isEnabled());
+    // The first start: no session file yet.
+    ASSERT_TRUE(QFile::remove(dir + QStringLiteral("zz session - layer 1.tbs")));
+    ASSERT_TRUE(QFile::remove(dir + QStringLiteral("zz session, previous - layer 1.tbs")));
+    TfrmRestoreSess first(2, ReadSessionDialogData(dir), {});
+    EXPECT_FALSE(first.btnRestorePrevious->isEnabled());
+    EXPECT_TRUE(first.btnNormalSession->isEnabled());
 }
 
 TEST_F(SessionDialogTest, AbnormalEndQuestionShowsItsPanelAndSessionInfo)

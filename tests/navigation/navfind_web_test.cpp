@@ -1,7 +1,8 @@
 // Find text and find-and-highlight in a real window over served pages: Ctrl+H highlights the
 // search box's terms in the page and in a frame of another origin and puts the summary at the
-// top, page text and typed terms never become markup, typing and F3 walk the visible matches
-// across the frame and start over after the last one, and F4 walks a followed summary term.
+// top, page text and typed terms never become markup, typing, Enter and F3 walk the visible
+// matches across the frame and start over after the last one, and F4 walks a followed summary
+// term.
 #include "support/browserpagefixture.h"
 
 #include "mainwindow/mastertimer.h"
@@ -166,8 +167,9 @@ TEST_F(FindWebTest, TypingAndF3WalkTheVisibleMatchesAcrossTheFrameAndStartOver)
     EXPECT_EQ(notice(), QStringLiteral("Text found, F3 for next"));
     EXPECT_EQ(selectedId(), QStringLiteral("k1"));
 
-    // F3 passes over the hidden match, goes into the frame, reports the end and starts over.
-    key(Qt::Key_F3);
+    // Enter in the box finds the next match, passing over the hidden one; F3 goes on into the
+    // frame, reports the end and starts over.
+    QTest::keyClick(box()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(idle());
     EXPECT_EQ(selectedId(), QStringLiteral("k2"));
     key(Qt::Key_F3);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -123,6 +124,15 @@ TEST_F(PictureToolWebTest, AltPOpensThePageWithItsFolderViewsAndClosesIt)
     EXPECT_TRUE(page->ShellPicList->isVisible());
     EXPECT_EQ(page->currentFolder, QDir::cleanPath(sMyPicturesDir));
     EXPECT_TRUE(QFileInfo(sMyPicturesDir).isDir());
+    // The folder box names the folder the views show, not the desktop.
+    EXPECT_EQ(page->ShellComboPics->currentText(), QStringLiteral("Picture Tool folder"));
+    EXPECT_EQ(QDir::cleanPath(page->ShellComboPics->currentData().toString()), page->currentFolder);
+    const QString other = sMyPicturesDir + QStringLiteral("Holiday/");
+    ASSERT_TRUE(QDir().mkpath(other));
+    browser->Pictures->ShowPictureFolder(other, true);
+    EXPECT_EQ(page->ShellComboPics->currentText(), QStringLiteral("Holiday"));
+    QTest::mouseClick(page->btnDesktopPic, Qt::LeftButton);
+    EXPECT_EQ(page->ShellComboPics->currentText(), QStringLiteral("Desktop"));
     // A second Alt+P closes the area; a third opens it on the same views.
     altP();
     EXPECT_TRUE(waitFor([&] { return !toolsShowPictures(); }));
