@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1097,14 +1098,20 @@ void TfrmSpecialFX::btnOpenPictureFileClick()
     btnApplyFX->setEnabled(false);
 }
 
-QString TfrmSpecialFX::SaveAsFileName(const QString &chosen, bool *asBitmap)
+QString TfrmSpecialFX::SaveAsFileName(const QString &chosen, QByteArray *format)
 {
-    const QString suffix = QFileInfo(chosen).suffix().toLower();
-    if (asBitmap)
-        *asBitmap = suffix == QLatin1String("bmp");
-    if (suffix == QLatin1String("bmp") || suffix == QLatin1String("jpg"))
-        return chosen;
-    return chosen + QStringLiteral(".jpg");
+    // The final extension chooses the format when it names one the editor writes; JPEG goes
+    // through our own JPEG writer, every other format through Qt's image writers. Any other
+    // name (none, or an extension no writer knows) is saved as JPEG with ".jpg" appended.
+    const QByteArray suffix = QFileInfo(chosen).suffix().toLower().toLatin1();
+    QByteArray chosenFormat;
+    if (suffix == "jpg" || suffix == "jpeg")
+        chosenFormat = "jpeg";
+    else if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix))
+        chosenFormat = suffix;
+    if (format)
+        *format = chosenFormat.isEmpty() ? QByteArray("jpeg") : chosenFormat;
+    return chosenFormat.isEmpty() ? chosen + QStringLiteral(".jpg") : chosen;
 }
 
 bool TfrmSpecialFX::SaveGraphicAsJPEGFile(const QImage &picture, const QString &fileName, int quality)
@@ -1120,15 +1127,22 @@ void TfrmSpecialFX::btnStoreModifiedImageClick()
     bFXModalUp = true;
     const QString chosen = FileDialogs::saveFileName(
         this, QStringLiteral("SpecialFX - Save Picture As"), QDir(folder).filePath(QStringLiteral("picture")),
-        QStringLiteral("JPEG Image (*.jpg);;Bitmap Image (*.bmp);;All files (*)"), QStringLiteral("jpg"));
+        QStringLiteral("JPEG Image (*.jpg);;Bitmap Image (*.bmp);;PNG Image (*.png);;All files (*)"),
+        QStringLiteral("jpg"));
     bFXModalUp = false;
     if (chosen.isEmpty())
         return;
-    bool asBitmap = false;
-    const QString fileName = SaveAsFileName(chosen, &asBitmap);
-    const bool saved = asBitmap ? (QDir().mkpath(QFileInfo(fileName).absolutePath()) &&
-                                   PImageOriginal.convertToFormat(QImage::Format_RGB888).save(fileName, "BMP"))
-                                : SaveGraphicAsJPEGFile(PImageOriginal, fileName, 95);
+    QByteArray format;
+    const QString fileName = SaveAsFileName(chosen, &format);
+    bool saved = false;
+    if (format == "jpeg") {
+        saved = SaveGraphicAsJPEGFile(PImageOriginal, fileName, 95);
+    } else if (QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        // A bitmap keeps its 24-bit form; the other formats take the picture as it is.
+        const QImage picture = format == "bmp" ? PImageOriginal.convertToFormat(QImage::Format_RGB888) : PImageOriginal;
+        QImageWriter writer(fileName, format);
+        saved = writer.write(picture);
+    }
     if (!saved)
         warn(QStringLiteral("\r\r  The picture could not be saved as:\r\r  ") + QDir::toNativeSeparators(fileName));
 }

@@ -327,8 +327,10 @@ public:
     void PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Saves the picture as a JPEG file of the given quality, making its folder first.
     static bool SaveGraphicAsJPEGFile(const QImage &picture, const QString &fileName, int quality);
-    // The file Save As writes for a chosen name, and whether it is a bitmap file.
-    static QString SaveAsFileName(const QString &chosen, bool *asBitmap);
+    // The file Save As writes for a chosen name, and the picture format it is written in
+    // ("jpeg", "png", "bmp"...): the format the name's final extension names when the editor
+    // writes it, else JPEG with ".jpg" appended.
+    static QString SaveAsFileName(const QString &chosen, QByteArray *format);
     // The rectangle a picture of `picture` size is printed into on a page of `page` size.
     static QSize PrintSize(QSize picture, QSize page);
     // The size a picture of `picture` size is inserted into the word processor at: reduced to

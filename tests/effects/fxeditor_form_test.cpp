@@ -258,11 +258,18 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
     {
         QString name, written, format;
     };
+    // The typed extension chooses the format wherever the editor writes that format; only a
+    // name without one (or with one no writer knows) gets ".jpg".
     const Case cases[] = {
         { "holiday", "holiday.jpg", "jpeg" },
         { "holiday.jpg.txt", "holiday.jpg.txt.jpg", "jpeg" },
         { "photo.bmp", "photo.bmp", "bmp" },
         { "photo.bmp.jpg", "photo.bmp.jpg", "jpeg" }, // the final extension decides
+        { "x.png", "x.png", "png" },
+        { "shout.PNG", "shout.PNG", "png" },
+        { "long.jpeg", "long.jpeg", "jpeg" },
+        { "x.jpg.png", "x.jpg.png", "png" },
+        { "anim.gif", "anim.gif.jpg", "jpeg" }, // Qt reads GIF but writes none
     };
     for (const Case &c : cases) {
         ModalSeam::pushAnswer(answer(1, folder.filePath(c.name)));
@@ -270,7 +277,13 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
         EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("SpecialFX - Save Picture As"));
         QImageReader reader(folder.filePath(c.written));
         EXPECT_EQ(reader.format(), c.format.toLatin1()) << c.name.toStdString();
+        if (c.format == QLatin1String("png")) { // lossless: exactly the edited picture
+            EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32))
+                << c.name.toStdString();
+        }
     }
+    EXPECT_FALSE(QFile::exists(folder.filePath("x.png.jpg")));
+    EXPECT_TRUE(ModalSeam::shown().last().options.join(';').contains(QStringLiteral("*.png")));
 
     // Reopening the JPEG through " Open a File... " replaces the picture (Yes) with one very
     // close to what was saved (quality 95).
