@@ -545,16 +545,32 @@ void TfrmCacheMgr::ClassifyCacheEntry(const TCacheEntry &entry)
     // Cookie rows hold text.
     QString code = isCookie ? QStringLiteral("TXT") : ExtensionOfCacheFile(name);
     QString description;
+    QByteArray firstBytes;
     if (code.isEmpty() || !IsKnownExtension(code)) {
-        const THeaderType header = DetectHeaderType(ReadCacheBodyStart(entry, 200));
+        firstBytes = ReadCacheBodyStart(entry, 200);
+        const THeaderType header = DetectHeaderType(firstBytes);
         code = header.code.isEmpty() ? QStringLiteral("OTHER") : header.code;
         description = header.description;
     }
     while (code.startsWith(QLatin1Char('.')))
         code = code.mid(1).trimmed();
 
+    TCacheClass cls = ClassOfType(code, isCookie, description);
+    // The rules above know no movie or sound format younger than the tool: a WebM or Ogg file
+    // left among the others is told by its content type and its bytes.
+    if (cls == TCacheClass::Other && !isCookie) {
+        if (firstBytes.isNull())
+            firstBytes = ReadCacheBodyStart(entry, 200);
+        const QString media = CurrentMediaType(CacheContentType(entry), firstBytes);
+        if (!media.isEmpty()) {
+            code = media;
+            description.clear();
+            cls = ClassOfType(code, false, description);
+        }
+    }
+
     bool keep = false;
-    switch (ClassOfType(code, isCookie, description)) {
+    switch (cls) {
     case TCacheClass::Movie:
         keep = cbxCacheMovieFiles.isChecked() && size >= minMovie;
         break;

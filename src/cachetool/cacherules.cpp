@@ -267,11 +267,21 @@ TCacheClass ClassOfType(const QString &code, bool isCookie, QString &description
         const char *codes;
         const char *text;
     };
-    static const Row movies[] = { { ".FLV.", "Video, Flash" },         { ".AVI.", "Video, AVI" },
-                                  { ".MPG.MPEG.MPE.", "Video, Mpeg" }, { ".WMV.", "Video, Windows Media" },
-                                  { ".MP4.F4V.", "Video, MP4" },       { ".F4P.", "Video, MP4 Protected" },
-                                  { ".RAM.RM.", "Video, Realplayer" }, { ".MOV.QT.", "Video, QuickTime" },
-                                  { ".ASF.", "Video, Streaming" },     { ".WMD.", "Windows Media Download" } };
+    static const Row movies[] = { { ".FLV.", "Video, Flash" },
+                                  { ".AVI.", "Video, AVI" },
+                                  { ".MPG.MPEG.MPE.", "Video, Mpeg" },
+                                  { ".WMV.", "Video, Windows Media" },
+                                  { ".MP4.F4V.", "Video, MP4" },
+                                  { ".F4P.", "Video, MP4 Protected" },
+                                  { ".RAM.RM.", "Video, Realplayer" },
+                                  { ".MOV.QT.", "Video, QuickTime" },
+                                  { ".ASF.", "Video, Streaming" },
+                                  { ".WMD.", "Windows Media Download" },
+                                  // Codes only CurrentMediaType gives (their extensions are no
+                                  // known ones, so a name never gives them).
+                                  { ".WEBM.", "Video, WebM" },
+                                  { ".MKV.", "Video, Matroska" },
+                                  { ".OGV.", "Video, Ogg" } };
     static const Row audio[] = { { ".MP3.", "Audio, Mpeg Layer 3" },
                                  { ".WMA.", "Audio, Windows Media" },
                                  { ".MPA.", "Audio, Mpeg (various)" },
@@ -280,7 +290,14 @@ TCacheClass ClassOfType(const QString &code, bool isCookie, QString &description
                                  { ".WAV.", "Audio, Waveform" },
                                  { ".F4A.", "Audio, Flash" },
                                  { ".F4B.", "Audio, Flash (audio book)" },
-                                 { ".MID.", "Audio, Midi" } };
+                                 { ".MID.", "Audio, Midi" },
+                                 { ".WEBA.", "Audio, WebM" },
+                                 { ".MKA.", "Audio, Matroska" },
+                                 { ".OGG.", "Audio, Ogg" },
+                                 { ".OPUS.", "Audio, Opus" },
+                                 { ".FLAC.", "Audio, FLAC" },
+                                 { ".M4A.", "Audio, MP4" },
+                                 { ".AAC.", "Audio, AAC" } };
     static const Row pictures[] = { { ".JPG.JPEG.JPE.JFIF.", "Image, JPEG" },
                                     { ".PNG.", "Image, PNG" },
                                     { ".BMP.", "Image, Bitmap" },
@@ -351,6 +368,89 @@ TCacheClass ClassOfType(const QString &code, bool isCookie, QString &description
     if (description.isEmpty())
         description = QStringLiteral("Other");
     return TCacheClass::Other;
+}
+
+QByteArray CacheContentType(const TCacheEntry &entry)
+{
+    for (const QByteArray &line : entry.headers.split('\0')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().toLower() != "content-type")
+            continue;
+        QByteArray value = line.mid(colon + 1);
+        const qsizetype semicolon = value.indexOf(';');
+        if (semicolon >= 0)
+            value.truncate(semicolon);
+        return value.trimmed().toLower();
+    }
+    return {};
+}
+
+QString CurrentMediaType(const QByteArray &contentType, const QByteArray &firstBytes)
+{
+    const QByteArray b = firstBytes.left(200);
+    const bool audioType = contentType.startsWith("audio/");
+    auto at = [&b](qsizetype offset, const char *p, qsizetype n) {
+        return b.size() >= offset + n && std::memcmp(b.constData() + offset, p, size_t(n)) == 0;
+    };
+    auto code = [](const char *c) { return QString::fromLatin1(c); };
+
+    // Containers that hold sound or pictures: the codec's header (Ogg) or the content type
+    // (WebM, Matroska, MP4) tells which.
+    if (at(0, "\x1A\x45\xDF\xA3", 4)) { // EBML: WebM or Matroska by its document type
+        const bool webm = b.contains("webm") || contentType.endsWith("/webm");
+        return webm ? code(audioType ? "WEBA" : "WEBM") : code(audioType ? "MKA" : "MKV");
+    }
+    if (at(0, "OggS", 4)) {
+        if (b.contains("\x80theora"))
+            return code("OGV");
+        if (b.contains("OpusHead"))
+            return code("OPUS");
+        if (b.contains("\x01vorbis") || b.contains("\x7F\x46LAC") || b.contains("Speex"))
+            return code("OGG");
+        return code(contentType.startsWith("video/") ? "OGV" : "OGG");
+    }
+    if (at(4, "ftyp", 4)) {
+        if (at(8, "M4A ", 4) || at(8, "M4B ", 4) || at(8, "M4P ", 4) || audioType)
+            return code("M4A");
+        return code("MP4");
+    }
+    if (at(0, "fLaC", 4))
+        return code("FLAC");
+    if (at(0, "RIFF", 4) && at(8, "WAVE", 4))
+        return code("WAV");
+    if (at(0, "RIFF", 4) && at(8, "AVI ", 4))
+        return code("AVI");
+    if (at(0, "ID3", 3))
+        return code("MP3");
+    if (b.size() >= 2 && quint8(b[0]) == 0xFF && (quint8(b[1]) & 0xE0) == 0xE0) {
+        const int layer = (quint8(b[1]) >> 1) & 3; // MPEG audio frame: 1 = layer III, 0 = ADTS (AAC)
+        if (layer == 1 && (quint8(b[1]) & 0x18) != 0x08)
+            return code("MP3");
+        if (layer == 0 && (quint8(b[1]) & 0xF0) == 0xF0)
+            return code("AAC");
+    }
+    if (at(0, "ADIF", 4))
+        return code("AAC");
+
+    // Bytes that name nothing: the server's content type.
+    static const struct
+    {
+        const char *type;
+        const char *code;
+    } types[] = {
+        { "video/webm", "WEBM" },      { "audio/webm", "WEBA" },   { "video/x-matroska", "MKV" },
+        { "audio/x-matroska", "MKA" }, { "video/ogg", "OGV" },     { "audio/ogg", "OGG" },
+        { "application/ogg", "OGG" },  { "audio/opus", "OPUS" },   { "video/mp4", "MP4" },
+        { "audio/mp4", "M4A" },        { "audio/x-m4a", "M4A" },   { "audio/m4a", "M4A" },
+        { "audio/flac", "FLAC" },      { "audio/x-flac", "FLAC" }, { "audio/wav", "WAV" },
+        { "audio/x-wav", "WAV" },      { "audio/wave", "WAV" },    { "audio/vnd.wave", "WAV" },
+        { "audio/mpeg", "MP3" },       { "audio/mp3", "MP3" },     { "audio/aac", "AAC" },
+        { "audio/aacp", "AAC" },       { "audio/x-aac", "AAC" },
+    };
+    for (const auto &t : types)
+        if (contentType == t.type)
+            return code(t.code);
+    return {};
 }
 
 QString LastUrlSegment(const QString &text)

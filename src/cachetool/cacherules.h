@@ -58,6 +58,17 @@ THeaderType DetectHeaderType(const QByteArray &firstBytes);
 enum class TCacheClass { Movie, Audio, Gif, Picture, Document, Cookie, Text, Script, Active, WebPage, Other };
 TCacheClass ClassOfType(const QString &code, bool isCookie, QString &description);
 
+// The entry's content type as its response headers name it: lower case, without parameters;
+// empty when the headers name none.
+QByteArray CacheContentType(const TCacheEntry &entry);
+// The type code of a movie or sound of today's formats that the type rules above leave among
+// the others (WebM and Matroska, Ogg with Vorbis, Opus, FLAC or Theora, MP4 and M4A, FLAC, WAV,
+// MP3 and AAC), told by its first bytes and, where the bytes leave it open or say nothing, by
+// its content type: "WEBM" "WEBA" "MKV" "MKA" "OGV" "OGG" "OPUS" "FLAC" "MP4" "M4A" "WAV" "AVI"
+// "MP3" "AAC", each of which ClassOfType puts among the movies or the sounds. Empty when neither
+// tells a movie or a sound.
+QString CurrentMediaType(const QByteArray &contentType, const QByteArray &firstBytes);
+
 QString LastUrlSegment(const QString &text);
 QString CleanFileName(const QString &text, bool keepSlashes);
 QString DropTrailingSlash(const QString &text);

@@ -122,6 +122,86 @@ TEST(CacheRules, TypeCodesFallIntoOneClassEach)
     EXPECT_EQ(ExtensionOfCacheFile(QStringLiteral("folder/")), QString());
 }
 
+// Movies and sounds of today's formats that the type rules leave as "OTHER" are told by their
+// bytes, and by the server's content type where the bytes leave it open or say nothing; the
+// code they get is one ClassOfType puts among the movies or the sounds.
+TEST(CacheRules, TodaysMoviesAndSoundsAreToldByTheirBytesAndContentType)
+{
+    const QByteArray ebmlWebm = QByteArray("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\x82\x84webm\x42\x87", 18);
+    const QByteArray ebmlMkv = QByteArray("\x1A\x45\xDF\xA3\xA3\x42\x82\x88matroska\x42\x87", 18);
+    const QByteArray oggPage = QByteArray("OggS\x00\x02", 6) + QByteArray(20, '\0') + QByteArray("\x01\x1E", 2);
+    struct Case
+    {
+        QByteArray bytes;
+        const char *contentType;
+        const char *code; // "" : no movie or sound
+        TCacheClass cls;
+        const char *description;
+    };
+    const Case cases[] = {
+        { ebmlWebm, "video/webm", "WEBM", TCacheClass::Movie, "Video, WebM" },
+        { ebmlWebm, "", "WEBM", TCacheClass::Movie, "Video, WebM" },
+        { ebmlWebm, "audio/webm", "WEBA", TCacheClass::Audio, "Audio, WebM" },
+        { ebmlMkv, "", "MKV", TCacheClass::Movie, "Video, Matroska" },
+        { ebmlMkv, "audio/x-matroska", "MKA", TCacheClass::Audio, "Audio, Matroska" },
+        { oggPage + "\x01vorbis", "", "OGG", TCacheClass::Audio, "Audio, Ogg" },
+        { oggPage + "OpusHead", "audio/ogg", "OPUS", TCacheClass::Audio, "Audio, Opus" },
+        { oggPage + "\x80theora", "", "OGV", TCacheClass::Movie, "Video, Ogg" },
+        { oggPage + "\x7F\x46LAC", "", "OGG", TCacheClass::Audio, "Audio, Ogg" },
+        { oggPage + "unknown", "video/ogg", "OGV", TCacheClass::Movie, "Video, Ogg" },
+        { QByteArray("\x00\x00\x01\x20"
+                     "ftypM4A ",
+                     12),
+          "", "M4A", TCacheClass::Audio, "Audio, MP4" },
+        { QByteArray("\x00\x00\x01\x20"
+                     "ftypisom",
+                     12),
+          "", "MP4", TCacheClass::Movie, "Video, MP4" },
+        { QByteArray("\x00\x00\x01\x20"
+                     "ftypisom",
+                     12),
+          "audio/mp4", "M4A", TCacheClass::Audio, "Audio, MP4" },
+        { QByteArray("fLaC\x00\x00\x00\x22", 8), "", "FLAC", TCacheClass::Audio, "Audio, FLAC" },
+        // A length holding a zero byte hides "WAVEfmt" from the header text; the bytes still tell.
+        { QByteArray("RIFF\x24\x10\x00\x00WAVEfmt ", 16), "", "WAV", TCacheClass::Audio, "Audio, Waveform" },
+        { QByteArray("RIFF\x24\x10\x00\x00"
+                     "AVI LIST",
+                     16),
+          "", "AVI", TCacheClass::Movie, "Video, AVI" },
+        { QByteArray("\xFF\xFA\x90\x00", 4), "", "MP3", TCacheClass::Audio, "Audio, Mpeg Layer 3" },
+        { QByteArray("\xFF\xF1\x50\x80", 4), "", "AAC", TCacheClass::Audio, "Audio, AAC" },
+        { QByteArray("\xFF\xF9\x50\x80", 4), "", "AAC", TCacheClass::Audio, "Audio, AAC" },
+        // Bytes that say nothing: the content type decides.
+        { QByteArray("plain words"), "audio/mpeg", "MP3", TCacheClass::Audio, "Audio, Mpeg Layer 3" },
+        { QByteArray("plain words"), "audio/ogg", "OGG", TCacheClass::Audio, "Audio, Ogg" },
+        { QByteArray("plain words"), "video/webm", "WEBM", TCacheClass::Movie, "Video, WebM" },
+        { QByteArray("plain words"), "audio/x-wav", "WAV", TCacheClass::Audio, "Audio, Waveform" },
+        { QByteArray(), "audio/aac", "AAC", TCacheClass::Audio, "Audio, AAC" },
+        // Neither tells a movie or a sound.
+        { QByteArray("plain words"), "", "", TCacheClass::Other, "" },
+        { QByteArray("plain words"), "text/plain", "", TCacheClass::Other, "" },
+        { QByteArray("\xFF\xFE<\x00h\x00", 6), "", "", TCacheClass::Other, "" }, // UTF-16 text
+        { QByteArray("\xFF\xFF\xFF\xFF", 4), "application/octet-stream", "", TCacheClass::Other, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString() + " " + c.contentType);
+        const QString code = CurrentMediaType(QByteArray(c.contentType), c.bytes);
+        EXPECT_EQ(code, QLatin1String(c.code));
+        if (code.isEmpty())
+            continue;
+        QString description;
+        EXPECT_EQ(ClassOfType(code, false, description), c.cls);
+        EXPECT_EQ(description, QLatin1String(c.description));
+    }
+
+    // The content type as the entry's headers give it, any case, without its parameters.
+    TCacheEntry entry;
+    entry.headers = QByteArray("HTTP/1.1 200 OK\0content-TYPE:  Audio/Ogg; codecs=vorbis\0Content-Length: 9\0\0", 75);
+    EXPECT_EQ(CacheContentType(entry), QByteArray("audio/ogg"));
+    entry.headers = QByteArray("HTTP/1.1 200 OK\0X-Content-Type-Options: nosniff\0\0", 49);
+    EXPECT_EQ(CacheContentType(entry), QByteArray());
+}
+
 TEST(CacheRules, NamesAndDomainsOfEntries)
 {
     struct Case

@@ -85,10 +85,11 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    void cache(const QByteArray &url, const QByteArray &body)
+    void cache(const QByteArray &url, const QByteArray &body,
+               const QByteArray &headers = QByteArrayLiteral("HTTP/1.1 200 OK"))
     {
         WriteTestFile(folders.sCacheDir + QStringLiteral("Cache/Cache_Data/%1_0").arg(++entries, 16, 16, QChar('0')),
-                      CacheEntryFile(LoopbackCacheKey(url), body));
+                      CacheEntryFile(LoopbackCacheKey(url), body, headers));
     }
 
     // The tool, every type listed whatever its size.
@@ -295,6 +296,56 @@ TEST_F(CacheToolActions, MoviesAndSoundsGoToTheirPlayersAfterTheirHeadersAreChec
     // Selecting another row stops the player and lets go of its media.
     select(QStringLiteral("tune.mp3"));
     EXPECT_TRUE(tool->WMPlayer1->URL().isEmpty());
+}
+
+TEST_F(CacheToolActions, WebmAndOggEntriesAreListedAsMoviesAndSoundsUnderTheDefaultFilters)
+{
+    auto headers = [](const char *type) {
+        return QByteArray("HTTP/1.1 200 OK\0Content-Type: ", 30) + type + QByteArray("\0\0", 2);
+    };
+    const QByteArray webm = QByteArray("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\x82\x84webm\x42\x87", 18);
+    const QByteArray ogg = QByteArray("OggS\x00\x02", 6) + QByteArray(20, '\0') + QByteArray("\x01\x1E\x01vorbis", 9);
+    cache("http://127.0.0.1:8080/v/clip.webm", webm + QByteArray(600000, 'v'), headers("video/webm"));
+    cache("http://127.0.0.1:8080/a/song.ogg", ogg + QByteArray(60000, 'a'), headers("audio/ogg"));
+    // A sound stream without an extension, its bytes plain: its content type tells.
+    cache("http://127.0.0.1:8080/stream?id=7", QByteArray(60000, 's'), headers("audio/webm"));
+    // Bytes and content type of no movie or sound: still among the others, which the default
+    // filters leave out.
+    cache("http://127.0.0.1:8080/blob.bin", QByteArray(600000, 'b'), headers("application/octet-stream"));
+
+    // The tool as it starts, with its own type boxes and minimum sizes.
+    tool = std::make_unique<TfrmCacheMgr>(folders, *prefs, clock);
+    ASSERT_TRUE(tool->FormCreate());
+    tool->show();
+    ASSERT_TRUE(tool->cbxCacheMovieFiles.isChecked());
+    ASSERT_TRUE(tool->cbxCacheMusicFiles.isChecked());
+    ASSERT_FALSE(tool->cbxAllOthersCache.isChecked());
+    tool->ScanCache(-9);
+    EXPECT_EQ(tool->lblCacheFilesFound.text(), QStringLiteral("Matching Files in Cache:"));
+    EXPECT_EQ(tool->lblNumCacheFiles.text(), QStringLiteral("3"));
+    struct Row
+    {
+        const char *caption, *code, *description;
+    };
+    for (const Row &r : { Row { "clip.webm", "WEBM", "Video, WebM" }, Row { "song.ogg", "OGG", "Audio, Ogg" },
+                          Row { "stream", "WEBA", "Audio, WebM" } }) {
+        QTreeWidgetItem *item = row(QLatin1String(r.caption));
+        ASSERT_NE(item, nullptr) << r.caption;
+        EXPECT_EQ(item->text(1), QLatin1String(r.code)) << r.caption;
+        EXPECT_EQ(item->text(2), QLatin1String(r.description)) << r.caption;
+    }
+    EXPECT_EQ(row(QStringLiteral("blob.bin")), nullptr);
+
+    // The size floors hold for them as for every movie and sound: the movie is below 1000 KB.
+    tool->comboMinMovieSizeCache.setCurrentText(QStringLiteral("1000"));
+    tool->ScanCache(-9);
+    EXPECT_EQ(row(QStringLiteral("clip.webm")), nullptr);
+    EXPECT_NE(row(QStringLiteral("song.ogg")), nullptr);
+
+    // With every type shown, the plain entry is the one left among the others.
+    open();
+    ASSERT_NE(row(QStringLiteral("blob.bin")), nullptr);
+    EXPECT_EQ(row(QStringLiteral("blob.bin"))->text(1), QStringLiteral("OTHER"));
 }
 
 TEST_F(CacheToolActions, AutomaticRefreshWaitsWhileThePersonWorksInTheList)
