@@ -3,6 +3,7 @@
 #include "cachetool/cookierows.h"
 #include "cachetool/openwith.h"
 #include "foundation/prefstore.h"
+#include "foundation/programicon.h"
 #include "platform/filedialogs.h"
 #include "platform/mediaplayer.h"
 #include "platform/mediasound.h"
@@ -125,6 +126,7 @@ TfrmCacheMgr::TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, T
     , Prefs(prefs)
     , Clock(clock)
 {
+    setWindowIcon(ProgramIcon::Icon());
     BuildWindow();
 }
 

@@ -1,6 +1,5 @@
 #include "corvalonmain.h"
 
-#include "controlimages.h"
 #include "copydatamessages.h"
 #include "guardedstep.h"
 #include "handoverreceivers.h"
@@ -10,6 +9,7 @@
 #include "memini.h"
 #include "messagedlg.h"
 #include "prefstore.h"
+#include "programicon.h"
 #include "sessionwindows.h"
 #include "startupdecisions.h"
 #include "startupglobals.h"
@@ -61,7 +61,7 @@ QString UpdaterProblemText()
 
 QIcon applicationIcon()
 {
-    return QIcon(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_0")));
+    return ProgramIcon::Icon();
 }
 
 } // namespace

@@ -3,30 +3,20 @@
 #include "foundation/texthelpers.h"
 
 #include "foundation/helpercontrol.h"
+#include "foundation/programicon.h"
 #include "foundation/startupglobals.h"
 #include "foundation/userfolders.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
 #include "platform/shellfolders.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
-// The program's pictures, of which the desktop entry's icon is one. Only their resource is
-// registered here (outside any namespace, as the resource system requires): a program without
-// widgets, such as the updater, writes the icon too.
-static void registerProgramPictures()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(controlimages);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace DesktopIntegration {
 namespace {
@@ -98,7 +88,7 @@ QString QuoteExecArgument(const QString &argument)
     return DesktopEntryExecValue(argument);
 }
 
-QString DesktopEntryText(const QString &programPath, const QString &iconPath)
+QString DesktopEntryText(const QString &programPath, const QString &icon)
 {
     QStringList mimeTypes = { QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml"),
                               QStringLiteral("x-scheme-handler/http"), QStringLiteral("x-scheme-handler/https") };
@@ -112,7 +102,7 @@ QString DesktopEntryText(const QString &programPath, const QString &iconPath)
     text += QStringLiteral("GenericName=Web Browser\n");
     text += QStringLiteral("Comment=Browse the web and write documents\n");
     text += QStringLiteral("Exec=") + QuoteExecArgument(programPath) + QStringLiteral(" %u\n");
-    text += QStringLiteral("Icon=") + iconPath + QStringLiteral("\n");
+    text += QStringLiteral("Icon=") + icon + QStringLiteral("\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("StartupNotify=true\n");
     text += QStringLiteral("Categories=Network;WebBrowser;\n");
@@ -152,9 +142,16 @@ QString MimePackageFile()
     return dataHome() + QStringLiteral("mime/packages/corvalon.xml");
 }
 
-QString IconFile()
+QString IconFile(int size)
 {
-    return dataHome() + QStringLiteral("icons/hicolor/16x16/apps/corvalon.png");
+    return dataHome() + QStringLiteral("icons/hicolor/%1x%1/apps/").arg(size) + QLatin1String(kIconName) +
+        QStringLiteral(".png");
+}
+
+QString ScalableIconFile()
+{
+    return dataHome() + QStringLiteral("icons/hicolor/scalable/apps/") + QLatin1String(kIconName) +
+        QStringLiteral(".svg");
 }
 
 QString BrowserProgramPath()
@@ -186,13 +183,18 @@ QString DocumentIconText(const QString &extension, const QString &programPath)
 bool WriteDesktopFiles(const QString &programPath)
 {
     bool ok = true;
-    // The icon: the program's own picture, copied byte for byte.
-    registerProgramPictures();
-    QFile icon(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"));
+    // The icon, drawn at each size the desktops look for, and as a drawing that scales.
     bool iconChanged = false;
-    if (!icon.open(QIODevice::ReadOnly) || !writeIfDifferent(IconFile(), icon.readAll(), &iconChanged))
+    for (int size : ProgramIcon::Sizes()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !ProgramIcon::Picture(size).save(&buffer, "PNG") ||
+            !writeIfDifferent(IconFile(size), png, &iconChanged))
+            ok = false;
+    }
+    if (!writeIfDifferent(ScalableIconFile(), ProgramIcon::Svg(), &iconChanged))
         ok = false;
-    if (!writeIfDifferent(DesktopEntryFile(), DesktopEntryText(programPath, IconFile()).toUtf8(),
+    if (!writeIfDifferent(DesktopEntryFile(), DesktopEntryText(programPath, QLatin1String(kIconName)).toUtf8(),
                           &s_desktopEntryChanged))
         ok = false;
     if (!writeIfDifferent(MimePackageFile(), MimePackageText().toUtf8(), &s_mimePackageChanged))

@@ -28,9 +28,12 @@ QString DocumentMimeType(const QString &extension);
 // '$' and '\' get a backslash, and then, as every string value of the file, each '\' is
 // doubled; '%' is written "%%".
 QString QuoteExecArgument(const QString &argument);
-// The desktop entry that opens `programPath` with one address or file, showing the icon file
-// `iconPath`.
-QString DesktopEntryText(const QString &programPath, const QString &iconPath);
+// The name of the program's icon in the user's icon theme folder; the desktop entry names it,
+// so that each desktop picks the picture of the size it shows.
+inline constexpr const char *kIconName = "corvalon";
+// The desktop entry that opens `programPath` with one address or file, showing the icon
+// `icon` (a theme icon's name or a picture file).
+QString DesktopEntryText(const QString &programPath, const QString &icon);
 // The shared-mime-info package of the two document types.
 QString MimePackageText();
 
@@ -38,7 +41,10 @@ QString MimePackageText();
 QString ApplicationsFolder(); // $XDG_DATA_HOME/applications/
 QString DesktopEntryFile();
 QString MimePackageFile(); // $XDG_DATA_HOME/mime/packages/corvalon.xml
-QString IconFile(); // $XDG_DATA_HOME/icons/hicolor/16x16/apps/corvalon.png
+// $XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps/corvalon.png, one for each of the sizes
+// desktops ask for (ProgramIcon::Sizes()); the scalable drawing in .../scalable/apps/corvalon.svg.
+QString IconFile(int size);
+QString ScalableIconFile();
 
 // The browser program that the desktop starts: the install folder's "Corvalon" when it exists
 // (the launcher that picks the user), otherwise this running program.
@@ -52,8 +58,8 @@ QString OpenCommandText(const QString &programPath);
 QString DocumentIconText(const QString &extension, const QString &programPath);
 
 // --- Writers. Every failure is swallowed: a step that fails leaves the others to run.
-// Writes the desktop entry, the icon and the MIME package where their text differs from what
-// is there. Answers TRUE when all three are in place afterwards.
+// Writes the desktop entry, the icon at every size and the MIME package where their text
+// differs from what is there. Answers TRUE when all are in place afterwards.
 bool WriteDesktopFiles(const QString &programPath);
 // The document-type writer: the classes-root record of `extension`, the desktop files, and
 // our desktop entry as the default application of the extension's MIME type (xdg-mime).

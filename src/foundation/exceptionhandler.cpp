@@ -3,6 +3,7 @@
 #include "errorlog.h"
 #include "helpercontrol.h"
 #include "messagedlg.h"
+#include "programicon.h"
 #include "windowupdatelock.h"
 
 #include <cxxabi.h>
@@ -46,7 +47,10 @@ void AppExceptionHandler(QObject *sender, const std::exception_ptr &exception)
 
 TCorvalApplication::TCorvalApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{ }
+{
+    // Every window of the programs shows their icon, at the size the desktop draws it.
+    setWindowIcon(ProgramIcon::Icon());
+}
 
 bool TCorvalApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -1,5 +1,7 @@
 #include "messagedlgcleanup.h"
 
+#include "foundation/programicon.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -31,6 +33,7 @@ TfrmMessageDlgCleanup::TfrmMessageDlgCleanup(const QString &caption, const QStri
                   Qt::WindowCloseButtonHint)
 {
     setWindowTitle(caption);
+    setWindowIcon(ProgramIcon::Icon());
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

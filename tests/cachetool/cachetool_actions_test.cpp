@@ -298,6 +298,13 @@ TEST_F(CacheToolActions, MoviesAndSoundsGoToTheirPlayersAfterTheirHeadersAreChec
     EXPECT_TRUE(tool->WMPlayer1->URL().isEmpty());
 }
 
+TEST_F(CacheToolActions, TheWindowShowsTheProgramsIcon)
+{
+    open();
+    EXPECT_FALSE(tool->windowIcon().isNull());
+    EXPECT_TRUE(tool->windowIcon().availableSizes().contains(QSize(48, 48)));
+}
+
 TEST_F(CacheToolActions, WebmAndOggEntriesAreListedAsMoviesAndSoundsUnderTheDefaultFilters)
 {
     auto headers = [](const char *type) {

@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +108,8 @@ TEST_F(DesktopIntegrationTest, DesktopEntryAndMimePackageValidate)
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=") + DI::QuoteExecArgument(program()) + QStringLiteral(" %u\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Icon=") + DI::IconFile() + QLatin1Char('\n')));
-    EXPECT_FALSE(QImage(DI::IconFile()).isNull());
+    // The entry names the icon, so each desktop takes the picture of the size it shows.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=corvalon\n")));
     for (const char *type : { "text/html", "x-scheme-handler/http", "x-scheme-handler/https",
                               "application/x-corvalon-cwp", "application/x-corvalon-cwpe" })
         EXPECT_TRUE(text.contains(QLatin1String(type) + QLatin1Char(';'))) << type;
@@ -127,6 +129,58 @@ TEST_F(DesktopIntegrationTest, DesktopEntryAndMimePackageValidate)
                                        extension + QLatin1Char('\n'))
                                           .toUtf8()))
             << globText.toStdString();
+}
+
+// The icon is in the user's icon theme at every size launchers, docks and window switchers ask
+// for, each a real PNG picture drawn at its size, and as a scalable drawing.
+TEST_F(DesktopIntegrationTest, TheIconIsInstalledAtEverySizeDesktopsShow)
+{
+    ASSERT_TRUE(DI::WriteDesktopFiles(program()));
+    const QString icons = tree->dataHome() + QStringLiteral("/icons/hicolor/");
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+        SCOPED_TRACE(size);
+        const QString file = icons + QStringLiteral("%1x%1/apps/corvalon.png").arg(size);
+        EXPECT_EQ(DI::IconFile(size), file);
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), QByteArray("png"));
+        const QImage picture = reader.read();
+        ASSERT_EQ(picture.size(), QSize(size, size));
+        // A globe on a transparent ground: clear corners, an opaque middle.
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(picture.pixel(size - 1, size - 1)), 0);
+        EXPECT_EQ(qAlpha(picture.pixel(size / 2 - 1, size / 4)), 255);
+        // Drawn at its size, not a small picture enlarged: the globe's edge on the middle row
+        // passes from clear to opaque within a pixel or two, at any size.
+        int partial = 0;
+        for (int x = 0; x < size / 4; ++x) {
+            const int alpha = qAlpha(picture.pixel(x, size / 2 - size / 5));
+            if (alpha > 0 && alpha < 255)
+                ++partial;
+        }
+        EXPECT_LE(partial, 3);
+    }
+    QFile svg(DI::ScalableIconFile());
+    EXPECT_EQ(DI::ScalableIconFile(), icons + QStringLiteral("scalable/apps/corvalon.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+    EXPECT_EQ(xml.namespaceUri(), QStringLiteral("http://www.w3.org/2000/svg"));
+    EXPECT_EQ(xml.attributes().value(QStringLiteral("viewBox")), QStringLiteral("0 0 16 16"));
+    int shapes = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            QStringList { "circle", "ellipse", "line" }.contains(xml.name().toString()))
+            ++shapes;
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(shapes, 3);
+
+    // Written once: a second run changes no file.
+    const QDateTime written = QFileInfo(DI::IconFile(256)).lastModified();
+    QFile::remove(DI::IconFile(48));
+    ASSERT_TRUE(DI::WriteDesktopFiles(program()));
+    EXPECT_EQ(QFileInfo(DI::IconFile(256)).lastModified(), written);
+    EXPECT_EQ(QImage(DI::IconFile(48)).size(), QSize(48, 48));
 }
 
 TEST_F(DesktopIntegrationTest, DocumentTypesNameCorvalonInThePrivateHome)

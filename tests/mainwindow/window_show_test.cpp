@@ -57,6 +57,10 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     create();
     browser->show();
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon     (tester)"));
+    // The window's icon, with a picture for each size the desktop may draw it at.
+    EXPECT_FALSE(browser->windowIcon().isNull());
+    EXPECT_TRUE(browser->windowIcon().availableSizes().contains(QSize(256, 256)));
+    EXPECT_TRUE(browser->windowIcon().availableSizes().contains(QSize(16, 16)));
     EXPECT_FALSE(browser->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(browser->geometry(), QRect(0, 0, 800, 600));
     EXPECT_TRUE(browser->timerMASTER().isActive());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -113,6 +114,9 @@ TEST_F(UpdaterProgramTest, DefaultBrowserParameterMakesTheInstalledBrowserTheDes
     EXPECT_EQ(DI::DefaultWebBrowser(), QLatin1String(DI::kDesktopFileId));
     // The desktop entry starts the install folder's launcher.
     EXPECT_TRUE(contents(DI::DesktopEntryFile()).contains("Exec=\"" + QFile::encodeName(inst) + "Corvalon\" %u"));
+    // A program without a GUI draws the icon too, at each size.
+    for (int size : { 16, 48, 256 })
+        EXPECT_EQ(QImage(DI::IconFile(size)).size(), QSize(size, size)) << size;
 
     // Arguments it does not understand change nothing and say how it is used.
     r = run({ QStringLiteral("UPGUSR:../x") });

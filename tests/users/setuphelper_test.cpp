@@ -92,6 +92,7 @@ TEST_F(SetupWindowTest, WithoutUsersTheListAndDeleteButtonAreHiddenAndDeleteOnly
     EXPECT_EQ(shownTexts(), QStringList { "\r\r    Please click on a username above and try again.\r\r" });
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalon User Setup"));
     EXPECT_EQ(form->size(), QSize(792, 554));
+    EXPECT_FALSE(form->windowIcon().isNull());
 }
 
 TEST_F(SetupWindowTest, ListPreselectsTheMostRecentUser)
