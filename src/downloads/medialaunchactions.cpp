@@ -15,12 +15,12 @@
 #include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
+#include "platform/processes.h"
 #include "slots/tabslotsport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -135,7 +135,7 @@ void TDownloadsModule::GoPerformTheMostRecentlyRequestedMediaAction()
         case kLaunchInProgram: {
             // The address is one argument of the program: nothing in it can add others.
             const QString runnable = FileActionStore ? FileActionStore->RunnableProgram(program) : QString();
-            if (runnable.isEmpty() || !QProcess::startDetached(runnable, { url })) {
+            if (runnable.isEmpty() || !Processes::started(Processes::startProgram(runnable, { url }))) {
                 MessageDlgCorval(
                     QStringLiteral("Message"),
                     QStringLiteral("\rWindows could not launch this file with the specified program.\r\r\r(Windows "

@@ -23,6 +23,7 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsport.h"
 #include "mainwindow/windowhost.h"
+#include "platform/processes.h"
 #include "navigation/navigationport.h"
 #include "protection/protectionport.h"
 #include "slots/tabslotsport.h"
@@ -30,7 +31,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -772,7 +772,7 @@ void TFavouritesModule::RebuildFavoritesMenu()
     QObject::connect(organize, &QAction::triggered, popupFavorites, [this] {
         const QString folder = FavoritesFolder();
         if (!folder.isEmpty() && QDir().mkpath(folder))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            Processes::openWithDesktop(folder);
     });
     popupFavorites->addSeparator();
     const QString folder = FavoritesFolder();

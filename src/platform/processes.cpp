@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -13,12 +12,14 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Processes {
@@ -45,6 +46,27 @@ int findProgramFile(const QString &program, QString *file)
     return StartOk;
 }
 
+// In a child between its fork and its exec: every descriptor above the standard three closes on
+// the exec. The web engine opens its files and the sockets to its zygote and helper processes
+// without close-on-exec; a program started with them open (a pre-started browser, a helper)
+// would hold the engine's sockets and keep this process's engine processes running after this
+// process ended, for as long as that program runs. Only async-signal-safe calls.
+void markInheritedDescriptorsCloseOnExec()
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    // A kernel without the flag (before 5.11): each possible descriptor in turn.
+    rlimit limit {};
+    rlim_t highest = 65536;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < highest)
+        highest = limit.rlim_cur;
+    for (int fd = 3; rlim_t(fd) < highest; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
 } // namespace
 
 int startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, qint64 *pid)
@@ -52,16 +74,89 @@ int startProgram(const QString &program, const QStringList &arguments, const QSt
     QString file;
     if (const int found = findProgramFile(program, &file); found != StartOk)
         return found;
-    QProcess process;
-    process.setProgram(file);
-    process.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    qint64 childPid = 0;
-    if (!process.startDetached(&childPid))
+    // Everything the children use is made before the fork: between the fork and the exec only
+    // async-signal-safe calls run.
+    const QByteArray path = QFile::encodeName(file);
+    QList<QByteArray> args { path };
+    for (const QString &argument : arguments)
+        args << QFile::encodeName(argument);
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+
+    // A detached start, as the desktop's launcher makes one: an intermediate child in a session
+    // of its own starts the program and ends at once, so the program is nobody's child of ours.
+    // Both report through a pipe that closes on the program's exec: the intermediate the
+    // program's id, the program why its exec failed.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return StartOutOfResources;
+    struct Message
+    {
+        int kind; // 1: the program's id, 2: the exec's errno, 3: the working folder's errno
+        int value;
+    };
+    const pid_t intermediate = ::fork();
+    if (intermediate < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return StartOutOfResources;
+    }
+    if (intermediate == 0) {
+        ::close(report[0]);
+        ::setsid();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::signal(SIGPIPE, SIG_DFL);
+            markInheritedDescriptorsCloseOnExec();
+            const bool inFolder = folder.isEmpty() || ::chdir(folder.constData()) == 0;
+            if (inFolder)
+                ::execv(path.constData(), argv.data());
+            const Message failed { inFolder ? 2 : 3, errno };
+            (void)!::write(report[1], &failed, sizeof failed);
+            ::_exit(127);
+        }
+        const Message started { 1, int(child) };
+        (void)!::write(report[1], &started, sizeof started);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    pid_t child = -1;
+    int execError = 0;
+    bool folderFailed = false;
+    for (;;) {
+        Message message {};
+        const ssize_t got = ::read(report[0], &message, sizeof message);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != ssize_t(sizeof message))
+            break;
+        if (message.kind == 1)
+            child = pid_t(message.value);
+        else if (message.kind == 2 || message.kind == 3) {
+            execError = message.value;
+            folderFailed = message.kind == 3;
+        }
+    }
+    ::close(report[0]);
+    while (::waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) { }
+    if (child <= 0)
+        return StartOutOfResources;
+    if (folderFailed)
+        return execError == EACCES ? StartAccessDenied : StartPathNotFound;
+    if (execError == ENOENT || execError == ENOTDIR)
+        return StartFileNotFound;
+    if (execError == EACCES || execError == EPERM || execError == ENOEXEC)
+        return StartAccessDenied;
+    if (execError != 0)
         return StartOutOfResources;
     if (pid)
-        *pid = childPid;
+        *pid = child;
     return StartOk;
 }
 
@@ -119,10 +214,18 @@ int startProgramBeforeExit(const QString &program, const QStringList &arguments,
     const bool raised = errno == 0 && ownNice < niceFor(PriorityClass::Normal);
     if (raised)
         ::setpriority(PRIO_PROCESS, tid, niceFor(PriorityClass::Normal));
+    // The program gets the standard three descriptors only, as a detached start gives it.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attr);
+        return StartOutOfResources;
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = 0;
-    const int error = posix_spawn(&child, path.constData(), nullptr, &attr, argv.data(), environ);
+    const int error = posix_spawn(&child, path.constData(), &actions, &attr, argv.data(), environ);
     if (raised)
         ::setpriority(PRIO_PROCESS, tid, ownNice);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (error == ENOENT || error == ENOTDIR)
         return StartFileNotFound;

@@ -24,12 +24,13 @@ inline bool started(int answer)
 }
 
 // Starts `program` detached (it outlives us) with `arguments`. `pid` receives its process id.
+// The program gets no descriptor of ours but the standard three (none of the web engine's).
 int startProgram(const QString &program, const QStringList &arguments = {}, const QString &workingFolder = {},
                  qint64 *pid = nullptr);
 // Starts `program` with `arguments` as a direct child, for a process that ends right after (the
 // launcher's hand-over): no second fork and no wait for the child's report, as the detached start
-// makes. The program goes on when the caller ends. The child starts with no signal blocked and
-// SIGPIPE at its default.
+// makes. The program goes on when the caller ends. The child starts with no signal blocked,
+// SIGPIPE at its default and only the standard three descriptors.
 int startProgramBeforeExit(const QString &program, const QStringList &arguments = {}, qint64 *pid = nullptr);
 // Opens a document, folder or address with the desktop's handler (xdg-open).
 int openWithDesktop(const QString &fileOrUrl);

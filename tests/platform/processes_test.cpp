@@ -2,6 +2,7 @@
 #include "platform/system.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,8 @@
 #include <fcntl.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/socket.h>
 #include <cstring>
 
 class ProcessesTest : public TempHomeTest
@@ -133,6 +136,65 @@ TEST_F(ProcessesTest, StartBeforeExitPassesArgumentsAndLeavesNoSignalStateBehind
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     EXPECT_EQ(Processes::startProgramBeforeExit(plain.fileName()), Processes::StartAccessDenied);
+}
+
+// What a descriptor link of /proc names ("socket:[inode]", a file's path).
+static QString descriptorTarget(const QString &link)
+{
+    char text[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), text, sizeof text);
+    return n > 0 ? QString::fromLocal8Bit(text, n) : QString();
+}
+
+// A started program gets none of our descriptors but the standard three, though ours lack
+// close-on-exec (as the web engine opens its sockets and files): holding them, a program that
+// outlives us would keep the other ends of our sockets open, and our engine's processes running.
+TEST_F(ProcessesTest, AStartedProgramGetsNoneOfOurOtherDescriptors)
+{
+    const QByteArray marker = QFile::encodeName(tree->path(QStringLiteral("marker")));
+    const int held = ::open(marker.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 3);
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    const QStringList ours { descriptorTarget(QStringLiteral("/proc/self/fd/%1").arg(held)),
+                             descriptorTarget(QStringLiteral("/proc/self/fd/%1").arg(sockets[0])),
+                             descriptorTarget(QStringLiteral("/proc/self/fd/%1").arg(sockets[1])) };
+    ASSERT_EQ(ours.first(), QFile::decodeName(marker));
+
+    struct Case
+    {
+        const char *start;
+        std::function<int(const QStringList &, qint64 *)> run;
+        bool ownChild;
+    };
+    const Case cases[] = {
+        { "detached", [](const QStringList &a, qint64 *pid) { return Processes::startProgram(testHelperProgram(), a, {}, pid); }, false },
+        { "before exit", [](const QStringList &a, qint64 *pid) { return Processes::startProgramBeforeExit(testHelperProgram(), a, pid); }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        const QString out = tree->path(QStringLiteral("args-%1.json").arg(QString::fromLatin1(c.start).remove(QLatin1Char(' '))));
+        qint64 pid = 0;
+        ASSERT_TRUE(Processes::started(c.run({ QStringLiteral("args"), out }, &pid)));
+        ASSERT_GT(pid, 0);
+        expectArgumentsArrived(out, {});
+        QStringList kept;
+        QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = descriptorTarget(fds.filePath(fd));
+            if (ours.contains(target))
+                kept << fd + QLatin1String(" -> ") + target;
+        }
+        EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(Processes::terminateProcess(pid, 2000));
+        if (c.ownChild) {
+            int wstatus = 0;
+            EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), &wstatus, 0), static_cast<pid_t>(pid));
+        }
+    }
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+    ::close(held);
 }
 
 // The launcher raises its own priority while it decides; the user's copy it starts runs at the
