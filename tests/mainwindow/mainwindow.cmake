@@ -19,3 +19,16 @@ add_dependencies(mainwindow_e2e_test Corvalon corvalonbrowser)
 target_compile_definitions(mainwindow_e2e_test PRIVATE CORVALON_PROGRAM="$<TARGET_FILE:Corvalon>"
   CORVALON_BROWSER_LIBRARY="$<TARGET_FILE:corvalonbrowser>"
   CORVALON_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+
+# The built browser closed as a user closes it, on a virtual X server (Xvfb): nothing of it, its
+# helpers and their web engines is left but an intended pre-started browser.
+corvalon_add_test(mainwindow_leftovers_e2e_test LABEL e2e TIMEOUT 240
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/leftovers_e2e_test.cpp
+  LIBS corvalon_foundation corvalon_httpserver ${CORVALON_XCB_LIBRARY})
+target_include_directories(mainwindow_leftovers_e2e_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+add_dependencies(mainwindow_leftovers_e2e_test Corvalon corvalonbrowser CorvalKindlemaster CorvalSweepwarden)
+target_compile_definitions(mainwindow_leftovers_e2e_test PRIVATE CORVALON_PROGRAM="$<TARGET_FILE:Corvalon>"
+  CORVALON_BROWSER_LIBRARY="$<TARGET_FILE:corvalonbrowser>"
+  CORVALON_KINDLEMASTER_PROGRAM="$<TARGET_FILE:CorvalKindlemaster>"
+  CORVALON_SWEEPWARDEN_PROGRAM="$<TARGET_FILE:CorvalSweepwarden>"
+  CORVALON_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
