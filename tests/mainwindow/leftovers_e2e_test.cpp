@@ -76,7 +76,7 @@ QString describe(const QList<ProcessInfo> &processes)
     return text;
 }
 
-// `pid` and every process below it.
+// Whether `pid` is `ancestor` or a process below it.
 bool descendsFrom(const QList<ProcessInfo> &processes, qint64 pid, qint64 ancestor)
 {
     for (int depth = 0; depth < 16 && pid > 1; ++depth) {
