@@ -139,7 +139,17 @@ protected:
                     m.Navigation->comboUSearchEnter();
                     m.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
                 });
-            else if (event->type() == QEvent::ContextMenu && m.popupSearchOpts) {
+            else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+                     (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)) {
+                // Enter runs the box's search once, as the key comes up. Left to them, the line
+                // edit and its combo box would each take the press (the box hands it back to the
+                // line edit), and the search would run twice: a find would skip a match.
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (key->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                    GuardedStep([&] { m.comboUSearchKeyUp(m.Controls.comboUSearch, key->key()); });
+                return true;
+            } else if (event->type() == QEvent::ContextMenu && m.popupSearchOpts) {
                 m.popupSearchOpts->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
                 return true;
             }
@@ -572,11 +582,8 @@ void TFavouritesModule::ConnectSearchControls()
     if (QComboBox *box = Controls.comboUSearch) {
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
-        if (QLineEdit *line = box->lineEdit()) {
+        if (QLineEdit *line = box->lineEdit())
             line->installEventFilter(watcher);
-            QObject::connect(line, &QLineEdit::returnPressed, &Window.Window(),
-                             [this, box] { comboUSearchKeyUp(box, Qt::Key_Return); });
-        }
         QObject::connect(box, &QComboBox::activated, &Window.Window(),
                          [this](int index) { comboBuiltInSearchSelect(index); });
         SetControlHint(box, QStringLiteral("Enter text to search the web or find in current page  (right-click for "

@@ -323,6 +323,13 @@ void TNavigationModule::FindText1Click(QObject *)
 
 void TNavigationModule::comboUSearchChange()
 {
+    // The box reports an entry of its history as picked also when editing ends (Enter, or the
+    // focus leaving) on a text equal to that entry: the text did not change then, and the find
+    // under way must go on, not start again from the top.
+    const QString text = boxText(Controls.comboUSearch);
+    if (text == sUSearchChangedText)
+        return;
+    sUSearchChangedText = text;
     ResetRecurringPageTextFindAndOrHighlightStuff();
     if (MasterTimer->state.iUSearchMode != 1 && !boxText(Controls.comboUSearch).trimmed().isEmpty())
         btnFindTextClick(pShortcutSender);

@@ -372,6 +372,7 @@ public:
     QPointer<QObject> pFindPendingSender;
     // Steps of the above.
     bool bUSearchEnterDetached = false; // the find focuses the box: its enter handler waits
+    QString sUSearchChangedText; // the box's text when its change was last handled
     void setSearchBoxColor(int rgb, int ticks);
     void searchNotice(const QString &text, int ticks);
     void forgetFindMatch();
