@@ -310,12 +310,14 @@ void TfrmCorvalKindlemast::timerCheckUntilCompleteTimer()
     EndOfPass();
 }
 
-QImage TfrmCorvalKindlemast::CaptureFromPage(const QImage &page, bool hashAddress)
+QImage TfrmCorvalKindlemast::CaptureFromPage(const QImage &page)
 {
     QImage capture(800, 580, QImage::Format_RGB888);
     capture.fill(Qt::white);
     QPainter p(&capture);
-    p.drawImage(-30, hashAddress ? 1 : -140, page);
+    // From the page's top for every address: a capture that began 140 pixels down showed a
+    // band from the middle of the page, without its heading.
+    p.drawImage(-30, 1, page);
     return capture;
 }
 
@@ -329,7 +331,7 @@ void TfrmCorvalKindlemast::CapturePage()
     job.previewCurrent = Requests[iRenderSlot].bRenderFlag;
     job.url = Requests[iRenderSlot].sRenderURL;
     job.thumbDir = Folders.sUserThbDir;
-    job.capture = CaptureFromPage(page, Page->url().toString().contains(QLatin1Char('#')));
+    job.capture = CaptureFromPage(page);
     // The files are written at the lowest priority; the thread owns its copy of the capture.
     QThread *thread = QThread::create([job] { WriteThumbnailFiles(job); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);

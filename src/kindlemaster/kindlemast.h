@@ -100,9 +100,9 @@ public:
     void TerminateThisApplication();
 
     // The capture of the loaded page as the thread is handed it: 800 x 580, starting 30 pixels
-    // right of the page's left edge and 140 pixels below its top (1 pixel above it for an address
-    // with "#"), white where the page does not reach.
-    static QImage CaptureFromPage(const QImage &page, bool hashAddress);
+    // right of the page's left edge and 1 pixel above its top, white where the page does not
+    // reach. The preview picture is its top-left corner: the top of the page.
+    static QImage CaptureFromPage(const QImage &page);
     static constexpr int kViewWidth = 1020;
     static constexpr int kViewHeight = 588;
 

@@ -321,10 +321,46 @@ void TPageMoves::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mou
     if (Host.FavButtons.bFavButtonsLoaded && wb->width() - Layout->iVScrollWidth <= p.x())
         EndFavouriteBarHover();
 
+    WatchPointerReports(wb);
+    m_lookupPagePoint = p;
+    m_lookupGlobalPos = globalPos;
+    m_lookupModifiers = modifiers;
+    m_lookupElement = wb->ElementUnderPointer();
     if (!state.bElementHitTestBusy)
         LookUpElementUnderPointer(p, now, wb);
     else
         AfterPageLookUp(p);
+}
+
+void TPageMoves::WatchPointerReports(TEmbeddedWB *wb)
+{
+    if (m_reportingBrowser == wb)
+        return;
+    QObject::disconnect(m_reportConnection);
+    m_reportingBrowser = wb;
+    m_reportConnection =
+        QObject::connect(wb, &TEmbeddedWB::pointerInfoChanged, &m_pendingMove, [this] { PointerReported(); });
+}
+
+void TPageMoves::PointerReported()
+{
+    TEmbeddedWB *wb = m_reportingBrowser;
+    if (!wb || wb != Host.Slots.pGlobalActiveTabsWB.data() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const TPointerInfo info = wb->ElementUnderPointer();
+    // Only the answer for the point last looked up: the answer for a later point comes with its
+    // own move.
+    if (!info.valid || (info.pos - m_lookupPagePoint).manhattanLength() > 2)
+        return;
+    const TPointerInfo &seen = m_lookupElement;
+    const bool same = seen.valid && seen.tag == info.tag && seen.href == info.href &&
+        seen.anchorHref == info.anchorHref && seen.imageSrc == info.imageSrc &&
+        seen.frames.size() == info.frames.size();
+    if (same)
+        return;
+    // Looked up at once, past the spacing of look-ups: this is the move's own look-up, late.
+    dwLastPageMouseMoveTick = 0;
+    PageMouseMove(m_lookupPagePoint, m_lookupGlobalPos, Qt::NoButton, m_lookupModifiers);
 }
 
 // The navigator pad's skid pad: from the fourth move over it, an up or down move scrolls the page

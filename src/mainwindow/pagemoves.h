@@ -145,4 +145,17 @@ private:
     QPoint m_pendingPagePoint;
     QPoint m_pendingGlobalPos;
     Qt::KeyboardModifiers m_pendingModifiers;
+    // The page tells what lies under the pointer a moment after each move, so the look-up of a
+    // move may still see the element before it. When the page's answer for the point last looked
+    // up names another element or link than that look-up saw, the point is looked up again: a
+    // pointer that came to rest just off a link is not left with the link's state (its preview
+    // showing) until it moves once more.
+    void WatchPointerReports(TEmbeddedWB *wb);
+    void PointerReported();
+    QPointer<TEmbeddedWB> m_reportingBrowser;
+    QMetaObject::Connection m_reportConnection;
+    QPoint m_lookupPagePoint;
+    QPoint m_lookupGlobalPos;
+    Qt::KeyboardModifiers m_lookupModifiers;
+    TPointerInfo m_lookupElement; // the page's report that the last look-up saw
 };

@@ -2,7 +2,9 @@
 // program: switched on by the status bar's preview button, a link the pointer rests on for a
 // second shows the helper's picture of the page behind it; a helper that is killed is started
 // again and the next preview comes. A link to the page the tab is just going to shows no stored
-// picture of it, while a stored picture of another page shows.
+// picture of it, while a stored picture of another page shows. A preview goes when the pointer
+// glides off its link onto the page, though the page tells what lies under the pointer only after
+// the last move; and the picture shows the top of the page behind the link.
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
@@ -39,9 +41,21 @@ const QByteArray kLinksPage =
     "<html><head><title>Links</title></head><body style='margin:0'>"
     "<a href='/red' style='position:absolute;display:block;left:0;top:0;width:300px;height:200px'>red</a>"
     "<a href='/green' style='position:absolute;display:block;left:320px;top:0;width:300px;height:200px'>green</a>"
+    "<a href='/halves' style='position:absolute;display:block;left:0;top:250px;width:300px;height:100px'>halves</a>"
     "</body></html>";
+// (Words at their left edges make the picture more than a blank one.)
+QByteArray halvesPage()
+{
+    const QByteArray words = QByteArray("<p style='margin:0;width:200px;color:#fff'>") +
+        QByteArray("preview words ").repeated(60) + "</p>";
+    return "<html><head><title>Halves</title></head><body style='margin:0'>"
+           "<div style='height:50vh;overflow:hidden;background:#d00000'>" +
+        words + "</div><div style='height:50vh;overflow:hidden;background:#0000d0'>" + words + "</div></body></html>";
+}
 const QPoint kRedLink(150, 100);
 const QPoint kGreenLink(470, 100);
+// A third link, below the two, to a page whose top half is red and whose bottom half is blue.
+const QPoint kHalvesLink(150, 300);
 
 QByteArray colourPage(const char *colour)
 {
@@ -77,6 +91,7 @@ protected:
         server.page("/links", kLinksPage);
         server.page("/red", colourPage("#d00000"));
         server.page("/green", colourPage("#00b000"));
+        server.page("/halves", halvesPage());
         QDir().mkpath(sExeDir);
         QFile::remove(sExeDir + QLatin1String(kKindlemasterProgram));
         if (!QFile::copy(QStringLiteral(CORVALON_KINDLEMASTER_PATH), sExeDir + QLatin1String(kKindlemasterProgram)))
@@ -254,4 +269,66 @@ TEST_F(LinkPreviewWebTest, ALinkToThePageTheTabHasJustGoneToShowsNoStoredPicture
     ASSERT_TRUE(previewShows());
     EXPECT_EQ(server.hits("/green"), 0) << "the stored picture was not used";
     EXPECT_EQ(wb->ReadyState(), READYSTATE_INTERACTIVE);
+}
+
+TEST_F(LinkPreviewWebTest, ThePreviewGoesWhenThePointerLeavesTheLinkForThePage)
+{
+    ASSERT_TRUE(openLinks());
+    QTest::mouseClick(browser->StatusBar.btnLinkPreviewONOFF, Qt::LeftButton);
+    ASSERT_TRUE(browser->Pictures->bLinkPreviewOn);
+    const QString red = url(QStringLiteral("/red"));
+    ASSERT_TRUE(restOnLink(kRedLink, red));
+    ASSERT_TRUE(previewShows());
+    browser->activateWindow();
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return browser->isActiveWindow() && !browser->IsModalUIUp();
+    }));
+
+    // The pointer glides down off the link onto the page below it in small steps, as a hand
+    // moves it, and comes to rest just past the link's edge; nothing is clicked. The page tells
+    // what lies under the pointer a moment after each move, so the last move is handled while
+    // the page still reports the link.
+    const auto onTheLink = [&] {
+        const TPointerInfo info = wb->ElementUnderPointer();
+        return !info.href.isEmpty() || !info.anchorHref.isEmpty();
+    };
+    QPoint at = kRedLink + QPoint(8, 0);
+    ASSERT_TRUE(onTheLink());
+    for (int step = 0; step < 100 && onTheLink(); ++step) {
+        at.ry() += 2;
+        QCursor::setPos(surface()->mapToGlobal(at));
+        QTest::mouseMove(surface(), at);
+        ASSERT_TRUE(waitFor([&] {
+            const TPointerInfo info = wb->ElementUnderPointer();
+            return info.valid && (info.pos - at).manhattanLength() <= 1;
+        }));
+    }
+    ASSERT_FALSE(onTheLink()) << "the pointer rests off the link";
+    // The preview goes within a few ticks of the master timer.
+    int ticks = 0;
+    for (; ticks < 100 && bigThumb()->isVisible(); ++ticks) {
+        tick();
+        QTest::qWait(10);
+    }
+    EXPECT_FALSE(bigThumb()->isVisible()) << "link under the pointer as the window has it: "
+                                          << browser->Navigation->sHRefUnderMouse.toStdString();
+    EXPECT_LE(ticks, 10);
+}
+
+TEST_F(LinkPreviewWebTest, ThePreviewShowsTheTopOfThePage)
+{
+    ASSERT_TRUE(openLinks());
+    QTest::mouseClick(browser->StatusBar.btnLinkPreviewONOFF, Qt::LeftButton);
+    ASSERT_TRUE(browser->Pictures->bLinkPreviewOn);
+    ASSERT_TRUE(restOnLink(kHalvesLink, url(QStringLiteral("/halves"))));
+    ASSERT_TRUE(previewShows());
+    // The page's top half is red: the picture shows it from its top rows down past its middle.
+    const QImage picture = bigThumb()->imageBigThumb->Picture().toImage();
+    ASSERT_FALSE(picture.isNull());
+    for (const int row : { 8, picture.height() / 4, picture.height() / 2 }) {
+        const QColor c = picture.pixelColor(picture.width() / 2, row);
+        EXPECT_GT(c.red(), 150) << "row " << row;
+        EXPECT_LT(c.blue(), 80) << "row " << row;
+    }
 }
