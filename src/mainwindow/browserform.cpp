@@ -601,6 +601,11 @@ void TfrmBrowser::BuildControlPanel()
     ToolsFrame.imageNavTopBackground = make<TImage>(c, "imageNavTopBackground", 450, 76, 170, 22);
     ToolsFrame.imageNavTopBackground->setStretch(true);
     ToolsFrame.imageButtonFactory = make<TImage>(c, "imageButtonFactory", 760, 66, 58, 28);
+    ToolsFrame.imageButtonFactory->setCenter(true);
+    ToolsFrame.imageButtonFactory->setCursor(Qt::PointingHandCursor);
+    SetControlHint(ToolsFrame.imageButtonFactory,
+                   QStringLiteral("Click here to make a Favorite Button from the current page   (then drag the button "
+                                  "anywhere and click its little arrow for properties)"));
     ToolsFrame.btnBackHistory = button(c, "btnBackHistory", QStringLiteral("\u25BE"), 411, 87, 14, 12, false);
     ToolsFrame.btnFwdHistory = button(c, "btnFwdHistory", QStringLiteral("\u25BE"), 581, 87, 14, 12, false);
     ToolsFrame.btnRefresh2 = button(c, "btnRefresh2", QStringLiteral("Refresh"), 0, 40, 24, 24, false);
@@ -1257,6 +1262,11 @@ void TfrmBrowser::BuildPictureTemplates()
             continue;
         auto *b = new TImgBtn(Panels.pnlImageTemplates);
         b->setObjectName(name);
+    }
+    // The factory's pictures of the two larger modes.
+    for (const char *name : { "imageButtonFactoryFull", "imageButtonFactoryMedium" }) {
+        auto *image = new TImage(Panels.pnlImageTemplates);
+        image->setObjectName(QLatin1String(name));
     }
     // The tools area's tab backgrounds and the two faces of the maximised-workspace button.
     ToolsFrame.imagePToolTabActive = make<TImage>(Panels.pnlImageTemplates, "imagePToolTabActive", 0, 0, 80, 26);

@@ -287,6 +287,9 @@ void TWindowLayout::SetControlPanelControlMetrics(int mode, bool keepFavouritePi
                                 ControlPanel.btnCalendarClock, ControlPanel.btnUserPrefs, ControlPanel.btnFindStuff })
                 take(b, b->objectName() + suffix);
             take(ControlPanel.btnWordExplorer1, QStringLiteral("btnWordExplorer") + suffix);
+            if (const auto *factory = Form().findChild<TImage *>(QStringLiteral("imageButtonFactory") + suffix);
+                factory && ToolsFrame.imageButtonFactory && !factory->Picture().isNull())
+                ToolsFrame.imageButtonFactory->setPicture(factory->Picture());
             take(ControlPanel.btnTabDirectionAfterClose,
                  QStringLiteral("btnTabDirectionAfterClose") +
                      (ControlPanel.btnTabDirectionAfterClose->Tag() == 1 ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) +

@@ -892,6 +892,20 @@ void drawFavBarOff(QPainter &p)
     favouriteBar(p, false);
 }
 
+// The favourite-button factory: the face of a favourite button, with its star and caption, and a
+// plus beside it that makes one.
+void drawButtonFactory(QPainter &p)
+{
+    const QRectF face(1.5, 3.5, 41, 17);
+    outlined(p, roundRect(face, 3), vertical(face, Qt::white, kAlu), kSkyDark);
+    star(p, QPointF(10, 12), 6.5, kButterLight, kButterDark);
+    textLines(p, QRectF(19, 8, 20, 8), 2, kSlate);
+    disc(p, QRectF(43.5, 5.5, 13, 13), kGreenLight, kGreenDark);
+    p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(50, 8.5), QPointF(50, 15.5));
+    p.drawLine(QPointF(46.5, 12), QPointF(53.5, 12));
+}
+
 void drawLayers(QPainter &p)
 {
     const QColor light[] = { kSkyLight, kGreenLight, kOrangeLight };
@@ -1348,6 +1362,7 @@ const std::vector<PictureRecipe> &Recipes()
         { "screendown", {}, drawScreenDown, nullptr, QSize(20, 12) },
         { "favbaron", {}, drawFavBarOn },
         { "favbaroff", {}, drawFavBarOff },
+        { "buttonfactory", {}, drawButtonFactory, nullptr, QSize(58, 24) },
         { "layers", {}, drawLayers },
         { "layer1", {}, drawLayer1 },
         { "layer2", {}, drawLayer2 },
@@ -1798,6 +1813,7 @@ const std::vector<PictureOfControl> &PicturesOfControls()
         { "btnFindStuff", "search", kByName },
         { "btnSetSecurityMode", "jungle", kByName },
         { "btnFavoriteButtonsONOFF", "favbaroff", kByName },
+        { "imageButtonFactory", "buttonfactory", QSize(58, 28) },
         { "btnWordExplorer1", "wordexplorer", kByName },
         { "btnWordFlagger", "wordflagger", kByName },
         { "btnShowVisHist", "vishistory", kByName },
@@ -1911,6 +1927,8 @@ const std::vector<PictureOfControl> &PicturesOfControls()
         { "btnWordFlaggerMedium", "wordflagger", kByName },
         { "btnShowVisHistFull", "vishistory", kByName },
         { "btnShowVisHistMedium", "vishistory", kByName },
+        { "imageButtonFactoryFull", "buttonfactory", QSize(58, 28) },
+        { "imageButtonFactoryMedium", "buttonfactory", QSize(58, 24) },
         { "btnTrustedImagesFull", "trusted", kByName },
         { "btnTrustedImagesMedium", "trusted", kByName },
         { "btnTrustedImagesLight", "trusted", kByName },

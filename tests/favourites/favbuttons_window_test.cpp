@@ -6,6 +6,7 @@
 
 #include "favourites/favbuttonrules.h"
 #include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
 #include "foundation/countdown.h"
 #include "foundation/favib.h"
 #include "foundation/imgbtn.h"
@@ -13,6 +14,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowlayout.h"
 #include "platform/modalseam.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
 
@@ -405,3 +408,52 @@ TEST_F(FavButtonsWindowTest, APageIconGoesIntoTheCustomIconListOnlyWhenItsCopyIs
 }
 
 } // namespace
+
+TEST_F(FavButtonsWindowTest, TheFactoryShowsItsPictureInTheTwoLargerPanelsAndItsClickMakesAButton)
+{
+    open();
+    browser->resize(1280, 900);
+    QCoreApplication::processEvents();
+    TImage *factory = fav->Controls.imageButtonFactory;
+    ASSERT_TRUE(factory);
+    QWidget *panel = browser->Panels.pnlControls;
+    // The panel's toggle goes through its three sizes: the factory shows on the two larger ones
+    // (the window is wide enough for it there) and lies outside the single row of the smallest.
+    TImgBtn *toggle = browser->StatusBar.btnCleanScreenToggleDown;
+    ASSERT_TRUE(toggle && toggle->isVisible());
+    QSet<int> modesSeen;
+    for (int step = 0; step < 3; ++step) {
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() / 2, toggle->height() / 2));
+        QCoreApplication::processEvents();
+        const int mode = browser->Layout->iControlPanelMode;
+        modesSeen << mode;
+        const QRect inPanel(factory->mapTo(panel, QPoint(0, 0)), factory->size());
+        const bool seen = factory->isVisible() && panel->rect().contains(inPanel);
+        if (mode == 1) {
+            EXPECT_FALSE(seen) << "mode 1";
+            continue;
+        }
+        ASSERT_TRUE(seen) << "mode " << mode;
+        // A picture of its own, drawn within the factory's bounds, and not a blank one.
+        const QImage picture = factory->Picture().toImage();
+        ASSERT_FALSE(picture.isNull()) << "mode " << mode;
+        EXPECT_LE(factory->Picture().deviceIndependentSize().toSize().height(), factory->height()) << "mode " << mode;
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qAlpha(picture.pixel(x, y)) > 128;
+        EXPECT_GT(inked, picture.width() * picture.height() / 4) << "mode " << mode;
+        EXPECT_NE(ControlHint(factory), QString());
+    }
+    EXPECT_EQ(modesSeen, QSet<int>({ 1, 2, 3 }));
+
+    // On the full panel a click on the factory makes a button of the page shown.
+    while (browser->Layout->iControlPanelMode != 3)
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() / 2, toggle->height() / 2));
+    ASSERT_TRUE(factory->isVisible());
+    ASSERT_FALSE(fav->FavIB[1]);
+    QTest::mouseClick(factory, Qt::LeftButton, {}, QPoint(factory->width() / 2, factory->height() / 2));
+    ASSERT_TRUE(waitFor([&] { return !fav->FavIB[1].isNull(); }, 5000));
+    EXPECT_EQ(fav->FavIB[1]->sURL, url(QStringLiteral("/one")));
+    EXPECT_TRUE(fav->FavIB[1]->isVisible());
+}

@@ -143,6 +143,16 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
         return helpView != nullptr;
     }));
     EXPECT_EQ(script(helpView, QStringLiteral("document.title")).toString(), QStringLiteral("Corvalon A to Z Help"));
+    // Every tool has its entry.
+    const QStringList entries =
+        script(helpView, QStringLiteral("Array.from(document.querySelectorAll('h3'), h => h.textContent.trim())"))
+            .toStringList();
+    for (const char *tool : { "Ad blocking", "Download manager", "Favourite buttons", "Link previews", "Media player",
+                              "Newsfeeds", "Picture tool", "Popups", "QuickGroups", "Reminders and the InfoCenter",
+                              "Sessions", "Trust levels", "Word processor", "Word Tool" })
+        EXPECT_TRUE(entries.contains(QLatin1String(tool))) << tool;
+    const QString text = script(helpView, QStringLiteral("document.body.innerText")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Special FX"))) << "the effects editor, in the picture tool's entry";
 
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->State.sAboutClicks));
     ASSERT_TRUE(waitFor([&] {
