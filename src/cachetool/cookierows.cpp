@@ -1,47 +1,15 @@
 #include "cookierows.h"
 
+#include "platform/sqliteconnection.h"
+
 #include <QFile>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 
 namespace {
-
-// One connection for one task, removed when it ends.
-class TCookieDb
-{
-public:
-    TCookieDb(const QString &file, bool readOnly)
-        : m_name(QStringLiteral("cookies-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
-    }
-    ~TCookieDb()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool open() const { return m_open; }
-    QString error() const { return m_error; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
-};
 
 // The engine counts microseconds from 1601-01-01 UTC.
 QDateTime FromEngineTime(qint64 us)
@@ -67,7 +35,7 @@ QList<TCookieGroup> ReadCookieGroups(const QString &cookieDb, const QString &cop
     }
     QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
-        TCookieDb db(copyPath, true);
+        TSqliteConnection db(copyPath, true);
         if (!db.open()) {
             if (error)
                 *error = db.error();
@@ -109,7 +77,7 @@ bool DeleteCookieGroup(const QString &cookieDb, const QString &host, const QStri
 {
     if (!QFile::exists(cookieDb))
         return false;
-    TCookieDb db(cookieDb, false);
+    TSqliteConnection db(cookieDb, false);
     if (!db.open())
         return false;
     QSqlQuery q(db.db());

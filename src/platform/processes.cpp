@@ -67,6 +67,28 @@ void markInheritedDescriptorsCloseOnExec()
     }
 }
 
+// The program's path and its arguments as the exec calls take them, made before any fork.
+class TArgumentVector
+{
+public:
+    TArgumentVector(const QByteArray &path, const QStringList &arguments)
+        : m_args { path }
+    {
+        for (const QString &argument : arguments)
+            m_args << QFile::encodeName(argument);
+        for (QByteArray &a : m_args)
+            m_argv.push_back(a.data());
+        m_argv.push_back(nullptr);
+    }
+    TArgumentVector(const TArgumentVector &) = delete;
+    TArgumentVector &operator=(const TArgumentVector &) = delete;
+    char *const *data() const { return m_argv.data(); }
+
+private:
+    QList<QByteArray> m_args;
+    std::vector<char *> m_argv;
+};
+
 } // namespace
 
 int startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, qint64 *pid)
@@ -77,13 +99,7 @@ int startProgram(const QString &program, const QStringList &arguments, const QSt
     // Everything the children use is made before the fork: between the fork and the exec only
     // async-signal-safe calls run.
     const QByteArray path = QFile::encodeName(file);
-    QList<QByteArray> args { path };
-    for (const QString &argument : arguments)
-        args << QFile::encodeName(argument);
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    TArgumentVector argv(path, arguments);
     const QByteArray folder = QFile::encodeName(workingFolder);
 
     // A detached start, as the desktop's launcher makes one: an intermediate child in a session
@@ -183,13 +199,7 @@ int startProgramBeforeExit(const QString &program, const QStringList &arguments,
     if (const int found = findProgramFile(program, &file); found != StartOk)
         return found;
     const QByteArray path = QFile::encodeName(file);
-    QList<QByteArray> args { path };
-    for (const QString &argument : arguments)
-        args << QFile::encodeName(argument);
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    TArgumentVector argv(path, arguments);
 
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0)

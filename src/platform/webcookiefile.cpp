@@ -1,5 +1,7 @@
 #include "webcookiefile.h"
 
+#include "sqliteconnection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <QVariant>
 
 namespace WebCookieFile {
@@ -20,40 +21,6 @@ constexpr qint64 kMaxDatabaseBytes = 64 * 1024 * 1024;
 constexpr int kMaxCookies = 20000;
 // A cookie's name and value together may hold 4,096 bytes, its domain and path a little more.
 constexpr int kMaxFieldChars = 8192;
-
-// One connection for one read, removed when it ends.
-class TReadConnection
-{
-public:
-    explicit TReadConnection(const QString &file)
-        : m_name(QStringLiteral("webcookies-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        m_open = db.open();
-        if (!m_open)
-            m_error = db.lastError().text();
-    }
-    ~TReadConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    TReadConnection(const TReadConnection &) = delete;
-    TReadConnection &operator=(const TReadConnection &) = delete;
-
-    bool open() const { return m_open; }
-    QString error() const { return m_error; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
-};
 
 // A regular file of a sensible size (no link, no device).
 bool IsPlainFile(const QString &path, qint64 maxBytes)
@@ -118,7 +85,7 @@ QList<QNetworkCookie> ReadCookies(const QString &database, bool keepSessionCooki
     if (IsPlainFile(journal, kMaxDatabaseBytes) && QFile::copy(journal, copy + QStringLiteral("-journal")))
         QFile::setPermissions(copy + QStringLiteral("-journal"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    TReadConnection connection(copy);
+    TSqliteConnection connection(copy, false);
     if (!connection.open())
         return fail(connection.error());
     QSqlQuery q(connection.db());
