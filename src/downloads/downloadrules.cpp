@@ -26,6 +26,17 @@ QString ResumeValidatorOf(const QByteArray &etag, const QByteArray &lastModified
     return QString::fromLatin1(lastModified.trimmed());
 }
 
+QString WholeFileValidatorOf(const QByteArray &etag, const QByteArray &lastModified, const QByteArray &acceptRanges,
+                             bool askedForRest, const std::optional<QString> &partValidator)
+{
+    const QString validator = ResumeValidatorOf(etag, lastModified);
+    if (acceptRanges.trimmed().compare("none", Qt::CaseInsensitive) == 0)
+        return QString();
+    if (askedForRest && (!partValidator || *partValidator == validator))
+        return QString(); // the server ignores ranges: every resume would send the whole file
+    return validator;
+}
+
 qint64 ContentRangeTotal(const QByteArray &contentRange)
 {
     const int slash = contentRange.lastIndexOf('/');

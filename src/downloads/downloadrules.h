@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QtGlobal>
 
+#include <optional>
+
 // The download engine's decisions over plain values: what a response's status means for the
 // target file, which result a transport error gives, whether a redirect may be followed, and the
 // elapsed, speed and remaining texts of a progress report.
@@ -39,6 +41,16 @@ TResponseDecision DecideResponse(int status, qint64 rangeBegin, const QByteArray
 // (a weak ETag "W/..." cannot be used for a range); empty when the response gives neither, and
 // the file then cannot be continued safely.
 QString ResumeValidatorOf(const QByteArray &etag, const QByteArray &lastModified);
+
+// The validator to keep for a file that an answer writes from byte 0 (ResumeValidatorOf of its
+// ETag and Last-Modified), or empty, so that a pause fetches the file anew, where the server
+// cannot continue it: the answer says "Accept-Ranges: none", or it answered a request for the
+// rest of a part (`askedForRest`) with the whole of a file it still has unchanged: the part's
+// validator `partValidator` is the answer's, or the part's beginning was unknown and the rest was
+// asked for without a condition. A whole file with another validator is a changed file: its own
+// validator lets the next pause continue it.
+QString WholeFileValidatorOf(const QByteArray &etag, const QByteArray &lastModified, const QByteArray &acceptRanges,
+                             bool askedForRest, const std::optional<QString> &partValidator);
 
 // The first byte of a Content-Range "bytes <first>-<last>/<total>"; -1 when it names none.
 qint64 ContentRangeFirst(const QByteArray &contentRange);

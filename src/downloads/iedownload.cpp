@@ -428,8 +428,10 @@ bool TBSCB::responseStage()
         DisplayName = DecodeCommonUrlEscapesFunc(lastPathPart(FileName));
         return openTarget(FileName, true);
     }
-    // The file is written from byte 0 with this answer's content: its validator is this answer's.
-    Validator = ResumeValidatorOf(reply->rawHeader("ETag"), reply->rawHeader("Last-Modified"));
+    // The file is written from byte 0 with this answer's content: its validator is this answer's,
+    // unless the server shows that it cannot send the rest of it later.
+    Validator = WholeFileValidatorOf(reply->rawHeader("ETag"), reply->rawHeader("Last-Modified"),
+                                     reply->rawHeader("Accept-Ranges"), RangeBegin > 0 && !m_refetch, Validator);
     if (RangeBegin != 0 || m_refetch) {
         // The server sends the whole file (it ignored the range, or its file has changed since the
         // part was written), or the part cannot be continued: the file is written anew.

@@ -375,42 +375,55 @@ TEST_F(DownloadWindowTest, AResumeAfterTheServerChangedTheFileFetchesItAnew)
     EXPECT_FALSE(fdip().contains(liveUrl));
 }
 
-// A download paused at a fifth of its file and resumed with the window's buttons, from a server
-// that answers ranges: one that names its file by an ETag or by its Last-Modified date is asked
-// for the rest only (Range with If-Range) and the file grows on from where it stopped; one that
-// names neither cannot have its file continued safely, so its row says from the first answer on
-// that Pause will start it again, and the resume fetches the whole file anew.
+// A download paused at a fifth of its file and resumed with the window's buttons: from a server
+// that answers ranges and names its file by an ETag or by its Last-Modified date the rest only is
+// asked for (Range with If-Range) and the file grows on from where it stopped. A file that cannot
+// be continued safely or at all (the server names neither, or says "Accept-Ranges: none") has its
+// row say from the first answer on that Pause will start it again, and the resume fetches the
+// whole file anew. A server that says nothing of ranges but answers a resume with the whole file
+// has its file written anew from byte 0, and from then on the row says so too, and the next
+// resume asks for the whole file.
 TEST_F(DownloadWindowTest, PauseAndResumeContinueWhereTheServerNamesItsFileAndElseSaySo)
 {
     const QByteArray body = TestHttpServer::downloadBytes(3000000);
     const qsizetype cut = 600000;
     const QByteArray date =
         QLocale::c().toString(QDateTime::currentDateTimeUtc().addDays(-1), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+    const QByteArray rest = "bytes=" + QByteArray::number(cut) + "- | ";
     struct Case
     {
         const char *name;
         QByteArray etag, lastModified;
-        bool continues;
+        bool serverRanges; // the server answers ranges
+        QByteArray acceptRanges; // an Accept-Ranges header of the server's own
+        QList<bool> notices; // the row's notice before each pause; one pause each
+        QList<QByteArray> sent; // Range | If-Range of each resume
+        bool continues; // the last resume went on from where the file stopped
     };
     const Case cases[] = {
-        { "etag", "\"v1\"", "", true },
-        { "dated", "", date, true },
-        { "none", "", "", false },
+        { "etag", "\"v1\"", "", true, "", { false }, { rest + "\"v1\"" }, true },
+        { "dated", "", date, true, "", { false }, { rest + date }, true },
+        { "none", "", "", true, "", { true }, { " | " }, false },
+        { "refused", "\"v1\"", "", false, "none", { true }, { " | " }, false },
+        { "ignored", "\"v1\"", "", false, "", { false, true }, { rest + "\"v1\"", " | " }, false },
     };
     openDownloadWindow();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray path = "/resumable/" + QByteArray(c.name) + ".bin";
         auto answered = std::make_shared<int>(0);
-        // The first answer breaks off after a fifth of the file and then stays silent.
-        server.route(path, [&body, c, answered](const TestHttpServer::Request &) {
+        // The answers before each pause break off after a fifth of the file and then stay silent.
+        const qsizetype pauses = c.notices.size();
+        server.route(path, [&body, c, answered, pauses](const TestHttpServer::Request &) {
             TestHttpServer::Response r;
             r.contentType = "application/octet-stream";
-            r.acceptRanges = true;
+            r.acceptRanges = c.serverRanges;
+            if (!c.acceptRanges.isEmpty())
+                r.headers.append({ "Accept-Ranges", c.acceptRanges });
             r.body = body;
             r.etag = c.etag;
             r.lastModified = c.lastModified;
-            if ((*answered)++ == 0) {
+            if ((*answered)++ < pauses) {
                 r.cutAfter = cut;
                 r.stallAfterCut = true;
             }
@@ -418,26 +431,34 @@ TEST_F(DownloadWindowTest, PauseAndResumeContinueWhereTheServerNamesItsFileAndEl
         });
         const QString url = server.url(QString::fromLatin1(path)).toString();
         const QString file = downloads + QString::fromLatin1(c.name) + QStringLiteral(".bin");
-        form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
-        ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() == cut; })) << QFileInfo(file).size();
-        ASSERT_EQ(status(url), kDownloading);
-        // Before the pause the row tells whether Pause will lose what has arrived.
-        const QString notice = c.continues ? QString() : kCannotResumeNotice;
-        for (int column : { int(ColStatus), int(ColFileName), int(ColProgress), int(ColFolder) })
-            EXPECT_EQ(row(url)->toolTip(column).toStdString(), notice.toStdString()) << column;
-        EXPECT_EQ(row(url)->icon(ColFileName).isNull(), c.continues);
-
-        form->ListViewEx1->clearSelection();
-        row(url)->setSelected(true);
-        form->btnPauseDownload->click();
-        ASSERT_EQ(status(url), kPaused);
-        EXPECT_EQ(QFileInfo(file).size(), cut);
-        EXPECT_EQ(row(url)->toolTip(ColFileName).toStdString(), notice.toStdString());
-
         server.clearLog();
-        ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
-        form->btnResumeDownload->click();
+        form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
         qint64 smallest = cut;
+        for (qsizetype pause = 0; pause < pauses; ++pause) {
+            // Before the pause the row tells whether Pause will lose what has arrived.
+            const QString notice = c.notices[pause] ? kCannotResumeNotice : QString();
+            ASSERT_TRUE(waitFor([&] {
+                smallest = qMin(smallest, QFileInfo(file).size());
+                return *answered > pause && QFileInfo(file).size() == cut && row(url) &&
+                    row(url)->toolTip(ColFileName) == notice;
+            })) << QFileInfo(file).size() << " " << pause;
+            ASSERT_EQ(status(url), kDownloading);
+            for (int column : { int(ColStatus), int(ColFileName), int(ColProgress), int(ColFolder) })
+                EXPECT_EQ(row(url)->toolTip(column).toStdString(), notice.toStdString()) << column;
+            EXPECT_EQ(row(url)->icon(ColFileName).isNull(), notice.isEmpty());
+
+            form->ListViewEx1->clearSelection();
+            row(url)->setSelected(true);
+            form->btnPauseDownload->click();
+            ASSERT_EQ(status(url), kPaused);
+            EXPECT_EQ(QFileInfo(file).size(), cut);
+            EXPECT_EQ(row(url)->toolTip(ColFileName).toStdString(), notice.toStdString());
+
+            if (pause + 1 == pauses)
+                ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
+            smallest = cut;
+            form->btnResumeDownload->click();
+        }
         ASSERT_TRUE(waitFor([&] {
             smallest = qMin(smallest, QFileInfo(file).size());
             return status(url) == kDone;
@@ -447,11 +468,9 @@ TEST_F(DownloadWindowTest, PauseAndResumeContinueWhereTheServerNamesItsFileAndEl
         for (const TestHttpServer::Request &req : server.requests())
             if (req.path == path)
                 sent << req.header("Range") + " | " + req.header("If-Range");
+        EXPECT_EQ(sent.mid(1), c.sent);
         if (c.continues) {
-            EXPECT_EQ(sent, QList<QByteArray> { "bytes=" + QByteArray::number(cut) + "- | " + c.etag + c.lastModified });
             EXPECT_EQ(smallest, cut) << "the file went on from where it stopped";
-        } else {
-            EXPECT_EQ(sent, QList<QByteArray> { " | " });
         }
         EXPECT_FALSE(fdip().contains(url));
     }

@@ -309,6 +309,33 @@ TEST(DownloadRules, ResumeValidatorOfAnAnswer)
         EXPECT_EQ(ResumeValidatorOf(c.etag, c.lastModified), QString::fromLatin1(c.expected)) << c.etag.constData();
 }
 
+// A file written anew from an answer keeps its validator only where a later resume can continue it.
+TEST(DownloadRules, WholeFileValidatorOfAnAnswer)
+{
+    const std::optional<QString> unknown;
+    const std::optional<QString> same = QStringLiteral("\"v1\"");
+    const std::optional<QString> other = QStringLiteral("\"v0\"");
+    const struct
+    {
+        const char *what;
+        QByteArray acceptRanges;
+        bool askedForRest;
+        std::optional<QString> part;
+        const char *expected;
+    } cases[] = {
+        { "first answer", "bytes", false, unknown, "\"v1\"" },
+        { "first answer, nothing said of ranges", "", false, unknown, "\"v1\"" },
+        { "first answer refusing ranges", "none", false, unknown, "" },
+        { "refusing ranges, other spelling", " None ", false, unknown, "" },
+        { "whole file for the rest of the same file", "", true, same, "" },
+        { "whole file for the rest of a part of unknown beginning", "bytes", true, unknown, "" },
+        { "whole changed file for the rest of the old one", "bytes", true, other, "\"v1\"" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WholeFileValidatorOf("\"v1\"", "", c.acceptRanges, c.askedForRest, c.part), QString::fromLatin1(c.expected))
+            << c.what;
+}
+
 TEST(DownloadRules, ResponseDecisions)
 {
     using P = TResponsePlan;
