@@ -92,7 +92,13 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
     , Layout(layout)
     , FloatingPanels(floatingPanels)
     , MakePageContextMenu(std::move(makePageContextMenu))
-{ }
+{
+    m_windowsRulePoll = new QTimer(&Window.Window());
+    m_windowsRulePoll->setInterval(100);
+    QObject::connect(m_windowsRulePoll, &QTimer::timeout, m_windowsRulePoll,
+                     [this] { ApplyWindowsWithoutClickRuleToTabs(); });
+    m_windowsRulePoll->start();
+}
 
 void TNavigationModule::BindAddTabPanel()
 {
@@ -444,8 +450,13 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         tp->Tab().bAdPassOff = false;
     const QString urlText = URL;
     const QString sURL = ReplaceLonghandHexCharsWithCommonOnes(urlText).trimmed();
-    if (topLevel)
+    if (topLevel) {
         RecordTopLevelDomain(n, urlText);
+        // The new page's scripts run before the page is reported as arrived: their windows
+        // are judged for the page they belong to.
+        ApplyWindowsWithoutClickRule(
+            Sender, urlText, urlText.trimmed().startsWith(QLatin1String("https:"), Qt::CaseInsensitive));
+    }
     const bool localFile = IsInDDEModeFunc(urlText);
     const QString sNavURL = localFile ? sURL : urlText.trimmed();
 

@@ -278,6 +278,15 @@ public:
     void anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
                          const QString &bstrUrlContext, const QString &bstrUrl) override;
     void anyWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel) override;
+    void anyWBScriptWindowRefused(TEmbeddedWB *Sender) override;
+    // Whether the scripts of slot browser `wb` may open windows without the user's action, by
+    // the popup blocker's level, "allow 1 set" and lists for the page `url` (secure or not):
+    // where they may not, the engine refuses such windows at once, so the page's window.open
+    // gets null. Set for a page as its navigation starts, and again for every tab whenever the
+    // blocker's settings change (a short poll: the settings change in many places).
+    void ApplyWindowsWithoutClickRule(TEmbeddedWB *wb, const QString &url, bool secure);
+    void ApplyWindowsWithoutClickRuleToTabs();
+    QTimer *m_windowsRulePoll = nullptr;
 
     // --- Bookkeeping at the start of a navigation of slot n.
     void RecordTopLevelDomain(int n, const QString &address);

@@ -121,6 +121,8 @@ public:
     virtual void anyWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel) = 0;
     virtual void anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
                                  const QString &bstrUrlContext, const QString &bstrUrl) = 0;
+    // A script's window the engine refused at once (TEmbeddedWB::OnScriptWindowRefused).
+    virtual void anyWBScriptWindowRefused(TEmbeddedWB *Sender) = 0;
     virtual void anyWBProgressChange(TEmbeddedWB *Sender, int Progress, int ProgressMax) = 0;
     virtual void anyWBScriptError(TEmbeddedWB *Sender, const QString &ErrorLine, const QString &ErrorCharacter,
                                   const QString &ErrorCode, const QString &ErrorMessage, const QString &ErrorUrl,

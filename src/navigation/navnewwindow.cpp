@@ -23,6 +23,8 @@
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
 #include "protection/harmfuldomains.h"
+#include "protection/popuplists.h"
+#include "protection/popuprules.h"
 #include "protection/protectionport.h"
 #include "slots/tabslotsport.h"
 
@@ -87,6 +89,45 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         }
     } catch (const std::exception &) {
         // The request stays open for the second event.
+    }
+}
+
+void TNavigationModule::anyWBScriptWindowRefused(TEmbeddedWB *Sender)
+{
+    // The engine already refused the window (the page's window.open got null): what is left is
+    // to count and announce it, as a request the new-window events block.
+    TProtectionPort *protection = Protection.get();
+    if (!protection || !TabSlots || !TabSlots->GetTabPanelFromPanelNumFunc(slotOf(Sender)))
+        return;
+    if ((windowGoingAway() || Run.bStartingUp) && !Run.bClosingAllTabs)
+        return;
+    protection->IncrementAndShowPopupNotification(1);
+}
+
+void TNavigationModule::ApplyWindowsWithoutClickRule(TEmbeddedWB *wb, const QString &url, bool secure)
+{
+    TProtectionPort *protection = Protection.get();
+    TMasterTimerPort *timer = MasterTimer.get();
+    if (!wb || !protection || !timer)
+        return;
+    int listAnswer = PopupLists::kNoRule;
+    if (protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse)
+        listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(wb, url);
+    wb->SetWindowsWithoutUserAction(PopupRules::WindowsWithoutClickAllowed(
+        protection->iIntPopZapLevel, timer->state.bAllow1PopupNextClick, secure, listAnswer));
+}
+
+void TNavigationModule::ApplyWindowsWithoutClickRuleToTabs()
+{
+    if (!TabSlots)
+        return;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
+        TEmbeddedWB *wb = browserOf(n);
+        // A page on its way keeps what its navigation's start set: the tab still names the
+        // page before it.
+        if (tp && wb && !wb->Busy() && !tp->Tab().sURL.isEmpty())
+            ApplyWindowsWithoutClickRule(wb, tp->Tab().sURL, tp->Tab().bSecure);
     }
 }
 

@@ -181,6 +181,7 @@ void TEmbeddedWB::UnbindAllEvents()
     OnDocumentComplete = nullptr;
     OnNewWindow2 = nullptr;
     OnNewWindow3 = nullptr;
+    OnScriptWindowRefused = nullptr;
     OnTitleChange = nullptr;
     OnStatusTextChange = nullptr;
     OnProgressChange = nullptr;
@@ -213,6 +214,26 @@ void TEmbeddedWB::SetRegisterAsDropTarget(bool on)
         m_page->settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, on);
 }
 
+void TEmbeddedWB::SetWindowsWithoutUserAction(bool on)
+{
+    // The engine sends its settings to the page's process on every change: only real ones.
+    if (on == m_windowsWithoutUserAction)
+        return;
+    m_windowsWithoutUserAction = on;
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, on);
+}
+
+void TEmbeddedWB::bridgeWindowRefused()
+{
+    // Only while windows are refused: otherwise a null comes from the page's own choice
+    // (a window it closed at once, an opener it asked to go without).
+    if (!m_windowsWithoutUserAction && OnScriptWindowRefused) {
+        CallbackScope scope(m_callbackDepth);
+        OnScriptWindowRefused(this);
+    }
+}
+
 // ---- the engine page -------------------------------------------------------------------------
 
 TWebPage *TEmbeddedWB::ensurePage()
@@ -222,7 +243,7 @@ TWebPage *TEmbeddedWB::ensurePage()
     m_page = new TWebPage(TWebProfile::instance()->engineProfile(), this, m_secret);
     QWebEngineSettings *s = m_page->settings();
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, m_dropTarget);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, m_windowsWithoutUserAction);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     // Site icons are the program's own business (it fetches and caches them itself): the
     // engine does not ask the site for them a second time.

@@ -224,6 +224,10 @@ public:
     TDocumentCompleteEvent OnDocumentComplete;
     TNewWindow2Event OnNewWindow2;
     TNewWindow3Event OnNewWindow3;
+    // A script's window.open that the engine refused at once (SetWindowsWithoutUserAction off, no
+    // user action): the page's window.open gave it null and no new-window event follows. It comes
+    // from the page's own script world, so a page can raise it at will: it only reports.
+    std::function<void(TEmbeddedWB *Sender)> OnScriptWindowRefused;
     TTextChangeEvent OnTitleChange;
     TTextChangeEvent OnStatusTextChange;
     TProgressChangeEvent OnProgressChange;
@@ -259,6 +263,12 @@ public:
     bool RegisterAsBrowser = false; // recorded
     void SetRegisterAsDropTarget(bool on); // dropped links navigate the page
     bool RegisterAsDropTarget() const { return m_dropTarget; }
+    // Whether the page's scripts may open windows without an action of the user (on load, on a
+    // timer). Off, the engine refuses such a window.open at once: the page gets null, as from
+    // any popup blocker, and OnScriptWindowRefused reports it. Windows the user's action opens
+    // reach the new-window events either way. On by default.
+    void SetWindowsWithoutUserAction(bool on);
+    bool WindowsWithoutUserAction() const { return m_windowsWithoutUserAction; }
 
     // ---- navigation --------------------------------------------------------------------------
     // Starts loading an address (a URL, a local path, "about:..."). Headers are lines
@@ -480,6 +490,7 @@ public:
     void bridgeUserAction(const QString &json);
     void bridgeReply(int id, const QString &json);
     void bridgeReadyState(const QString &state, const QString &url);
+    void bridgeWindowRefused();
     // Per request of the page: the blocker's verdict, and our own navigation's headers.
     void interceptRequest(QWebEngineUrlRequestInfo &info);
 
@@ -573,6 +584,7 @@ private:
     int m_secureLock = 0;
     int m_textSize = 2;
     bool m_dropTarget = false;
+    bool m_windowsWithoutUserAction = true;
     int m_callbackDepth = 0;
     // Counts the page navigations asked for; a navigation that waits for the event loop is
     // dropped when a later one was asked for meanwhile, as a browser drops a superseded load.

@@ -38,13 +38,15 @@ struct TPageScripts
 {
     QString channel;
     QString probe;
+    QString windowOpen;
 };
 
 TPageScripts readPageScripts()
 {
     initWebScripts();
     return { CompactPageScript(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))),
-             CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js"))) };
+             CompactPageScript(resourceText(QStringLiteral(":/webscripts/probe.js"))),
+             CompactPageScript(resourceText(QStringLiteral(":/webscripts/windowopen.js"))) };
 }
 
 std::mutex g_scriptsMutex;
@@ -125,6 +127,12 @@ void TWebBridge::readyState(const QString &state, const QString &url)
         m_browser->bridgeReadyState(state, url);
 }
 
+void TWebBridge::windowRefused()
+{
+    if (m_browser)
+        m_browser->bridgeWindowRefused();
+}
+
 TPageRequestInterceptor::TPageRequestInterceptor(TEmbeddedWB *browser, QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
     , m_browser(browser)
@@ -155,6 +163,10 @@ TWebPage::TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QStri
     probeJs.replace(QLatin1String("@@SECRET@@"), secret);
     scripts().insert(isolatedScript(QStringLiteral("cvn-webchannel"), texts.channel, false));
     scripts().insert(isolatedScript(QStringLiteral("cvn-probe"), probeJs, true));
+    // The page's window.open tells the probe of a window the engine refused.
+    QWebEngineScript windowOpen = isolatedScript(QStringLiteral("cvn-window-open"), texts.windowOpen, true);
+    windowOpen.setWorldId(QWebEngineScript::MainWorld);
+    scripts().insert(windowOpen);
 }
 
 void TWebPage::ReadScriptsAhead()

@@ -30,6 +30,7 @@ public Q_SLOTS:
     void action(const QString &json);
     void reply(int id, const QString &json);
     void readyState(const QString &state, const QString &url);
+    void windowRefused();
 
 private:
     TEmbeddedWB *m_browser;

@@ -33,6 +33,20 @@ inline bool ShouldZapPop(int level, bool isAClick, bool allowAnyway)
     return true;
 }
 
+// Whether a page's scripts may open windows without an action of the user (on load, on a timer),
+// as the block decision judges such a request: always on a secure page and on one the allowed
+// list names (`listAnswer` 1), never on one the blocked list names (2) unless "allow 1 set" is
+// armed, else by the block decision without a click. Where they may not, the engine refuses such
+// a window at once, so that the page's window.open gets null.
+inline bool WindowsWithoutClickAllowed(int level, bool allow1, bool secure, int listAnswer)
+{
+    if (secure || listAnswer == 1)
+        return true;
+    if (listAnswer == 2 && !allow1)
+        return false;
+    return !ShouldZapPop(level, false, allow1);
+}
+
 // The focused-element test for one element: TRUE when the element does not look like something
 // the user clicked to open a window. `tag` and `markup` (its outer markup) are upper-cased; an
 // empty tag means there is no element. A BODY counts as no element clicked.

@@ -169,6 +169,7 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
     wb->OnNewWindow2 = [nav](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel) {
         nav->anyWBNewWindow2(s, disp, cancel);
     };
+    wb->OnScriptWindowRefused = [nav](TEmbeddedWB *s) { nav->anyWBScriptWindowRefused(s); };
     wb->OnShowContextMenu = [nav](TEmbeddedWB *s, quint32 id, const QPoint &pt, const TContextMenuInfo &info) {
         return nav->anyWBShowContextMenu(s, id, pt, info);
     };

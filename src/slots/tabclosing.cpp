@@ -347,6 +347,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 wb->OnFileDownload = nullptr;
                 wb->OnSetSecureLockIcon = nullptr;
                 wb->OnNewWindow3 = nullptr;
+                wb->OnScriptWindowRefused = nullptr;
                 wb->OnEnableModeless = nullptr;
                 // 5.
                 GuardedStep([&] { Protection->DisableScriptsJavaActiveXThisWB(wb); });

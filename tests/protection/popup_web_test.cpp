@@ -210,3 +210,44 @@ TEST_F(PopupWebTest, AtBlockAllOnlyTheElementTheUserClickedCountsNeverTheFocus)
         }
     }
 }
+
+// At the default level a page's script that opens a window by itself learns that the window was
+// blocked (window.open gives it null, as every popup blocker does), and the blocked popup is
+// counted and announced; the same script run on the user's click gets its window, which opens.
+TEST_F(PopupWebTest, AScriptsWindowBlockedWithoutAClickIsNullToThePageCountedAndNotified)
+{
+    const QByteArray open = "var w = window.open('/x'); document.title = w ? 'got' : 'null';";
+    server.page("/x", titled("Popped", "popup page"));
+    server.page("/onload", titled("Opening", "<script>window.onload = function () { " + open + " };</script>loaded"));
+    server.page("/inline", titled("Opening", "<script>" + open + "</script>loaded"));
+    server.page("/click", titled("Opening", bigButton(open)));
+    openWindow();
+    TProtectionModule &protection = *browser->Protection;
+    ASSERT_EQ(protection.iIntPopZapLevel, PopupRules::kBlockUnlessClicked);
+    TNotifyPanel *notice = browser->MasterTimer->notify.pnlNotify;
+    ASSERT_TRUE(notice);
+    for (const char *path : { "/onload", "/inline" }) {
+        SCOPED_TRACE(path);
+        const int blocked = protection.iPopupsBlockedCount;
+        browser->MasterTimer->ShowNotifyPanel(false, 0, 9, QString()); // the last page's notice goes
+        ASSERT_TRUE(browser->Navigation->Go(wb, url(QString::fromLatin1(path))));
+        // The notice shows for two seconds of the window's clock: it is looked at as the count rises.
+        EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; }))
+            << protection.iPopupsBlockedCount - blocked;
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->Caption(), QStringLiteral("Popup blocked. \"OK\" button allows pops on next click"));
+        EXPECT_TRUE(shows(url(QString::fromLatin1(path)), QStringLiteral("  null ")))
+            << qPrintable(tp->TitleLabel->Caption());
+        QTest::qWait(200);
+        EXPECT_EQ(protection.iPopupsBlockedCount, blocked + 1) << "one window, counted once";
+        EXPECT_EQ(windowShowing(QStringLiteral("/x")), 0);
+    }
+
+    const int blocked = protection.iPopupsBlockedCount;
+    ASSERT_TRUE(load(QStringLiteral("/click"), QStringLiteral("  Opening ")));
+    clickAt(QPoint(40, 40));
+    EXPECT_TRUE(waitFor([&] { return windowShowing(QStringLiteral("/x")) != 0; })) << "the clicked window did not open";
+    EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  got "); }))
+        << qPrintable(tp->TitleLabel->Caption());
+    EXPECT_EQ(protection.iPopupsBlockedCount, blocked);
+}

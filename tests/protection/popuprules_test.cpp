@@ -83,3 +83,30 @@ TEST(PopupFocusedElement, WalkThroughTheFrames)
         EXPECT_EQ(FocusedElementIsBannedForPopups(c.docs, c.enterPending), c.banned);
     }
 }
+
+// Which pages' scripts may open windows without a click: the engine refuses the others at once.
+TEST(PopupWindowsWithoutClick, ByLevelAllowOneSetSecurityAndList)
+{
+    using namespace PopupRules;
+    const struct
+    {
+        int level;
+        bool allow1, secure;
+        int list;
+        bool allowed;
+    } cases[] = {
+        { kAllowAll, false, false, 3, true },
+        { kBlockUnlessClicked, false, false, 3, false },
+        { kBlockAll, false, false, 3, false },
+        { 7, false, false, 3, false }, // a damaged level blocks as the strictest
+        { kBlockUnlessClicked, true, false, 3, true }, // "allow 1 set" armed
+        { kBlockAll, false, true, 3, true }, // secure pages are never blocked
+        { kBlockAll, false, false, 1, true }, // on the allowed list
+        { kAllowAll, false, false, 2, false }, // on the blocked list
+        { kAllowAll, true, false, 2, true },
+        { kAllowAll, false, true, 2, true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WindowsWithoutClickAllowed(c.level, c.allow1, c.secure, c.list), c.allowed)
+            << c.level << c.allow1 << c.secure << c.list;
+}

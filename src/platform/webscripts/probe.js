@@ -172,6 +172,8 @@
                 relayHover(d.info, e.source);
             } else if (d.kind === 'action') {
                 relayAction(d.info, e.source);
+            } else if (d.kind === 'refused') {
+                windowRefused();
             }
         } catch (err) {
         }
@@ -210,6 +212,19 @@
             }, 20);
         }
     }
+
+    // A window.open of the page that the engine refused (windowopen.js, in the page's world),
+    // here or in a frame below: the top frame tells the program.
+    function windowRefused() {
+        if (IS_TOP)
+            toProgram('windowRefused');
+        else
+            post(window.parent, { kind: 'refused' });
+    }
+    window.addEventListener('__cvnwindowrefused', function (e) {
+        e.stopImmediatePropagation();
+        windowRefused();
+    }, true);
 
     // ---- describing one element ----------------------------------------------------------------
 
