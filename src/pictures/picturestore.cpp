@@ -275,7 +275,6 @@ void TPicturesModule::BuildPictureToolPage()
     preview->setObjectName(QStringLiteral("pnlPicPreviewAndControls"));
     // At least 340 wide, and never narrower than its rows of buttons and choices need: a fixed
     // minimum would let the splitter squeeze their captions.
-    preview->setMinimumWidth(0);
     const int previewFloor = 340;
     auto *pv = new QVBoxLayout(preview);
     pv->setContentsMargins(0, 0, 0, 0);
@@ -517,10 +516,8 @@ void TPicturesModule::GenericPicStoreBtnsClick(QObject *Sender)
     } else if (Sender == p->btnPictureStore) {
         RefreshPictureToolView();
     } else if (Sender == p->btnDesktopPic) {
-        p->ShellComboPics->setCurrentIndex(0);
         ShowPictureFolder(ShellFolders::desktop(), true);
     } else if (Sender == p->btnMyComputerPic) {
-        p->ShellComboPics->setCurrentIndex(1);
         ShowPictureFolder(QStringLiteral("/"), true);
     } else if (Sender == p->btnSelectFolderPic) {
         const QString folder = ShowBrowseFolderDialogReturnBlankIfNoValid(
