@@ -41,6 +41,7 @@
 #include "zoomer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStyle>
@@ -346,6 +347,10 @@ void TPageMoves::PointerReported()
 {
     TEmbeddedWB *wb = m_reportingBrowser;
     if (!wb || wb != Host.Slots.pGlobalActiveTabsWB.data() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    // A menu on its way or up (the page's context menu after a right click) has the pointer to
+    // itself: the late report is no move over the page, and looking it up would close the menu.
+    if (QApplication::activePopupWidget() || (Navigation && Navigation->bContextMenuBuilding))
         return;
     const TPointerInfo info = wb->ElementUnderPointer();
     // Only the answer for the point last looked up: the answer for a later point comes with its
