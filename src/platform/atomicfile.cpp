@@ -132,17 +132,15 @@ int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
     return removed;
 }
 
-QByteArray readWholeFile(const QString &path, bool *exists, bool *ok)
+namespace {
+
+// Opens, checks and reads a file; `maxBytes` < 0 for no limit.
+FileRead readRegularFile(const QString &path, qint64 maxBytes)
 {
-    const auto outcome = [&](bool present, bool good) {
-        if (exists)
-            *exists = present;
-        if (ok)
-            *ok = good;
-    };
+    FileRead result;
     if (path.isEmpty()) {
-        outcome(false, true);
-        return {};
+        result.outcome = FileRead::Missing;
+        return result;
     }
     // Opened without waiting: a named pipe would otherwise hold the open until some writer
     // comes. Its type is then checked on the opened file itself, so nothing can be swapped in
@@ -152,38 +150,84 @@ QByteArray readWholeFile(const QString &path, bool *exists, bool *ok)
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        outcome(!missing, missing);
-        return {};
+        result.outcome = (errno == ENOENT || errno == ENOTDIR) ? FileRead::Missing : FileRead::Failed;
+        return result;
     }
     struct stat st
     {
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        outcome(true, false);
-        return {};
+        result.outcome = FileRead::NotRegular;
+        return result;
     }
-    QByteArray data;
+    if (maxBytes >= 0 && st.st_size > maxBytes) {
+        ::close(fd);
+        result.outcome = FileRead::TooLarge;
+        return result;
+    }
     if (st.st_size > 0 && st.st_size < (qint64(1) << 30))
-        data.reserve(qsizetype(st.st_size));
+        result.bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
-    bool good = true;
+    result.outcome = FileRead::Read;
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            good = false;
+            result.outcome = FileRead::Failed;
             break;
         }
         if (n == 0)
             break;
-        data.append(buffer, qsizetype(n));
+        if (maxBytes >= 0 && result.bytes.size() + n > maxBytes) {
+            result.outcome = FileRead::TooLarge;
+            break;
+        }
+        result.bytes.append(buffer, qsizetype(n));
     }
     ::close(fd);
-    outcome(true, good);
-    return data;
+    if (result.outcome != FileRead::Read)
+        result.bytes.clear();
+    return result;
+}
+
+} // namespace
+
+QByteArray readWholeFile(const QString &path, bool *exists, bool *ok)
+{
+    FileRead read = readRegularFile(path, -1);
+    if (exists)
+        *exists = read.outcome != FileRead::Missing;
+    if (ok)
+        *ok = read.outcome == FileRead::Read || read.outcome == FileRead::Missing;
+    return std::move(read.bytes);
+}
+
+FileRead readOutsideFile(const QString &path, qint64 maxBytes)
+{
+    return readRegularFile(path, maxBytes < 0 ? 0 : maxBytes);
+}
+
+QString fileReadProblem(const FileRead &read, qint64 maxBytes)
+{
+    switch (read.outcome) {
+    case FileRead::Read:
+        return {};
+    case FileRead::Missing:
+        return QStringLiteral("The file does not exist.");
+    case FileRead::NotRegular:
+        return QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened).");
+    case FileRead::TooLarge: {
+        const qint64 mb = maxBytes / (1024 * 1024);
+        if (mb >= 1)
+            return QStringLiteral("The file is larger than %1 MB.").arg(mb);
+        return QStringLiteral("The file is larger than %1 KB.").arg(qMax<qint64>(1, maxBytes / 1024));
+    }
+    case FileRead::Failed:
+        break;
+    }
+    return QStringLiteral("The file could not be read.");
 }
 
 QString FileLock::lockPathFor(const QString &protectedFile)

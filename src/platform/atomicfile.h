@@ -28,6 +28,22 @@ int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds = 
 // an empty array with `ok` false, without waiting for a writer or reading without end.
 QByteArray readWholeFile(const QString &path, bool *exists = nullptr, bool *ok = nullptr);
 
+// Reads a whole file that came from outside (a document, playlist, picture, feed or list the
+// user or a page handed over), with the checks of readWholeFile and a limit: a file longer than
+// `maxBytes` is not read (nor is a file that grows past it while it is read). `outcome` says why
+// nothing came, for a message the user understands (fileReadProblem).
+struct FileRead
+{
+    enum Outcome { Read, Missing, NotRegular, TooLarge, Failed };
+    Outcome outcome = Failed;
+    QByteArray bytes;
+    bool ok() const { return outcome == Read; }
+};
+FileRead readOutsideFile(const QString &path, qint64 maxBytes);
+// What went wrong, in words for the user ("" when the file was read), e.g. "The file is larger
+// than 64 MB." `maxBytes` is the limit the file was read with.
+QString fileReadProblem(const FileRead &read, qint64 maxBytes);
+
 // An advisory lock shared by every process of the user that rewrites one file. It locks a
 // hidden sibling file ("." + name + ".lock"), not the file itself, because the file is replaced
 // by rename on every write. The lock is released by the destructor or when the process dies.

@@ -49,6 +49,39 @@ TEST_F(FilesTest, MissingFileReadsEmptyAndAbsent)
     EXPECT_TRUE(ok);
 }
 
+TEST_F(FilesTest, AnOutsideFileIsReadOnlyWhenRegularAndWithinItsLimit)
+{
+    const QString small = tree->path(QStringLiteral("list.m3u"));
+    ASSERT_TRUE(writeFileAtomically(small, "0123456789"));
+    const QString pipe = tree->path(QStringLiteral("pipe.m3u"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString toZero = tree->path(QStringLiteral("zero.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), toZero));
+    struct Case
+    {
+        QString path;
+        qint64 limit;
+        FileRead::Outcome outcome;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { small, 10, FileRead::Read, "0123456789" },
+        { small, 9, FileRead::TooLarge, {} },
+        { small, 0, FileRead::TooLarge, {} },
+        { pipe, 1000, FileRead::NotRegular, {} },
+        { toZero, 1000, FileRead::NotRegular, {} },
+        { tree->home(), 1000, FileRead::NotRegular, {} },
+        { tree->path(QStringLiteral("none")), 1000, FileRead::Missing, {} },
+    };
+    for (const Case &c : cases) {
+        const FileRead read = readOutsideFile(c.path, c.limit);
+        EXPECT_EQ(read.outcome, c.outcome) << c.path.toStdString() << " limit " << c.limit;
+        EXPECT_EQ(read.bytes, c.bytes) << c.path.toStdString();
+        EXPECT_EQ(fileReadProblem(read, c.limit).isEmpty(), c.outcome == FileRead::Read);
+    }
+    EXPECT_EQ(fileReadProblem({ FileRead::TooLarge, {} }, 64 << 20), QStringLiteral("The file is larger than 64 MB."));
+}
+
 TEST_F(FilesTest, ShellFoldersFollowTheEnvironmentAndEndInASlash)
 {
     EXPECT_EQ(ShellFolders::applicationData(), tree->dataHome() + QLatin1Char('/'));
