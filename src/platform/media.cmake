@@ -8,5 +8,5 @@ file(GLOB media_sources CONFIGURE_DEPENDS
 add_library(corvalon_media STATIC ${media_sources} multimedia/multimediatable.h)
 target_link_libraries(corvalon_media PUBLIC corvalon_platform)
 corvalon_add_module(multimedia
-  SOURCES multimedia/multimediamodule.cpp multimedia/multimediatable.h
+  SOURCES multimedia/multimediamodule.cpp multimedia/sounddiagnostics.cpp multimedia/multimediatable.h
   LIBS Qt6::Multimedia Qt6::MultimediaWidgets)

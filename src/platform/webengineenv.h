@@ -19,7 +19,8 @@ enum class Use {
 void prepare(Use use, GpuChoice::Drawing drawing = GpuChoice::Drawing::Software);
 // The drawing prepare() set up.
 GpuChoice::Drawing drawing();
-// CORVALON_ENGINE_LOG=1 lets the engine print its own diagnostics on the terminal.
+// CORVALON_ENGINE_LOG=1 lets the engine (and the sound libraries, see
+// multimedia/sounddiagnostics.cpp) print their own diagnostics on the terminal.
 bool engineLogWanted();
 bool isPrepared();
 
