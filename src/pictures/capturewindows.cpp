@@ -96,6 +96,14 @@ QScreen *ScreenUnderPointer()
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+QPoint OutsideEveryScreen()
+{
+    QRect all;
+    for (const QScreen *screen : QGuiApplication::screens())
+        all |= screen->virtualGeometry();
+    return all.bottomRight() + QPoint(100, 100);
+}
+
 QImage CaptureScreenArea(QScreen *screen, const QRect &area)
 {
     if (!screen)

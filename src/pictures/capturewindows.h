@@ -53,6 +53,9 @@ const QVector<TCapturePreset> &CapturePresets();
 QImage CaptureScreenArea(QScreen *screen, const QRect &area = QRect());
 // The screen the pointer is on, else the primary screen.
 QScreen *ScreenUnderPointer();
+// A place for a window's top-left corner where no screen shows any of it: past the right and
+// bottom edges of all screens together.
+QPoint OutsideEveryScreen();
 
 // The fixed-size capture box: a borderless window over one monitor showing a frozen picture of
 // it, with a box of the chosen size whose outline of marching ants follows the pointer; a left

@@ -470,8 +470,14 @@ void TfrmScreenCapMain::Capture(TCapture kind, const QSize &box)
     // is minimised instead or the maximised workspace is on.
     const bool closeToolsArea = hide && !chkbxMinCorvalDialog->isChecked() && ResizeToolsArea &&
         !(MaxWorkspaceOn && MaxWorkspaceOn()) && toolsAreaHeight > 0;
-    if (hide)
+    // Out of the way: moved past every screen for the capture (hiding a modal window would end
+    // it), and transparent where a compositor draws the windows. Transparency alone is not
+    // enough: without a compositor the window stays on the screen as it was.
+    const QPoint shownAt = pos();
+    if (hide) {
         setWindowOpacity(0.0);
+        move(OutsideEveryScreen());
+    }
     if (closeToolsArea)
         ResizeToolsArea(1);
     QWidget *mainWindow = chkbxMinCorvalDialog->isChecked() ? MainWindow.data() : nullptr;
@@ -512,8 +518,10 @@ void TfrmScreenCapMain::Capture(TCapture kind, const QSize &box)
     }
     if (closeToolsArea)
         ResizeToolsArea(toolsAreaHeight);
-    if (hide)
+    if (hide) {
+        move(shownAt);
         setWindowOpacity(1.0);
+    }
     raise();
     activateWindow();
     if (isVisible())

@@ -10,6 +10,7 @@
 #include "support/httpserver.h"
 #include "support/programenv.h"
 #include "support/testenv.h"
+#include "support/virtualxserver.h"
 #include "support/waitfor.h"
 
 #include <QDir>
@@ -91,71 +92,16 @@ bool descendsFrom(const QList<ProcessInfo> &processes, qint64 pid, qint64 ancest
     return false;
 }
 
-// A virtual X server of the test's own, on the first free display number.
-class VirtualDisplay
+// The test's own X server, and the window manager's close of a window on it.
+class VirtualDisplay : public VirtualXServer
 {
 public:
-    ~VirtualDisplay()
-    {
-        stop();
-    }
-
-    // Ended in order, the server removes its socket and lock file.
-    void stop()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-    }
-
-    bool start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return false;
-        for (int number = 120; number < 180; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                continue;
-            m_server.setProgram(xvfb);
-            m_server.setArguments({ QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"),
-                                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                    QStringLiteral("1280x1024x24") });
-            m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_server.start();
-            if (!m_server.waitForStarted())
-                return false;
-            m_name = QStringLiteral(":%1").arg(number);
-            const bool up = waitFor(
-                [&] {
-                    if (m_server.state() == QProcess::NotRunning)
-                        return true;
-                    xcb_connection_t *connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
-                    const bool ok = !xcb_connection_has_error(connection);
-                    xcb_disconnect(connection);
-                    return ok;
-                },
-                20000);
-            if (up && m_server.state() != QProcess::NotRunning)
-                return true;
-            stop();
-        }
-        return false;
-    }
-
-    QString name() const { return m_name; }
-    qint64 processId() const { return m_server.processId(); }
-
     // The window manager's close of the top-level window of `pid` whose name ends in `suffix`:
     // the client message a window manager sends when the user closes a window. False when none
     // is found.
     bool closeWindow(qint64 pid, const QString &suffix) const
     {
-        xcb_connection_t *connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        xcb_connection_t *connection = xcb_connect(name().toLatin1().constData(), nullptr);
         if (xcb_connection_has_error(connection)) {
             xcb_disconnect(connection);
             return false;
@@ -210,10 +156,6 @@ public:
         xcb_disconnect(connection);
         return sent;
     }
-
-private:
-    QProcess m_server;
-    QString m_name;
 };
 
 } // namespace
