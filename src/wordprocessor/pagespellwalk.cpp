@@ -1,5 +1,7 @@
 #include "pagespellwalk.h"
 
+#include "spelladdresses.h"
+
 namespace PageSpellWalk {
 
 namespace {
@@ -30,14 +32,16 @@ TResult Walk(const QString &source, const TChecker &check)
 {
     TResult r;
     const QString t = source + QLatin1Char(' ');
+    const QList<QPair<int, int>> addresses = SpellAddresses::Spans(t);
     QString &o = r.text;
     QString w;
+    qsizetype wordStart = 0;
     // Finishes the word before `ending`; FALSE when the user cancelled.
     const auto finish = [&](QChar ending) {
         if (w.isEmpty())
             return true;
         const QChar before = o.isEmpty() ? QChar() : o.back();
-        if (!Skipped(w, before, ending) && check) {
+        if (!Skipped(w, before, ending) && !SpellAddresses::Inside(addresses, int(wordStart), int(w.size())) && check) {
             ++r.asked;
             const std::optional<QString> chosen = check(w);
             if (!chosen) {
@@ -53,6 +57,8 @@ TResult Walk(const QString &source, const TChecker &check)
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (IsWordChar(c)) {
+            if (w.isEmpty())
+                wordStart = i;
             w += c;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "wpspell.h"
 
+#include "spelladdresses.h"
+
 #include "documentstable.h"
 #include "platform/atomicfile.h"
 
@@ -114,6 +116,7 @@ QList<QPair<int, int>> TWPSpellHighlighter::Words(const QString &text)
 {
     static const QRegularExpression word(QStringLiteral("[\\p{L}]+(?:['’][\\p{L}]+)*"));
     QList<QPair<int, int>> list;
+    const QList<QPair<int, int>> addresses = SpellAddresses::Spans(text);
     auto it = word.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -124,7 +127,7 @@ QList<QPair<int, int>> TWPSpellHighlighter::Words(const QString &text)
             return i >= 0 && i < text.size() &&
                 (text[i].isDigit() || text[i] == QLatin1Char('_') || text[i] == QLatin1Char('@'));
         };
-        if (joined(start - 1) || joined(end))
+        if (joined(start - 1) || joined(end) || SpellAddresses::Inside(addresses, int(start), int(m.capturedLength())))
             continue;
         list.append({ int(start), int(m.capturedLength()) });
     }

@@ -1,6 +1,7 @@
 // The page's spell check as a walk over a text box's text: which words are asked about, what
 // stays untouched, and what goes back into the page.
 #include "wordprocessor/pagespellwalk.h"
+#include "wordprocessor/wpspell.h"
 
 #include <QHash>
 #include <QStringList>
@@ -21,7 +22,7 @@ TEST(PageSpellWalk, AsksAboutWordsOnlyAndKeepsEverythingElse)
     } rows[] = {
         { "teh wrold", "teh|wrold", "the world" },
         { "a&nbsp;b &amp; c", "a|b|c", "a&nbsp;b &amp; c" }, // entity names
-        { "see www.example.com today", "see|www|example|today", "see www.example.com today" },
+        { "see www.example.com today", "see|today", "see www.example.com today" }, // an address
         { "mail jo@site.org now", "mail|now", "mail jo@site.org now" }, // both sides of the @
         { "<b class=\"x\">teh</b> end", "teh|end", "<b class=\"x\">the</b> end" }, // tags as they are
         { "keep <unclosed teh tag", "keep", "keep <unclosed teh tag" }, // the rest copied
@@ -60,4 +61,36 @@ TEST(PageSpellWalk, ACancelStopsAtOnceAndNothingGoesBack)
     const auto keep = [](const QString &w) -> std::optional<QString> { return w; };
     EXPECT_FALSE(WriteBack(Walk(QStringLiteral("   "), keep)).has_value());
     EXPECT_EQ(WriteBack(Walk(QStringLiteral("word "), keep)).value_or(QString()), QStringLiteral("word "));
+}
+
+// Addresses, e-mail addresses and paths are passed over whole by both spell checks (the page's
+// walk and the word processor's marks); the words around them are still checked.
+TEST(SpellAddresses, AddressesAndPathsAreNotCheckedTheWordsAroundThemAre)
+{
+    const struct
+    {
+        const char *text;
+        const char *words; // the words checked, "|" between them
+    } rows[] = {
+        { "go to https://www.example.com/usr/env?x=1&y=dev now", "go|to|now" },
+        { "run /usr/bin/env python", "run|python" },
+        { "in C:\\Program Files\\teh", "in|Files|teh" },
+        { "write to jo.smith@example.org.", "write|to" },
+        { "see www.debian.org, then ftp://dev.host:21/pub!", "see|then" },
+        { "and/or either", "and|or|either" }, // a slash inside a word is no path
+        { "teh end.", "teh|end" },
+    };
+    for (const auto &r : rows) {
+        const QString text = QString::fromUtf8(r.text);
+        QStringList walked;
+        Walk(text, [&](const QString &w) -> std::optional<QString> {
+            walked << w;
+            return w;
+        });
+        EXPECT_EQ(walked.join(u'|'), QString::fromUtf8(r.words)) << r.text;
+        QStringList marked;
+        for (const auto &w : TWPSpellHighlighter::Words(text))
+            marked << text.mid(w.first, w.second);
+        EXPECT_EQ(marked.join(u'|'), QString::fromUtf8(r.words)) << r.text;
+    }
 }
