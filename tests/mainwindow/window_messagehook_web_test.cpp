@@ -234,3 +234,24 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 175)
         << "with no change the panel hides soon";
 }
+
+// Keys typed right after Ctrl+T, as fast as a person types, land in the new tab's address bar
+// in order, whichever widget the window gives the keys to meanwhile.
+TEST_F(MessageHookWebTest, KeysTypedRightAfterCtrlTLandInTheNewTabsAddressBar)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    key(Qt::Key_T, Qt::ControlModifier);
+    const QString typed = QStringLiteral("example.org/typed");
+    for (const QChar c : typed) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, c.toLatin1());
+        QTest::qWait(15);
+    }
+    ASSERT_TRUE(waitFor([&] { return count() == 2; }));
+    QTest::qWait(1000);
+    QLineEdit *address = browser->ControlPanel.editAddress;
+    EXPECT_EQ(address->text(), typed);
+    EXPECT_EQ(QApplication::focusWidget(), address);
+}
