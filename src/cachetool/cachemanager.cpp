@@ -249,7 +249,7 @@ void TfrmCacheMgr::BuildWindow()
     ShockwaveFlash1->setUiMode(QStringLiteral("full"));
     ShockwaveFlash1->setStretchToFit(true);
     ShockwaveFlash1->widget()->lower();
-    popupHDMedia.addAction(QStringLiteral("Undock the Windows Media Player"), this,
+    popupHDMedia.addAction(QStringLiteral("Undock the media player"), this,
                            [this] { UndocktheWindowsMediaPlayer1Click(); });
 
     comboAutoRefCacheSecs.addItems({ "15", "30", "60", "120" });

@@ -70,7 +70,7 @@ TfrmMediaChoice::TfrmMediaChoice(QWidget *parent)
         { &btnLaunchItExternal, "btnLaunchItExternal", " Play/Open URL in the selected program ",
           "(click to play or open this file in the program selected at the right)", MediaLaunch::kLaunchInProgram },
         { &btnLaunchItCorval, "btnLaunchItCorval", " Play URL in Corval's Media Window ",
-          "(Corvalon's Media Window uses a docked version of Windows Media Player to play most of its media)",
+          "(Corvalon's Media Window plays most media in its own docked media player)",
           MediaLaunch::kPlayDocked },
         { &btnOpenInANewTab, "btnOpenInANewTab", " Try to open it in a new tab ",
           "Attempt to open the file in a new tab", MediaLaunch::kOpenInNewTab },

@@ -294,8 +294,8 @@ void TMediaModule::BuildMediaPage()
     pnlCorvalMediaPicBack = MakePanel(pnlPlayerArea, "pnlCorvalMediaPicBack", QColor(0x1A, 0x2A, 0x55));
     auto *back = new QVBoxLayout(pnlCorvalMediaPicBack);
     lblDockInstructs = MakeLabel(pnlCorvalMediaPicBack, "lblDockInstructs",
-                                 QStringLiteral("Press the 'Dock Media Player' button to dock the Windows Media Player "
-                                                "into Corval.  \r\n\r\nPress <Alt+O> to Dock the Windows Media Player "
+                                 QStringLiteral("Press the 'Dock Media Player' button to dock the media player "
+                                                "into Corval.  \r\n\r\nPress <Alt+O> to Dock the media player "
                                                 "into Corval and auto-load your Media Player playlists."));
     lblDockInstructs->setWordWrap(true);
     back->addWidget(lblDockInstructs);
@@ -552,7 +552,7 @@ void TMediaModule::BuildMediaPage()
     for (QWidget *picture :
          { static_cast<QWidget *>(Controls.imageCorvalLogoSmallest), static_cast<QWidget *>(Controls.imageBigThumb) })
         if (picture)
-            picture->setToolTip(QStringLiteral("Click for Windows Media Player docking and playlist options"));
+            picture->setToolTip(QStringLiteral("Click for media player docking and playlist options"));
 
     LoadMediaPlayingLabelsAndMisc();
 }

@@ -199,7 +199,7 @@ TEST_F(MediaFakeWindowTest, ControlPanelPicturesOpenTheMediaMenu)
         ASSERT_TRUE(waitFor([&] { return !media->popupHDMedia->isVisible(); }));
     }
     EXPECT_EQ(browser->ControlPanel.imageBigThumb->toolTip(),
-              QStringLiteral("Click for Windows Media Player docking and playlist options"));
+              QStringLiteral("Click for media player docking and playlist options"));
 }
 
 TEST_F(MediaFakeWindowTest, SmallPlayerTellsWhileItBuffers)
