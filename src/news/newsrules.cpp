@@ -449,10 +449,28 @@ QString DecodeFeedBytes(const QByteArray &bytes)
     return QString::fromUtf8(bytes);
 }
 
+bool IsAtomFeedDocument(const QString &documentText)
+{
+    const QString upper = UpperAscii(documentText.left(64 * 1024));
+    if (upper.contains(QLatin1String("<ITEM")) || upper.contains(QLatin1String("<RSS")))
+        return false;
+    static const QRegularExpression atomRoot(QStringLiteral("<(?:[A-Za-z0-9_]+:)?feed\\b[^>]*http://www\\.w3\\.org/2005/Atom"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return atomRoot.match(documentText.left(64 * 1024)).hasMatch();
+}
+
+QString AtomFeedNotReadText(const QString &url)
+{
+    return QStringLiteral("\r\rThis newsfeed is an Atom feed. The newsfeed reader reads RSS feeds only, so it has no "
+                          "stories to show from it.\r\rURL: ") +
+        url;
+}
+
 TFeedScan ScanFeedDocument(const QString &documentText, const QString &domain, const QDateTime &now,
                            const std::function<QString(const QString &)> &replaceEntities)
 {
     TFeedScan scan;
+    scan.atom = IsAtomFeedDocument(documentText);
     bool hasChannel = false;
     scan.channel = ChannelTitle(documentText, &hasChannel);
     if (scan.channel.isEmpty())

@@ -115,7 +115,15 @@ struct TFeedScan
 {
     QString channel;
     std::vector<TStory> items;
+    // The document is an Atom feed (its root is an Atom <feed>, and it has no RSS items), a form
+    // the reader does not read: no stories came, and the update must say why.
+    bool atom = false;
 };
+// Whether a feed document is an Atom feed rather than RSS: an Atom <feed> element (the Atom
+// namespace) and no RSS <item>.
+bool IsAtomFeedDocument(const QString &documentText);
+// What a manual update tells the user of a feed in Atom form.
+QString AtomFeedNotReadText(const QString &url);
 inline constexpr int kMaxScanPasses = 1000;
 // A fetched feed file as text, in the encoding its XML declaration names (else UTF-8).
 QString DecodeFeedBytes(const QByteArray &bytes);

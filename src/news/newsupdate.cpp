@@ -165,6 +165,16 @@ void TNewsModule::UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const
             const TFeedScan scan =
                 ScanFeedDocument(DecodeFeedBytes(readWholeFile(download)), domain, Now(),
                                  [](const QString &t) { return ReplaceHTMLFormattedCharsFunc(t, sInterfaceFontName); });
+            if (scan.atom) {
+                // No stories came: the feed is not marked as updated, and the user learns why.
+                if (subscribed)
+                    Store().RecordCheck(line, Now());
+                if (!batch || preview) {
+                    showMessage(AtomFeedNotReadText(url));
+                    return;
+                }
+                continue;
+            }
             for (const TStory &story : scan.items)
                 recordFetchedStory(story, preview, &unreadFound, weeks, archives);
             if (!preview) {

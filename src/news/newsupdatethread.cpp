@@ -73,6 +73,12 @@ void TNewsUpdThrx::run()
             const QByteArray bytes = readWholeFile(download);
             const NewsRules::TFeedScan scan =
                 NewsRules::ScanFeedDocument(NewsRules::DecodeFeedBytes(bytes), host, now, entities);
+            if (scan.atom) {
+                // A form the reader does not read: not counted as fetched.
+                fetched.removeLast();
+                failed << feed.feedLine;
+                continue;
+            }
             for (const NewsRules::TStory &story : scan.items)
                 if (!(story.pubDate < oldest))
                     results << NewsRules::ResultLine(feed.feedLine, story);

@@ -49,6 +49,14 @@ QByteArray Item(const QByteArray &title, const QByteArray &link, const QByteArra
         "</description><pubDate>" + date + "</pubDate></item>\n";
 }
 
+// An Atom feed with one entry: a form the reader does not read.
+QByteArray Atom()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Atomic</title>"
+           "<entry><title>An entry</title><link href=\"http://a.example/e\"/><updated>2026-01-01T00:00:00Z</updated>"
+           "</entry></feed>";
+}
+
 TestHttpServer::Response Xml(const QByteArray &body)
 {
     TestHttpServer::Response r;
@@ -209,7 +217,9 @@ TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFai
                              Item("A two", "http://a.example/2", "Second of A"))));
     const QStringList lines { QStringLiteral("Feed A") + QString(100, ' ') + url(QStringLiteral("/a.xml")),
                               QStringLiteral("Secure") + QString(100, ' ') + secure.url(QStringLiteral("/s.xml")),
-                              QStringLiteral("Broken") + QString(100, ' ') + url(QStringLiteral("/status/500")) };
+                              QStringLiteral("Broken") + QString(100, ' ') + url(QStringLiteral("/status/500")),
+                              QStringLiteral("Atomic") + QString(100, ' ') + url(QStringLiteral("/atom.xml")) };
+    server.route("/atom.xml", Xml(Atom()));
     TFeedStore store(sUserKvdatDir);
     for (const QString &l : lines) {
         TFeedRecord r;
@@ -231,8 +241,12 @@ TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFai
     for (const QString &l : news->slistNewsStories)
         titles << NewsRules::ParseStoryLine(l).headline;
     EXPECT_EQ(titles, (QStringList { QStringLiteral("A one"), QStringLiteral("A two"), QStringLiteral("Over TLS") }));
-    TFeedRecord a, s, broken;
-    ASSERT_TRUE(store.Find(lines[0], &a) && store.Find(lines[1], &s) && store.Find(lines[2], &broken));
+    TFeedRecord a, s, broken, atom;
+    ASSERT_TRUE(store.Find(lines[0], &a) && store.Find(lines[1], &s) && store.Find(lines[2], &broken) &&
+                store.Find(lines[3], &atom));
+    // An Atom feed brings no stories and is not counted as updated.
+    EXPECT_FALSE(atom.lastUpdate.isValid());
+    EXPECT_TRUE(atom.lastCheck.isValid());
     EXPECT_TRUE(a.lastUpdate.isValid());
     EXPECT_TRUE(s.lastUpdate.isValid());
     EXPECT_FALSE(broken.lastUpdate.isValid());
@@ -299,4 +313,36 @@ TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoMenu)
     EXPECT_FALSE(back.lastUpdate.isValid());
     ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
     EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(0), name);
+}
+
+// A subscribed feed that turns out to be an Atom feed: "Selected" says that the reader does not
+// read that form, and the feed is not marked as updated (the update brought no stories).
+TEST_F(NewsfeedsWebTest, AnAtomFeedsUpdateSaysTheReaderDoesNotReadItAndMarksNothingUpdated)
+{
+    server.route("/atom.xml", Xml(Atom()));
+    const QString line = QStringLiteral("Atomic") + QString(100, ' ') + url(QStringLiteral("/atom.xml"));
+    TFeedStore store(sUserKvdatDir);
+    TFeedRecord r;
+    r.feedLine = line;
+    r.name = QStringLiteral("Atomic");
+    r.url = url(QStringLiteral("/atom.xml"));
+    r.updFreq = QStringLiteral("1 hour");
+    ASSERT_TRUE(store.Subscribe(r, true));
+    news->LoadFeedsFromINI();
+    QTest::keyClick(browser, Qt::Key_N, Qt::AltModifier);
+    if (news->bNewsPreviewMode)
+        QTest::mouseClick(news->btnChangeNewsMode, Qt::LeftButton);
+    ASSERT_EQ(news->ListViewFeedManager->topLevelItemCount(), 1);
+    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_TRUE(ModalSeam::shown().first().text.contains(QStringLiteral("Atom feed"))) << ModalSeam::shown().first().text.toStdString();
+    EXPECT_TRUE(headlines().isEmpty());
+    TFeedRecord saved;
+    ASSERT_TRUE(TFeedStore(sUserKvdatDir).Find(line, &saved));
+    EXPECT_FALSE(saved.lastUpdate.isValid());
+    EXPECT_TRUE(saved.lastCheck.isValid());
+    ModalSeam::reset();
 }

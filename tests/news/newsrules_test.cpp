@@ -480,3 +480,28 @@ TEST(NewsRulesTest, ReminderArithmetic)
     EXPECT_EQ(SnoozeMinutes(QStringLiteral("12")), 12);
     EXPECT_EQ(RemainingText(((4 * 60 + 59) * 60 + 3) * 1000LL + 999), QStringLiteral("04:59:03"));
 }
+
+TEST(NewsRules, AnAtomFeedIsToldFromRss)
+{
+    const struct
+    {
+        const char *document;
+        bool atom;
+    } rows[] = {
+        { "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>x</title></entry></feed>", true },
+        { "<atom:feed xmlns:atom='http://www.w3.org/2005/Atom'></atom:feed>", true },
+        { "<rss version=\"2.0\"><channel><item><title>x</title></item></channel></rss>", false },
+        // RSS that names the Atom namespace for its self link is still RSS.
+        { "<rss xmlns:atom=\"http://www.w3.org/2005/Atom\"><channel><atom:link href=\"x\"/><item/></channel></rss>", false },
+        { "<feed><entry/></feed>", false }, // no Atom namespace: not known as Atom
+        { "", false },
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(NewsRules::IsAtomFeedDocument(QString::fromUtf8(r.document)), r.atom) << r.document;
+        EXPECT_EQ(NewsRules::ScanFeedDocument(QString::fromUtf8(r.document), QStringLiteral("d"), QDateTime::currentDateTime(),
+                                              [](const QString &t) { return t; })
+                      .atom,
+                  r.atom)
+            << r.document;
+    }
+}
