@@ -333,7 +333,21 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
         return ctrlN;
     bool swallow = false;
     GuardedStep([&] { swallow = row->command(Browser, ShortcutKey(key), held); });
-    return swallow || ctrlN;
+    if (swallow || ctrlN)
+        return true;
+    // An Alt+letter command that hands its key on: the focused field (a page's text box, an edit
+    // of the window) gets the key without its character, as the key of a menu command. Qt gives
+    // the event the letter as text, and the web engine and the edit fields would type it.
+    if (altTable && !event->text().isEmpty() && target && !Browser.KeyCommands->bReplayingKey) {
+        QKeyEvent withoutText(QEvent::KeyPress, key, event->modifiers(), event->nativeScanCode(),
+                              event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                              event->isAutoRepeat(), event->count());
+        Browser.KeyCommands->bReplayingKey = true;
+        QCoreApplication::sendEvent(target, &withoutText);
+        Browser.KeyCommands->bReplayingKey = false;
+        return true;
+    }
+    return false;
 }
 
 // --- The window's side: attaching the hook and the commands the table runs.

@@ -6,6 +6,7 @@
 #include "foundation/tabpanel.h"
 #include "mainwindow/floatingforms.h"
 #include "foundation/imgbtn.h"
+#include "foundation/pagecontrol.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 
@@ -254,4 +255,37 @@ TEST_F(MessageHookWebTest, KeysTypedRightAfterCtrlTLandInTheNewTabsAddressBar)
     QLineEdit *address = browser->ControlPanel.editAddress;
     EXPECT_EQ(address->text(), typed);
     EXPECT_EQ(QApplication::focusWidget(), address);
+}
+
+// Alt+letter commands that hand their key on to the page (Alt+M, Alt+W, Alt+N, ...) do their
+// command, and a text box of the page that has the focus does not get the letter; its own key
+// handlers still hear the key.
+TEST_F(MessageHookWebTest, AnAltLetterCommandDoesNotTypeItsLetterIntoThePagesTextBox)
+{
+    server.page("/box", "<html><head><title>Box</title></head><body style='margin:0'>"
+                        "<input id='t' value='abc' style='position:absolute;left:10px;top:10px;width:300px'>"
+                        "<script>var keys = '';"
+                        "document.getElementById('t').addEventListener('keydown', function (e) {"
+                        "  if (e.altKey) keys += e.key; });</script></body></html>");
+    open();
+    ASSERT_TRUE(loadPage("/box"));
+    auto run = [&](const QString &script) {
+        QVariant result;
+        bool done = false;
+        wb->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    };
+    page()->setFocus();
+    run(QStringLiteral("var t = document.getElementById('t'); t.focus(); t.setSelectionRange(3, 3);"));
+    ASSERT_TRUE(waitFor([&] { return run(QStringLiteral("document.activeElement.id")).toString() == QLatin1String("t"); }));
+    key(Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] { return browser->Panels.pcPowerTools->ActivePage() == browser->ToolsFrame.tsCorvalMedia; }));
+    // The page's handler heard Alt and then the M.
+    ASSERT_TRUE(waitFor([&] { return run(QStringLiteral("keys")).toString().endsWith(QLatin1Char('m')); }, 5000))
+        << run(QStringLiteral("keys")).toString().toStdString();
+    EXPECT_EQ(run(QStringLiteral("document.getElementById('t').value")).toString(), QStringLiteral("abc"));
 }
