@@ -1,7 +1,7 @@
 // What the sound libraries print on their own while the module is loaded: Qt Multimedia's
-// warnings (no sound server, no audio device, the media framework's own complaints) and the ALSA
-// library's error lines, which it writes straight to the terminal. On a desktop without a sound
-// server a single start printed some thirty such lines. The player reports what matters to the
+// warnings (no sound server, no audio device, no graphics card for video, the media framework's
+// own complaints) and the ALSA library's error lines, which it writes straight to the terminal.
+// On a desktop without a sound server a single start printed some thirty such lines. The player reports what matters to the
 // user in its own status line; these lines go to the logging category "corvalon.sound" instead
 // (QT_LOGGING_RULES="corvalon.sound.info=true" shows them), or to the terminal as before when
 // CORVALON_ENGINE_LOG asks for the libraries' diagnostics.
@@ -26,10 +26,12 @@ bool isSoundDiagnostic(const QMessageLogContext &context, const QString &message
     const char *category = context.category ? context.category : "default";
     if (std::strncmp(category, "qt.multimedia", 13) == 0)
         return true;
-    // Qt Multimedia's sound-server and device notices carry no category of their own.
+    // Qt Multimedia's sound-server, device and video-drawing notices carry no category of their
+    // own (the last says that video frames are converted without a graphics card).
     return std::strcmp(category, "default") == 0 &&
            (message.startsWith(QLatin1String("PulseAudioService:")) ||
-            message.startsWith(QLatin1String("No audio device detected")));
+            message.startsWith(QLatin1String("No audio device detected")) ||
+            message.startsWith(QLatin1String("QRhi* initializeRHI")));
 }
 
 void toSoundLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
