@@ -1,8 +1,13 @@
 #include "medialinks.h"
 
+#include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 
+#include <QSet>
 #include <QUrl>
+
+#include <optional>
+#include <vector>
 
 namespace MediaLinks {
 
@@ -100,22 +105,73 @@ QString KindText(const QString &ext)
     return {};
 }
 
-void ScanText(const QString &text, const QString &base, QList<Found> &found, const Switches &switches,
-              const std::function<void(const QString &ext)> &progress)
+namespace {
+
+bool Enabled(const Extension &e, const Switches &switches)
+{
+    return e.category == Category::Video ? switches.video
+        : e.category == Category::Audio  ? switches.audio
+                                         : switches.documents;
+}
+
+// One occurrence of an extension at `p` of the upper-cased text: moves the extension's search
+// on (`from`) and gives the address it ends, or nothing.
+std::optional<QString> AddressAt(const QString &text, const QString &upper, const Extension &e, qsizetype p,
+                                 const QString &base, qsizetype &from)
+{
+    const qsizetype after = p + e.ext.size();
+    if (after < upper.size() && kContinuation.contains(upper[after].toUpper())) {
+        // Not a file extension: it and the ten characters after it are skipped.
+        from = after + 10;
+        return std::nullopt;
+    }
+    from = after;
+    QString query;
+    if (after < text.size() && text[after] == QLatin1Char('?')) {
+        const qsizetype dq = text.indexOf(QLatin1Char('"'), after);
+        const qsizetype sq = text.indexOf(QLatin1Char('\''), after);
+        const qsizetype end = dq < 0 ? sq : sq < 0 ? dq : std::min(dq, sq);
+        if (end >= 0)
+            query = text.mid(after, end - after);
+    }
+    const QString address = WalkBack(QStringView(text).left(after), base);
+    if (address.isEmpty())
+        return std::nullopt;
+    return address + query;
+}
+
+void Append(QList<Found> &found, QSet<QString> &listed, const Extension &e, const QString &url)
+{
+    if (listed.contains(url))
+        return;
+    listed.insert(url);
+    found.append({ e.ext.mid(1), url, url });
+}
+
+QSet<QString> UrlsOf(const QList<Found> &found)
+{
+    QSet<QString> urls;
+    for (const Found &f : found)
+        urls.insert(f.url);
+    return urls;
+}
+
+} // namespace
+
+void ScanTextByExtension(const QString &text, const QString &base, QList<Found> &found, const Switches &switches,
+                         const std::function<void(const QString &ext)> &progress)
 {
     const QString upper = text.toUpper();
     // Upper-casing can change a string's length (rare ligatures); then positions in the two copies
     // no longer match and the text itself is searched without regard to case.
     const bool sameLength = upper.size() == text.size();
+    QSet<QString> listed = UrlsOf(found);
     QString previous;
     for (const Extension &e : Extensions()) {
         if (!previous.isEmpty() && progress)
             progress(previous);
         previous = e.ext;
-        const bool on = e.category == Category::Video ? switches.video
-            : e.category == Category::Audio           ? switches.audio
-                                                      : switches.documents;
-        if (!on)
+        if (!Enabled(e, switches))
             continue;
         qsizetype from = 0;
         for (int hit = 0; hit < kMaxHitsPerExtension; ++hit) {
@@ -123,43 +179,64 @@ void ScanText(const QString &text, const QString &base, QList<Found> &found, con
                 sameLength ? upper.indexOf(e.ext, from) : text.indexOf(e.ext, from, Qt::CaseInsensitive);
             if (p < 0)
                 break;
-            const qsizetype after = p + e.ext.size();
-            if (after < upper.size() && kContinuation.contains(upper[after].toUpper())) {
-                // Not a file extension: it and the ten characters after it are skipped.
-                from = after + 10;
-                continue;
-            }
-            from = after;
-            QString query;
-            if (after < text.size() && text[after] == QLatin1Char('?')) {
-                const qsizetype dq = text.indexOf(QLatin1Char('"'), after);
-                const qsizetype sq = text.indexOf(QLatin1Char('\''), after);
-                const qsizetype end = dq < 0 ? sq : sq < 0 ? dq : std::min(dq, sq);
-                if (end >= 0)
-                    query = text.mid(after, end - after);
-            }
-            const QString address = WalkBack(QStringView(text).left(after), base);
-            if (address.isEmpty())
-                continue;
-            const QString a = address + query;
-            bool listed = false;
-            for (const Found &f : found)
-                if (f.url == a) {
-                    listed = true;
-                    break;
-                }
-            if (!listed)
-                found.append({ e.ext.mid(1), a, a });
+            if (const std::optional<QString> url = AddressAt(text, upper, e, p, base, from))
+                Append(found, listed, e, *url);
         }
+    }
+}
+
+void ScanText(const QString &text, const QString &base, QList<Found> &found, const Switches &switches,
+              const std::function<void(const QString &ext)> &progress)
+{
+    const QString upper = text.toUpper();
+    if (upper.size() != text.size()) {
+        ScanTextByExtension(text, base, found, switches, progress);
+        return;
+    }
+    // One walk over the text from dot to dot, where every extension starts, instead of one search
+    // of the whole text for each extension: each extension keeps its own place and count, so it
+    // finds what its own search would, and the addresses are listed extension by extension, in
+    // the order of the extensions, as that search lists them.
+    const QList<Extension> &extensions = Extensions();
+    const qsizetype count = extensions.size();
+    const size_t n = size_t(count);
+    std::vector<qsizetype> from(n, 0);
+    std::vector<int> hits(n, 0);
+    std::vector<bool> on(n, false);
+    std::vector<QStringList> addresses(n);
+    int searching = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        on[size_t(i)] = Enabled(extensions[i], switches);
+        searching += on[size_t(i)];
+    }
+    const QStringView all(upper);
+    for (qsizetype p = all.indexOf(QLatin1Char('.')); p >= 0 && searching > 0; p = all.indexOf(QLatin1Char('.'), p + 1)) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const size_t k = size_t(i);
+            const Extension &e = extensions[i];
+            if (!on[k] || p < from[k] || !all.sliced(p).startsWith(e.ext))
+                continue;
+            if (const std::optional<QString> url = AddressAt(text, upper, e, p, base, from[k]))
+                addresses[k].append(*url);
+            if (++hits[k] == kMaxHitsPerExtension) {
+                on[k] = false;
+                --searching;
+            }
+        }
+    }
+    QSet<QString> listed = UrlsOf(found);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0 && progress)
+            progress(extensions[i - 1].ext);
+        for (const QString &url : addresses[size_t(i)])
+            Append(found, listed, extensions[i], url);
     }
 }
 
 QString ReplaceAmpEntities(QString text)
 {
-    while (text.contains(QLatin1String("&amp;"))) {
-        text.replace(text.indexOf(QLatin1String("&amp;")), 5, QStringLiteral("&"));
-        text = text.trimmed();
-    }
+    // In one pass over the text, not one search from its start for each "&amp;".
+    ReplaceWhilePresent(text, QStringLiteral("&amp;"), QStringLiteral("&"), true);
     return text;
 }
 

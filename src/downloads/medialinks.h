@@ -49,6 +49,10 @@ constexpr int kMaxWalkBack = 2048;
 // before it is searched.
 void ScanText(const QString &text, const QString &base, QList<Found> &found, const Switches &switches = {},
               const std::function<void(const QString &ext)> &progress = {});
+// The same scan, one extension after the other over the whole text: what ScanText does when
+// upper-casing changes the text's length (and the measure its one walk over the text is held to).
+void ScanTextByExtension(const QString &text, const QString &base, QList<Found> &found,
+                         const Switches &switches = {}, const std::function<void(const QString &ext)> &progress = {});
 
 // Every "&amp;" becomes "&", again and again (so a doubly escaped one ends as "&").
 QString ReplaceAmpEntities(QString text);

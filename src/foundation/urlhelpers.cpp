@@ -35,6 +35,9 @@ QString percentDecode(const QString &text, Decoder decoder)
     const bool display = decoder == Decoder::Display;
     QString s = text;
     ReplaceWhilePresent(s, QStringLiteral("%25"), QStringLiteral("%"), display);
+    // Every escape below starts with "%": a text without one is done.
+    if (!s.contains(QLatin1Char('%')))
+        return s;
     for (const Escape &e : kUpperEscapes) {
         if (display && qstrcmp(e.what, "%22") == 0)
             continue;

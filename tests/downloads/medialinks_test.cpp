@@ -75,4 +75,45 @@ TEST(MediaLinks, LimitsAndKinds)
     EXPECT_EQ(KindText(QStringLiteral("XML")), QStringLiteral("Document, XML"));
     EXPECT_EQ(KindText(QStringLiteral("EXE")), QString());
     EXPECT_EQ(ReplaceAmpEntities(QStringLiteral("a&amp;amp;b")), QStringLiteral("a&b"));
+    // The text is trimmed once anything was replaced, and only then.
+    EXPECT_EQ(ReplaceAmpEntities(QStringLiteral(" &amp;amp;x &amp; ")), QStringLiteral("&x &"));
+    EXPECT_EQ(ReplaceAmpEntities(QStringLiteral(" a&b ")), QStringLiteral(" a&b "));
+    EXPECT_EQ(ReplaceAmpEntities(QStringLiteral("&&amp;amp;amp;;")), QStringLiteral("&&;"));
+}
+
+// The scan's one walk over the text finds what the search of the whole text for one extension
+// after the other finds, in the same order, with the same limits and progress: random texts of
+// extensions, address parts and delimiters, every switch setting.
+TEST(MediaLinks, TheOneWalkListsWhatTheSearchByExtensionLists)
+{
+    const QStringList parts = { ".mp3", ".MPEG", ".mpe", ".mpg", ".mp4", ".qt", ".rm", ".ram", ".pdf", ".doc",
+                                "x", "/", "'", "\"", "=", "?", "?a=1", " ", "http://h.example/", "https://",
+                                "..", "5", "_", "&", "ß", ":" };
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    const QString base = QStringLiteral("http://www.example.org/dir/page.html");
+    for (int round = 0; round < 400; ++round) {
+        QString text = QStringLiteral(" ");
+        const int length = 1 + int(next() % 200);
+        for (int i = 0; i < length; ++i)
+            text += parts[int(next() % parts.size())];
+        // Past the per-extension limit now and then.
+        if (round % 50 == 0)
+            for (int i = 0; i < 230; ++i)
+                text += QStringLiteral(" 'f%1.mp3'").arg(i % 210);
+        const quint32 bits = next();
+        Switches switches;
+        switches.video = bits & 1;
+        switches.audio = bits & 2;
+        switches.documents = bits & 4;
+        QList<Found> walked { { QStringLiteral("MP3"), base, base } }, searched = walked;
+        QStringList walkedProgress, searchedProgress;
+        ScanText(text, base, walked, switches, [&](const QString &e) { walkedProgress << e; });
+        ScanTextByExtension(text, base, searched, switches, [&](const QString &e) { searchedProgress << e; });
+        ASSERT_EQ(walked, searched) << text.toStdString();
+        ASSERT_EQ(walkedProgress, searchedProgress);
+    }
 }
