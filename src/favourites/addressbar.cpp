@@ -343,6 +343,20 @@ const QStringList &AutocompleteTexts(QListWidget *list)
     return texts->texts();
 }
 
+namespace {
+
+// Whether the first occurrence of `needle` in `text` starts at `pos`: it stands there, and no
+// occurrence starts before (one that did would lie within the first pos - 1 + size characters).
+// Tested where the text is, instead of searching each entry from its start.
+bool FirstOccurrenceAt(QStringView text, QStringView needle, qsizetype pos)
+{
+    if (pos + needle.size() > text.size() || !text.sliced(pos).startsWith(needle))
+        return false;
+    return pos == 0 || text.first(pos - 1 + needle.size()).indexOf(needle) < 0;
+}
+
+} // namespace
+
 int AutocompleteMatchUpper(const QStringList &entries, const QString &typed, bool chronological)
 {
     if (LooksFinished(typed) || typed.trimmed().size() < 2)
@@ -352,11 +366,8 @@ int AutocompleteMatchUpper(const QStringList &entries, const QString &typed, boo
     // 0-based: the address starts at 0 (visited, typed) or 28 (chronological).
     const qsizetype at = chronological ? 28 : 0;
     for (int i = 0; i < entries.size(); ++i) {
-        const QString &e = entries.at(i);
-        if (e.indexOf(t) == at)
-            return i;
-        const qsizetype d = e.indexOf(dotted);
-        if (d == at + 3 || d == at + 4)
+        const QStringView e = entries.at(i);
+        if (FirstOccurrenceAt(e, t, at) || FirstOccurrenceAt(e, dotted, at + 3) || FirstOccurrenceAt(e, dotted, at + 4))
             return i;
     }
     return -1;

@@ -290,3 +290,52 @@ TEST(AddressBarTest, EditWidthTypingKeysAndClickRule)
     EXPECT_FALSE(s.clickArmed);
     EXPECT_EQ(AddressClick(s, 20, 0), TClickAction::Nothing);
 }
+
+// The match tests each entry where the typed text must stand, as the rule's first-occurrence
+// searches from the entry's start would decide: random entries and typed texts, both lists.
+TEST(AddressBarTest, AutocompleteDecidesAsTheFirstOccurrenceSearches)
+{
+    const auto reference = [](const QStringList &entries, const QString &typed, bool chronological) {
+        if (LooksFinished(typed) || typed.trimmed().size() < 2)
+            return -1;
+        const QString t = typed.toUpper();
+        const QString dotted = QLatin1Char('.') + t;
+        const qsizetype at = chronological ? 28 : 0;
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString e = entries.at(i).toUpper();
+            const qsizetype d = e.indexOf(dotted);
+            if (e.indexOf(t) == at || d == at + 3 || d == at + 4)
+                return int(i);
+        }
+        return -1;
+    };
+    const QStringList pieces = { "w", "ww", ".", "a", "b", "ab", "ba", ".ab", "[", "]", " ", "1", "/" };
+    quint32 seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) & 0x7fff);
+    };
+    auto piece = [&] { return pieces.at(next() % pieces.size()); };
+    for (int round = 0; round < 3000; ++round) {
+        QStringList entries;
+        for (int e = 0; e < 4; ++e) {
+            QString entry;
+            for (int k = next() % 40; k > 0; --k)
+                entry += piece();
+            entries << entry;
+        }
+        QString typed;
+        for (int k = 1 + next() % 4; k > 0; --k)
+            typed += piece();
+        for (const bool chronological : { false, true }) {
+            const QStringList upper = [&] {
+                QStringList u;
+                for (const QString &e : entries)
+                    u << e.toUpper();
+                return u;
+            }();
+            ASSERT_EQ(AutocompleteMatchUpper(upper, typed, chronological), reference(entries, typed, chronological))
+                << typed.toStdString() << " in " << entries.join(QLatin1Char('|')).toStdString();
+        }
+    }
+}

@@ -74,6 +74,16 @@ int main(int argc, char **argv)
         { "after visit", QStringLiteral("site1.exam"), true },
     };
     std::printf("Autocomplete per keystroke over %d history lines\n", lines);
+    // The browser makes each list's upper-cased copy once, three seconds after start-up while it
+    // is idle (and row by row as pages are visited): it is timed here on its own, not as part
+    // of the first keystroke.
+    for (QListWidget *list : { &visited, &chrono }) {
+        QElapsedTimer copy;
+        copy.start();
+        AddressBar::AutocompleteTexts(list);
+        std::printf("%-14s copy made once after start-up: %.3f ms\n", list == &chrono ? "chronological" : "visited",
+                    double(copy.nsecsElapsed()) / 1e6);
+    }
     std::printf("%-14s %-10s %10s %10s %6s\n", "list", "typing", "mean ms", "worst ms", "keys");
     for (const auto &t : typings) {
         for (const bool chronological : { false, true }) {
