@@ -47,19 +47,7 @@ protected:
         QTest::qWait(200);
     }
 
-    QVariant run(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        wb->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
-
-    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
+    QVariant run(const QString &script) { return runScript(script); }
 
     void rightClickAndChoose(const QPoint &at, const char *item)
     {

@@ -269,16 +269,7 @@ TEST_F(MessageHookWebTest, AnAltLetterCommandDoesNotTypeItsLetterIntoThePagesTex
                         "  if (e.altKey) keys += e.key; });</script></body></html>");
     open();
     ASSERT_TRUE(loadPage("/box"));
-    auto run = [&](const QString &script) {
-        QVariant result;
-        bool done = false;
-        wb->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    };
+    auto run = [&](const QString &script) { return runScript(script); };
     page()->setFocus();
     run(QStringLiteral("var t = document.getElementById('t'); t.focus(); t.setSelectionRange(3, 3);"));
     ASSERT_TRUE(waitFor([&] { return run(QStringLiteral("document.activeElement.id")).toString() == QLatin1String("t"); }));

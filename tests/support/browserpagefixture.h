@@ -117,6 +117,19 @@ protected:
         return ok ? n : 0;
     }
 
+    // The result of a script run in slot 1's page, once the page answered.
+    QVariant runScript(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        wb->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    }
+
     // The widget of the active page's view that takes the mouse.
     QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
 
