@@ -43,6 +43,31 @@ TMediaItem MakeMediaItem(const QString &fileOrUrl)
     return item;
 }
 
+bool PlayerPlaysSource(const QString &fileOrUrl)
+{
+    const QString source = fileOrUrl.trimmed();
+    if (source.isEmpty())
+        return false;
+    const QUrl url(source);
+    QString path;
+    // A path: no scheme, or one letter before the colon (a drive letter, "C:\\Music\\a.mp3").
+    if (source.indexOf(QLatin1Char(':')) <= 1 || !url.isValid() || url.scheme().size() < 2) {
+        path = source;
+    } else if (url.isLocalFile()) {
+        path = url.toLocalFile();
+    } else {
+        static const char *const streams[] = { "http", "https", "rtsp", "rtsps", "mms", "mmsh", "mmst" };
+        const QString scheme = url.scheme().toLower();
+        return std::any_of(std::begin(streams), std::end(streams),
+                           [&](const char *s) { return scheme == QLatin1String(s); });
+    }
+    // A local file that is there is a regular file: a device, a named pipe or a folder is read
+    // without end, waits for a writer or is nothing to play. (A file that is not there yet may be
+    // on a disc or drive put in later; the engine says so when it plays.)
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 void TMediaPlaylist::insertItem(int index, const TMediaItem &media)
 {
     items.insert(std::clamp(index, 0, count()), media);

@@ -24,6 +24,13 @@ struct TMediaItem
 // its source as given.
 TMediaItem MakeMediaItem(const QString &fileOrUrl);
 
+// Whether the player hands `fileOrUrl` to its engine: a local file (a path or a file: URL; one that
+// is there must be a regular file) or a stream over http, https, rtsp (rtsps) or mms (mmsh, mmst).
+// The engine itself takes more (data:, fd://, v4l2://, udp://, cdda://... play the address
+// itself, the process's open files, a camera, a network port), which a playlist or a page must
+// not reach.
+bool PlayerPlaysSource(const QString &fileOrUrl);
+
 // An ordered list of media items with a name: the player's current playlist or one of the
 // library's playlists.
 class TMediaPlaylist

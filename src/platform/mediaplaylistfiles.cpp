@@ -1,7 +1,8 @@
 #include "mediaplaylistfiles.h"
 
+#include "platform/atomicfile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QUrl>
@@ -18,7 +19,8 @@ bool HasScheme(const QString &entry)
     return colon > 1 && QUrl(entry).isValid() && !QUrl(entry).scheme().isEmpty();
 }
 
-// A local path or URL for one entry of a playlist in `baseFolder`.
+// A local path or URL for one entry of a playlist in `baseFolder`; empty for an entry the player
+// does not play (javascript:, data: and every other address that is no file or stream of it).
 QString Resolve(const QString &raw, const QString &baseFolder)
 {
     QString entry = raw.trimmed();
@@ -26,22 +28,97 @@ QString Resolve(const QString &raw, const QString &baseFolder)
         return {};
     if (HasScheme(entry)) {
         const QUrl url(entry);
-        return url.isLocalFile() ? url.toLocalFile() : entry;
+        entry = url.isLocalFile() ? url.toLocalFile() : entry;
+    } else {
+        entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry = QDir::isAbsolutePath(entry) || baseFolder.isEmpty() ? QDir::cleanPath(entry)
+                                                                    : QDir::cleanPath(QDir(baseFolder).filePath(entry));
     }
-    entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(entry) || baseFolder.isEmpty())
-        return QDir::cleanPath(entry);
-    return QDir::cleanPath(QDir(baseFolder).filePath(entry));
+    return PlayerPlaysSource(entry) ? entry : QString();
 }
 
-bool Is(const QXmlStreamReader &xml, const char *name)
+QString TooManyEntries()
 {
-    return xml.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return QStringLiteral("The playlist has more than %1 entries.").arg(kMaxPlaylistEntries);
 }
 
-QString Attribute(const QXmlStreamReader &xml, const char *name)
+// The reader of an XML playlist (WPL, ASX, XSPF) with its limits: elements nest at most
+// kMaxPlaylistDepth deep, and a document type that declares entities, or text that refers to
+// an entity other than XML's own (&amp; and the like), stops the reading with the reason.
+// Qt's reader never fetches an outside entity, but it drops its reference without a word, and
+// a playlist would come out empty or short for no reason the user could see.
+class PlaylistXml
 {
-    for (const QXmlStreamAttribute &a : xml.attributes())
+public:
+    explicit PlaylistXml(const QByteArray &text)
+        : m_xml(text)
+    { }
+
+    QXmlStreamReader::TokenType next()
+    {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (++m_depth > kMaxPlaylistDepth)
+                m_xml.raiseError(
+                    QStringLiteral("The playlist's elements are nested more than %1 deep.").arg(kMaxPlaylistDepth));
+            break;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            break;
+        case QXmlStreamReader::DTD:
+            if (!m_xml.entityDeclarations().isEmpty())
+                m_xml.raiseError(QStringLiteral("The playlist declares entities (in its document type), "
+                                                "which are not read."));
+            break;
+        case QXmlStreamReader::EntityReference:
+            m_xml.raiseError(QStringLiteral("The playlist refers to the entity \"%1\", which is not read.")
+                                 .arg(m_xml.name().toString()));
+            break;
+        default:
+            break;
+        }
+        return token;
+    }
+
+    // The text of the element that just started, as QXmlStreamReader::readElementText() gives it
+    // (an element inside it is an error); the reading goes on after its end. It is read token by
+    // token, so that an entity in it is refused as everywhere else.
+    QString elementText()
+    {
+        QString text;
+        while (!m_xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = next();
+            if (token == QXmlStreamReader::Characters)
+                text += m_xml.text();
+            else if (token == QXmlStreamReader::EndElement)
+                break;
+            else if (token == QXmlStreamReader::StartElement)
+                m_xml.raiseError(QStringLiteral("Expected character data."));
+        }
+        return text;
+    }
+
+    // Reads no further, with the reason.
+    void stop(const QString &why) { m_xml.raiseError(why); }
+
+    bool atEnd() const { return m_xml.atEnd(); }
+    bool hasError() const { return m_xml.hasError(); }
+    const QXmlStreamReader &xml() const { return m_xml; }
+
+private:
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+};
+
+bool Is(const PlaylistXml &xml, const char *name)
+{
+    return xml.xml().name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+QString Attribute(const PlaylistXml &xml, const char *name)
+{
+    for (const QXmlStreamAttribute &a : xml.xml().attributes())
         if (a.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return a.value().toString();
     return {};
@@ -80,12 +157,17 @@ ReadResult ReadM3U(const QByteArray &text, const QString &baseFolder)
         }
         if (line.startsWith(QLatin1Char('#')))
             continue;
-        TMediaItem item = MakeMediaItem(Resolve(line, baseFolder));
-        if (!pendingTitle.isEmpty())
-            item.name = pendingTitle;
-        item.artist = pendingArtist;
-        item.durationMs = pendingDuration;
-        r.playlist.items.append(item);
+        const QString source = Resolve(line, baseFolder);
+        if (!source.isEmpty()) {
+            if (r.playlist.count() == kMaxPlaylistEntries)
+                return { false, TooManyEntries(), {} };
+            TMediaItem item = MakeMediaItem(source);
+            if (!pendingTitle.isEmpty())
+                item.name = pendingTitle;
+            item.artist = pendingArtist;
+            item.durationMs = pendingDuration;
+            r.playlist.items.append(item);
+        }
         pendingTitle.clear();
         pendingArtist.clear();
         pendingDuration = -1;
@@ -93,21 +175,38 @@ ReadResult ReadM3U(const QByteArray &text, const QString &baseFolder)
     return r;
 }
 
-ReadResult Fail(const QXmlStreamReader &xml)
+// The result of an XML playlist read to its end: `r` when it was read whole, else why not. A
+// limit or refusal of PlaylistXml is said as such also before the first element.
+ReadResult Finish(const PlaylistXml &xml, bool sawRoot, ReadResult &r)
 {
-    ReadResult r;
-    r.error = QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
+    if (!sawRoot && xml.xml().error() != QXmlStreamReader::CustomError)
+        return { false, QStringLiteral("empty file"), {} };
+    if (xml.hasError()) {
+        return { false, QStringLiteral("%1 (line %2)").arg(xml.xml().errorString()).arg(xml.xml().lineNumber()), {} };
+    }
+    r.ok = true;
     return r;
+}
+
+// One more item of an XML playlist; FALSE (and the reading stopped) past kMaxPlaylistEntries.
+bool Append(PlaylistXml &xml, ReadResult &r, const TMediaItem &item)
+{
+    if (r.playlist.count() == kMaxPlaylistEntries) {
+        xml.stop(TooManyEntries());
+        return false;
+    }
+    r.playlist.items.append(item);
+    return true;
 }
 
 // Windows Media playlists: <smil><head><title/></head><body><seq><media src="..."/></seq>.
 ReadResult ReadWPL(const QByteArray &text, const QString &baseFolder)
 {
     ReadResult r;
-    QXmlStreamReader xml(text);
+    PlaylistXml xml(text);
     bool sawRoot = false;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        if (xml.next() != QXmlStreamReader::StartElement)
             continue;
         if (!sawRoot) {
             sawRoot = true;
@@ -116,31 +215,28 @@ ReadResult ReadWPL(const QByteArray &text, const QString &baseFolder)
                 return r;
             }
         } else if (Is(xml, "title") && r.playlist.name.isEmpty()) {
-            r.playlist.name = xml.readElementText().trimmed();
+            r.playlist.name = xml.elementText().trimmed();
         } else if (Is(xml, "media")) {
             const QString src = Resolve(Attribute(xml, "src"), baseFolder);
             if (!src.isEmpty())
-                r.playlist.items.append(MakeMediaItem(src));
+                Append(xml, r, MakeMediaItem(src));
         }
     }
-    if (xml.hasError() || !sawRoot)
-        return sawRoot ? Fail(xml) : ReadResult { false, QStringLiteral("empty file"), {} };
-    r.ok = true;
-    return r;
+    return Finish(xml, sawRoot, r);
 }
 
 // ASX: <asx><title/><entry><title/><author/><ref href="..."/></entry></asx>, names in any case.
 ReadResult ReadASX(const QByteArray &text, const QString &baseFolder)
 {
     ReadResult r;
-    QXmlStreamReader xml(text);
+    PlaylistXml xml(text);
     bool sawRoot = false;
     bool inEntry = false;
     TMediaItem entry;
     QString entryTitle;
     QString entryAuthor;
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+        const auto token = xml.next();
         if (token == QXmlStreamReader::StartElement) {
             if (!sawRoot) {
                 sawRoot = true;
@@ -154,13 +250,13 @@ ReadResult ReadASX(const QByteArray &text, const QString &baseFolder)
                 entryTitle.clear();
                 entryAuthor.clear();
             } else if (Is(xml, "title")) {
-                const QString title = xml.readElementText().trimmed();
+                const QString title = xml.elementText().trimmed();
                 if (inEntry)
                     entryTitle = title;
                 else if (r.playlist.name.isEmpty())
                     r.playlist.name = title;
             } else if (Is(xml, "author") && inEntry) {
-                entryAuthor = xml.readElementText().trimmed();
+                entryAuthor = xml.elementText().trimmed();
             } else if (Is(xml, "ref") && inEntry && entry.isEmpty()) {
                 const QString href = Resolve(Attribute(xml, "href"), baseFolder);
                 if (!href.isEmpty())
@@ -172,27 +268,24 @@ ReadResult ReadASX(const QByteArray &text, const QString &baseFolder)
                 if (!entryTitle.isEmpty())
                     entry.name = entryTitle;
                 entry.artist = entryAuthor;
-                r.playlist.items.append(entry);
+                Append(xml, r, entry);
             }
         }
     }
-    if (xml.hasError() || !sawRoot)
-        return sawRoot ? Fail(xml) : ReadResult { false, QStringLiteral("empty file"), {} };
-    r.ok = true;
-    return r;
+    return Finish(xml, sawRoot, r);
 }
 
 // XSPF: <playlist><title/><trackList><track><location/><title/><creator/><album/><duration/>.
 ReadResult ReadXSPF(const QByteArray &text, const QString &baseFolder)
 {
     ReadResult r;
-    QXmlStreamReader xml(text);
+    PlaylistXml xml(text);
     bool sawRoot = false;
     bool inTrack = false;
     TMediaItem track;
     QString title;
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+        const auto token = xml.next();
         if (token == QXmlStreamReader::StartElement) {
             if (!sawRoot) {
                 sawRoot = true;
@@ -205,7 +298,7 @@ ReadResult ReadXSPF(const QByteArray &text, const QString &baseFolder)
                 track = {};
                 title.clear();
             } else if (inTrack && Is(xml, "location") && track.isEmpty()) {
-                const QString location = Resolve(xml.readElementText(), baseFolder);
+                const QString location = Resolve(xml.elementText(), baseFolder);
                 if (!location.isEmpty()) {
                     const TMediaItem made = MakeMediaItem(location);
                     track.sourceURL = made.sourceURL;
@@ -213,31 +306,28 @@ ReadResult ReadXSPF(const QByteArray &text, const QString &baseFolder)
                         track.name = made.name;
                 }
             } else if (inTrack && Is(xml, "title")) {
-                title = xml.readElementText().trimmed();
+                title = xml.elementText().trimmed();
             } else if (inTrack && Is(xml, "creator")) {
-                track.artist = xml.readElementText().trimmed();
+                track.artist = xml.elementText().trimmed();
             } else if (inTrack && Is(xml, "album")) {
-                track.album = xml.readElementText().trimmed();
+                track.album = xml.elementText().trimmed();
             } else if (inTrack && Is(xml, "duration")) {
                 bool ok = false;
-                const qint64 ms = xml.readElementText().trimmed().toLongLong(&ok);
+                const qint64 ms = xml.elementText().trimmed().toLongLong(&ok);
                 track.durationMs = ok ? ms : -1;
             } else if (!inTrack && Is(xml, "title") && r.playlist.name.isEmpty()) {
-                r.playlist.name = xml.readElementText().trimmed();
+                r.playlist.name = xml.elementText().trimmed();
             }
         } else if (token == QXmlStreamReader::EndElement && Is(xml, "track")) {
             inTrack = false;
             if (!track.isEmpty()) {
                 if (!title.isEmpty())
                     track.name = title;
-                r.playlist.items.append(track);
+                Append(xml, r, track);
             }
         }
     }
-    if (xml.hasError() || !sawRoot)
-        return sawRoot ? Fail(xml) : ReadResult { false, QStringLiteral("empty file"), {} };
-    r.ok = true;
-    return r;
+    return Finish(xml, sawRoot, r);
 }
 
 } // namespace
@@ -291,11 +381,11 @@ ReadResult Read(const QString &fileName)
     const Kind kind = KindOfFile(fileName);
     if (kind == Kind::None)
         return { false, QStringLiteral("not a playlist file"), {} };
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return { false, file.errorString(), {} };
+    const FileRead file = readOutsideFile(fileName, kMaxPlaylistFileBytes);
+    if (!file.ok())
+        return { false, fileReadProblem(file, kMaxPlaylistFileBytes), {} };
     const QFileInfo info(fileName);
-    return ReadText(kind, file.readAll(), info.absolutePath(), info.completeBaseName());
+    return ReadText(kind, file.bytes, info.absolutePath(), info.completeBaseName());
 }
 
 QList<TMediaPlaylist> ReadLibrary(const QString &folder)

@@ -11,6 +11,12 @@ namespace PlaylistFiles {
 
 enum class Kind { None, M3U, WPL, ASX, XSPF };
 
+// The limits of the playlist readers: a longer file is not read, a playlist of more entries or
+// (XML playlists) with elements nested deeper is refused, each with the reason.
+inline constexpr qint64 kMaxPlaylistFileBytes = 8 * 1024 * 1024;
+inline constexpr int kMaxPlaylistEntries = 100000;
+inline constexpr int kMaxPlaylistDepth = 256;
+
 // The kind of a playlist file, by its whole extension in any letter case; Kind::None for every
 // other file ("song.mp3", "x.x", a name without an extension).
 Kind KindOfFile(const QString &fileName);
@@ -26,8 +32,10 @@ struct ReadResult
     TMediaPlaylist playlist; // its name: the file's own title, else the file's base name
 };
 
-// Reads a playlist file. Relative entries are taken relative to the playlist's folder; URLs
-// stay as they are.
+// Reads a playlist file: a regular file of at most kMaxPlaylistFileBytes (`error` says why another
+// is not read). Relative entries are taken relative to the playlist's folder; URLs stay as they
+// are; entries the player does not play (PlayerPlaysSource: javascript:, data:...) are left out.
+// An XML playlist that declares or uses entities is not read: `error` says so.
 ReadResult Read(const QString &fileName);
 // Reads playlist text of the given kind; `baseFolder` resolves relative entries.
 ReadResult ReadText(Kind kind, const QByteArray &text, const QString &baseFolder, const QString &fallbackName);

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 namespace {
 
 class MediaFakeWindowTest : public BrowserWindowTest
@@ -227,6 +229,41 @@ TEST_F(MediaFakeWindowTest, SmallPlayerTellsWhileItBuffers)
         fake->setState(IMediaPlayer::Playing);
         EXPECT_FALSE(notice->isVisible()) << status;
         EXPECT_TRUE(media->lblPlayerNotification->text().isEmpty()) << status;
+    }
+}
+
+// A playlist file that is a link to /dev/zero was read without end, a named pipe held the window
+// until some writer came: each is refused at once, the message says why, and the playlist the
+// player had stays.
+TEST_F(MediaFakeWindowTest, APlaylistThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
+{
+    media->btnMediaPlayerClick(nullptr);
+    media->DoInitialMediaPlayerLoad();
+    ASSERT_TRUE(fake);
+    TMediaPlaylist two;
+    two.name = QStringLiteral("Pair");
+    two.items = { MakeMediaItem(QStringLiteral("/m/a.mp3")), MakeMediaItem(QStringLiteral("/m/b.mp3")) };
+    fake->setCurrentPlaylist(two);
+    const QString zero = tree->path(QStringLiteral("zero.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString pipe = tree->path(QStringLiteral("pipe.xspf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : { zero, pipe }) {
+        ModalAnswer a;
+        a.result = 1;
+        a.text = path;
+        ModalSeam::pushAnswer(a);
+        const qsizetype shownBefore = ModalSeam::shown().size();
+        QTest::mouseClick(media->btnOpenPlaylist, Qt::LeftButton);
+        ASSERT_GT(ModalSeam::shown().size(), shownBefore) << path.toStdString();
+        const QString text = ModalSeam::shown().constLast().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("The playlist could not be read:"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(This is not a regular file (a folder, device or pipe cannot be "
+                                                 "opened).)")))
+            << text.toStdString();
+        ASSERT_TRUE(fake->currentPlaylist());
+        EXPECT_EQ(fake->currentPlaylist()->name, QStringLiteral("Pair"));
     }
 }
 

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +132,247 @@ TEST(PlaylistFiles, LibraryReadsThePlaylistsOfAFolder)
     EXPECT_EQ(library[0].name, QStringLiteral("a"));
     EXPECT_EQ(library[1].name, QStringLiteral("b"));
     EXPECT_EQ(library[1].item(1).sourceURL, QDir(dir.path()).filePath(QStringLiteral("two.wav")));
+}
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+    return path;
+}
+
+QStringList sources(const TMediaPlaylist &list)
+{
+    QStringList out;
+    for (const TMediaItem &item : list.items)
+        out << item.sourceURL;
+    return out;
+}
+
+} // namespace
+
+// A playlist that is a link to /dev/zero would be read without end, a named pipe would hold the
+// window until some writer came: both are refused at once, with the reason for the user.
+TEST(PlaylistFiles, AFileThatIsNoRegularFileOrTooLongIsRefusedAtOnceWithItsReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString zero = dir.filePath(QStringLiteral("zero.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.xspf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.asx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A readable playlist followed by more bytes than the limit allows (a sparse file).
+    const QString big = writeFile(dir, QStringLiteral("big.m3u"), "one.wav\n");
+    ASSERT_TRUE(QFile::resize(big, kMaxPlaylistFileBytes + 1));
+    const QString notRegular =
+        QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened).");
+    const struct
+    {
+        QString path;
+        QString error;
+    } cases[] = {
+        { zero, notRegular },
+        { pipe, notRegular },
+        { folder, notRegular },
+        { big, QStringLiteral("The file is larger than 8 MB.") },
+        { dir.filePath(QStringLiteral("none.wpl")), QStringLiteral("The file does not exist.") },
+    };
+    for (const auto &c : cases) {
+        const ReadResult r = Read(c.path);
+        EXPECT_FALSE(r.ok) << c.path.toStdString();
+        EXPECT_EQ(r.error, c.error) << c.path.toStdString();
+        EXPECT_EQ(r.playlist.count(), 0) << c.path.toStdString();
+    }
+    // A file at the limit is read.
+    ASSERT_TRUE(QFile::resize(big, kMaxPlaylistFileBytes));
+    EXPECT_TRUE(Read(big).ok);
+    // The library leaves them out and reads the rest.
+    writeFile(dir, QStringLiteral("good.m3u"), "a.wav\n");
+    QFile::remove(big);
+    const QList<TMediaPlaylist> library = ReadLibrary(dir.path());
+    ASSERT_EQ(library.size(), 1);
+    EXPECT_EQ(library[0].name, QStringLiteral("good"));
+}
+
+// The player's engine would take far more than files and streams: data: and javascript:
+// addresses, fd:// (the process's open files), v4l2:// (a camera), udp:// (a port it listens
+// on), cdda://, and a device or pipe as a "file". A playlist's entries that name any of them are
+// left out; those that name a file (there or not yet) or an http, https, rtsp or mms stream stay.
+TEST(PlaylistFiles, EntriesThePlayerDoesNotPlayAreLeftOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString song = writeFile(dir, QStringLiteral("song.mp3"), "ID3");
+    const QStringList refused = {
+        QStringLiteral("javascript:alert(1)"),
+        QStringLiteral("JavaScript:alert(document.cookie)"),
+        QStringLiteral("data:audio/wav;base64,UklGRgAAAABXQVZF"),
+        QStringLiteral("fd://0"),
+        QStringLiteral("v4l2:///dev/video0"),
+        QStringLiteral("udp://0.0.0.0:5004"),
+        QStringLiteral("cdda://1"),
+        QStringLiteral("appsrc://"),
+        QStringLiteral("file:///dev/zero"),
+        QStringLiteral("/dev/zero"),
+        QStringLiteral("file://") + pipe,
+        dir.path(),
+    };
+    const QStringList kept = {
+        song,
+        QStringLiteral("/not/there/yet.ogg"),
+        QStringLiteral("http://radio.example/live.mp3"),
+        QStringLiteral("HTTPS://radio.example/live.ogg"),
+        QStringLiteral("rtsp://cam.example/stream"),
+        QStringLiteral("mms://media.example/news.wmv"),
+    };
+    for (const QString &s : refused)
+        EXPECT_FALSE(PlayerPlaysSource(s)) << s.toStdString();
+    for (const QString &s : kept)
+        EXPECT_TRUE(PlayerPlaysSource(s)) << s.toStdString();
+
+    // The same entries in each kind of playlist, every refused one before a kept one; an
+    // #EXTINF title belongs to its own entry only.
+    QByteArray m3u = "#EXTM3U\n";
+    QByteArray asx = "<asx version=\"3.0\">";
+    QByteArray wpl = "<?wpl version=\"1.0\"?><smil><body><seq>";
+    QByteArray xspf = "<playlist version=\"1\"><trackList>";
+    for (qsizetype i = 0; i < refused.size(); ++i) {
+        const QByteArray bad = refused[i].toHtmlEscaped().toUtf8();
+        const QByteArray good = kept[i % kept.size()].toHtmlEscaped().toUtf8();
+        m3u += "#EXTINF:10,Bad " + QByteArray::number(i) + "\n" + refused[i].toUtf8() + "\n" +
+            kept[i % kept.size()].toUtf8() + "\n";
+        asx += "<entry><ref href=\"" + bad + "\"/></entry><entry><ref href=\"" + good + "\"/></entry>";
+        wpl += "<media src=\"" + bad + "\"/><media src=\"" + good + "\"/>";
+        xspf += "<track><location>" + bad + "</location></track><track><location>" + good + "</location></track>";
+    }
+    asx += "</asx>";
+    wpl += "</seq></body></smil>";
+    xspf += "</trackList></playlist>";
+    QStringList expected;
+    for (qsizetype i = 0; i < refused.size(); ++i)
+        expected << kept[i % kept.size()];
+    const struct
+    {
+        Kind kind;
+        QByteArray text;
+    } lists[] = { { Kind::M3U, m3u }, { Kind::ASX, asx }, { Kind::WPL, wpl }, { Kind::XSPF, xspf } };
+    for (const auto &l : lists) {
+        const ReadResult r = ReadText(l.kind, l.text, dir.path(), QStringLiteral("mix"));
+        ASSERT_TRUE(r.ok) << int(l.kind) << " " << r.error.toStdString();
+        EXPECT_EQ(sources(r.playlist), expected) << int(l.kind);
+        if (l.kind == Kind::M3U) {
+            for (const TMediaItem &item : r.playlist.items)
+                EXPECT_FALSE(item.name.startsWith(QLatin1String("Bad"))) << item.name.toStdString();
+        }
+    }
+}
+
+// Qt's XML reader never fetches an outside entity, but it drops the reference without a word: an
+// .xspf whose entries were entities came out as an empty playlist. A playlist that declares or
+// uses entities is not read, and says why; the entity's file is never read.
+TEST(PlaylistFiles, AnXmlPlaylistWithEntitiesSaysWhyItIsNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString secret = writeFile(dir, QStringLiteral("secret.txt"), "/home/someone/private-marker.ogg");
+    const QByteArray secretUrl = QUrl::fromLocalFile(secret).toEncoded();
+    const QByteArray external = "<!DOCTYPE playlist [<!ENTITY e SYSTEM \"" + secretUrl + "\">]>";
+    const struct
+    {
+        Kind kind;
+        QByteArray text;
+        const char *why;
+    } cases[] = {
+        { Kind::XSPF,
+          "<?xml version=\"1.0\"?>" + external +
+              "<playlist><trackList><track><location>&e;</location></track></trackList></playlist>",
+          "declares entities" },
+        { Kind::XSPF,
+          "<!DOCTYPE playlist [<!ENTITY in \"/music/a.ogg\">]>"
+          "<playlist><trackList><track><location>&in;</location></track></trackList></playlist>",
+          "declares entities" },
+        { Kind::XSPF,
+          "<!DOCTYPE playlist [<!ENTITY % p SYSTEM \"" + secretUrl +
+              "\"> %p;]>"
+              "<playlist><trackList><track><location>a.ogg</location></track></trackList></playlist>",
+          "declares entities" },
+        // An outside document type is never fetched; an entity it would declare is refused where it
+        // is used.
+        { Kind::XSPF,
+          "<!DOCTYPE playlist SYSTEM \"http://127.0.0.1:9/playlist.dtd\">"
+          "<playlist><title>&name;</title><trackList><track><location>a.ogg</location></track></trackList>"
+          "</playlist>",
+          "entity \"name\"" },
+        { Kind::ASX, external + "<asx><entry><ref href=\"&e;\"/></entry></asx>", "declares entities" },
+        { Kind::WPL, external + "<smil><body><seq><media src=\"a.mp3\"/></seq></body></smil>", "declares entities" },
+    };
+    for (const auto &c : cases) {
+        const ReadResult r = ReadText(c.kind, c.text, dir.path(), QStringLiteral("list"));
+        EXPECT_FALSE(r.ok) << c.text.constData();
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.why))) << r.error.toStdString();
+        EXPECT_EQ(r.playlist.count(), 0) << c.text.constData();
+        EXPECT_FALSE(r.error.contains(QLatin1String("private-marker"))) << r.error.toStdString();
+    }
+    // Read from disk, the message says the same.
+    const QString file = writeFile(dir, QStringLiteral("hostile.xspf"), cases[0].text);
+    const ReadResult r = Read(file);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QLatin1String("The playlist declares entities"))) << r.error.toStdString();
+
+    // A document type that only names itself, or an outside one nothing refers to, is read.
+    for (const QByteArray &doctype :
+         { QByteArray("<!DOCTYPE playlist>"), QByteArray("<!DOCTYPE playlist SYSTEM \"http://127.0.0.1:9/p.dtd\">") }) {
+        const ReadResult plain =
+            ReadText(Kind::XSPF,
+                     doctype + "<playlist><trackList><track><location>a.ogg</location></track></trackList></playlist>",
+                     QStringLiteral("/m"), QStringLiteral("list"));
+        ASSERT_TRUE(plain.ok) << plain.error.toStdString();
+        EXPECT_EQ(sources(plain.playlist), QStringList { QStringLiteral("/m/a.ogg") });
+    }
+}
+
+// A playlist of more than kMaxPlaylistEntries entries, or an XML playlist nested deeper than
+// kMaxPlaylistDepth, is refused with the reason; one at the limits is read.
+TEST(PlaylistFiles, EntriesAndNestingHaveTheirLimits)
+{
+    QByteArray lines;
+    for (int i = 0; i < kMaxPlaylistEntries; ++i)
+        lines += "a.mp3\n";
+    const ReadResult most = ReadText(Kind::M3U, lines, QStringLiteral("/m"), QStringLiteral("list"));
+    ASSERT_TRUE(most.ok);
+    EXPECT_EQ(most.playlist.count(), kMaxPlaylistEntries);
+    const ReadResult tooMany = ReadText(Kind::M3U, lines + "b.mp3\n", QStringLiteral("/m"), QStringLiteral("list"));
+    EXPECT_FALSE(tooMany.ok);
+    EXPECT_EQ(tooMany.error, QStringLiteral("The playlist has more than 100000 entries."));
+
+    QByteArray tracks;
+    for (int i = 0; i <= kMaxPlaylistEntries; ++i)
+        tracks += "<track><location>a.ogg</location></track>";
+    const ReadResult manyTracks =
+        ReadText(Kind::XSPF, "<playlist><trackList>" + tracks + "</trackList></playlist>", {}, {});
+    EXPECT_FALSE(manyTracks.ok);
+    EXPECT_TRUE(manyTracks.error.startsWith(QLatin1String("The playlist has more than 100000 entries.")))
+        << manyTracks.error.toStdString();
+
+    // <playlist> and <extension> are two levels; the elements in the extension the rest.
+    const auto nested = [](int depth) {
+        const int inner = depth - 2;
+        return "<playlist><trackList><track><location>a.ogg</location></track></trackList><extension>" +
+            QByteArray("<n>").repeated(inner) + QByteArray("</n>").repeated(inner) + "</extension></playlist>";
+    };
+    const ReadResult deepest = ReadText(Kind::XSPF, nested(kMaxPlaylistDepth), QStringLiteral("/m"), {});
+    ASSERT_TRUE(deepest.ok) << deepest.error.toStdString();
+    EXPECT_EQ(deepest.playlist.count(), 1);
+    const ReadResult tooDeep = ReadText(Kind::XSPF, nested(kMaxPlaylistDepth + 1), QStringLiteral("/m"), {});
+    EXPECT_FALSE(tooDeep.ok);
+    EXPECT_TRUE(tooDeep.error.startsWith(QLatin1String("The playlist's elements are nested more than 256 deep.")))
+        << tooDeep.error.toStdString();
 }
