@@ -200,6 +200,8 @@ public:
             if (!m_engine)
                 return; // nothing to play, or the engine cannot be loaded (the status says why)
         }
+        if (!PlayerPlaysSource(m_current.sourceURL))
+            return; // an address the player does not play (the status says so)
         m_error.clear();
         m_table->play(m_engine);
     }
@@ -478,16 +480,22 @@ private:
         m_current = index >= 0 ? m_playlist.item(index) : TMediaItem();
         m_error.clear();
         // An item without a source (an idle player cleared with an empty address) plays nothing
-        // and needs no engine.
+        // and needs no engine; nor does one at an address the player does not play (the engine
+        // would take data:, fd:// or v4l2:// addresses a page or a playlist wrote).
         const bool wanted = index >= 0 && !m_current.sourceURL.isEmpty();
-        const bool engine = wanted ? EnsureEngine() : m_engine != nullptr;
+        const bool refused = wanted && !PlayerPlaysSource(m_current.sourceURL);
+        const bool engine = wanted && !refused ? EnsureEngine() : m_engine != nullptr;
         if (engine) {
             m_advancing = true;
-            m_table->setSource(m_engine, index >= 0 ? SourceUrl(m_current.sourceURL) : QUrl());
+            m_table->setSource(m_engine, index >= 0 && !refused ? SourceUrl(m_current.sourceURL) : QUrl());
             m_advancing = false;
         }
         m_seek->setValue(0);
-        if (wanted && !engine) {
+        if (refused) {
+            m_error = QStringLiteral("Cannot play the media: the player plays files and http, https, rtsp and mms "
+                                     "streams, not this address.");
+            SetState(Stopped, m_error);
+        } else if (wanted && !engine) {
             m_error = QStringLiteral("Cannot play the media: ") + m_engineError;
             SetState(Stopped, m_error);
         } else if (index >= 0) {

@@ -320,6 +320,34 @@ TEST_F(MediaWindowTest, UndockWithoutADesktopPlayerSaysSoAndKeepsPlaying)
     EXPECT_EQ(media->btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
 }
 
+// The engine plays far more than files and streams: a data: address (the media in the address
+// itself), fd://, v4l2:// (a camera), udp:// (a port it listens on). A page or a playlist may
+// write any of them; the player hands none to its engine, and its status says why.
+TEST_F(MediaWindowTest, AnAddressThePlayerDoesNotPlayIsNotHandedToItsEngine)
+{
+    const QString wav = music + QStringLiteral("short.wav");
+    ASSERT_TRUE(WriteTestWav(wav, 3.0));
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString inAddress = QStringLiteral("data:audio/wav;base64,") + QString::fromLatin1(file.readAll().toBase64());
+    altKey(Qt::Key_M);
+    chooseFile(wav);
+    click(media->btnOpenMediaFile);
+    ASSERT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
+    for (const QString &address : { inAddress, QStringLiteral("fd://0"), QStringLiteral("v4l2:///dev/video0") }) {
+        media->OpenMediaURLInPanel(address);
+        EXPECT_EQ(media->WMPlayer1->status(),
+                  QStringLiteral("Cannot play the media: the player plays files and http, https, rtsp and mms "
+                                 "streams, not this address."))
+            << address.left(40).toStdString();
+        EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Stopped)) << address.left(40).toStdString();
+    }
+    // A file plays again.
+    chooseFile(wav);
+    click(media->btnOpenMediaFile);
+    EXPECT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
+}
+
 TEST_F(MediaWindowTest, VideoShowsItsPictureOnTheMediaPage)
 {
     // A two-second video of colour bars (Theora in Ogg, which this machine's GStreamer encodes
