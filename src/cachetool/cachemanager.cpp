@@ -4,10 +4,12 @@
 #include "cachetool/openwith.h"
 #include "foundation/prefstore.h"
 #include "foundation/programicon.h"
+#include "platform/atomicfile.h"
 #include "platform/filedialogs.h"
 #include "platform/mediaplayer.h"
 #include "platform/mediasound.h"
 #include "platform/modalseam.h"
+#include "platform/picturefile.h"
 #include "platform/processes.h"
 #include "platform/shellfolders.h"
 
@@ -1163,8 +1165,16 @@ void TfrmCacheMgr::PlayInMediaPlayer(const QString &path)
     pnlWMPlayer1.show();
     pnlWMPlayer1.raise();
     WMPlayer1->widget()->show();
-    if (WMPlayer1->setURL(path))
+    QString error;
+    if (WMPlayer1->setURL(path, &error)) {
         WMPlayer1->play();
+        return;
+    }
+    // A playlist that is not read says why, as the media page does.
+    MessageDlgCacheTool(QStringLiteral("Message"),
+                        QStringLiteral("\r\rThe playlist could not be read:\r\r") + path + QStringLiteral("\r\r(") +
+                            error + QStringLiteral(")\r"),
+                        QMessageBox::Information);
 }
 
 void TfrmCacheMgr::ClearTheWMPView()
@@ -1278,12 +1288,16 @@ void TfrmCacheMgr::btnOpenFileCacheClick()
     if (IsPictureType(e)) {
         SetPicturePanelLarge(cbxPreviewImagesCacheLarge.isChecked());
         StampActivity();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Only a regular file of a picture's length: a named pipe would hold the window, a
+        // device be read without end.
+        const FileRead file = readOutsideFile(path, kMaxPictureFileBytes);
+        if (!file.ok()) {
+            lblSizeDimensionsCache.setText(fileReadProblem(file, kMaxPictureFileBytes));
             return;
+        }
         TCacheEntry outside;
         outside.entryFile = path;
-        outside.bodySize = file.size();
+        outside.bodySize = file.bytes.size();
         PreviewPicture(outside, e, path);
     } else if (IsMediaPlayerType(e)) {
         SetPicturePanelLarge(false);

@@ -8,6 +8,7 @@
 #include "platform/filedialogs.h"
 #include "platform/jpegfile.h"
 #include "platform/modalseam.h"
+#include "platform/picturefile.h"
 #include "platform/printdialog.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1053,11 +1053,16 @@ void TfrmSpecialFX::btnOpenPictureFileClick()
     const QFileInfo info(chosen);
     if (info.absoluteDir().exists())
         sLastFXOpenDir = info.absolutePath();
-    if (!info.isFile())
+    // A named pipe, a device or a file past the picture limit is refused at once, with the reason.
+    const PictureRead read = ReadPicture(chosen);
+    if (read.file == FileRead::Missing)
         return;
-    QImageReader reader(chosen);
-    const QByteArray format = reader.format().toUpper();
-    const QImage picture = reader.read();
+    if (read.refused()) {
+        warn(QStringLiteral("\r\r") + read.problem);
+        return;
+    }
+    const QByteArray format = read.format.toUpper();
+    const QImage &picture = read.image;
     if (Context.showPictureInformation) {
         if (picture.isNull()) {
             Context.showPictureInformation(QStringLiteral("(unknown type)"));
@@ -1067,7 +1072,7 @@ void TfrmSpecialFX::btnOpenPictureFileClick()
                 kind = QStringLiteral("JPG: ");
             else if (format == "GIF" || format == "PNG" || format == "BMP")
                 kind = QString::fromLatin1(format) + QStringLiteral(": ");
-            Context.showPictureInformation(kind + QString::number(info.size()) + QStringLiteral(" bytes, ") +
+            Context.showPictureInformation(kind + QString::number(read.fileBytes) + QStringLiteral(" bytes, ") +
                                            QString::number(picture.width()) + QStringLiteral(" w x ") +
                                            QString::number(picture.height()) + QStringLiteral(" h"));
         }

@@ -10,14 +10,15 @@
 #include "pictures/pagepictures.h"
 #include "pictures/picturescheme.h"
 #include "pictures/quickeffects.h"
+#include "platform/atomicfile.h"
 #include "platform/filedialogs.h"
+#include "platform/picturefile.h"
 #include "platform/shellfolders.h"
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -69,8 +70,16 @@ void TPicturesModule::RunPagePictureEffect(const QString &item, const QString &a
     };
     const QString local = PagePictures::PathOfFileUrl(address);
     if (!local.isEmpty()) {
-        QFile file(local);
-        finish(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        // A page's file: address may name a named pipe, a device or a huge file: refused unread.
+        const FileRead file = readOutsideFile(local, kMaxPictureFileBytes);
+        if (file.outcome == FileRead::NotRegular || file.outcome == FileRead::TooLarge) {
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be read, so the effect was not "
+                                                      "applied.\r\r(") +
+                                           fileReadProblem(file, kMaxPictureFileBytes) + QLatin1Char(')'),
+                                       TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        finish(file.bytes);
         return;
     }
     const QUrl url(address);

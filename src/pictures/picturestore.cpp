@@ -14,6 +14,7 @@
 #include "pictures/picturetoolpage.h"
 #include "pictures/sanecapture.h"
 #include "platform/modalseam.h"
+#include "platform/picturefile.h"
 #include "platform/shellfolders.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -580,21 +580,20 @@ void TPicturesModule::ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(c
         return;
     TPictureToolPage *p = PicStore;
     p->imagePicStore->clearPicture();
-    QImageReader reader(fullPath);
-    const QByteArray format = reader.format(); // known before the reading ends the file
-    const QImage picture = reader.read();
+    // A named pipe or a device under a picture's name is refused at once, with the reason.
+    const PictureRead read = ReadPicture(fullPath);
+    const QImage &picture = read.image;
     if (picture.isNull()) {
-        p->lblSizeDimensions->setText(reader.error() == QImageReader::FileNotFoundError ||
-                                              reader.error() == QImageReader::DeviceError
-                                          ? QStringLiteral("(image load error)")
-                                          : QStringLiteral("not a valid image"));
+        p->lblSizeDimensions->setText(read.refused()                    ? read.problem
+                                          : read.file != FileRead::Read ? QStringLiteral("(image load error)")
+                                                                        : QStringLiteral("not a valid image"));
         return;
     }
     p->imagePicStore->setPicture(QPixmap::fromImage(picture));
     p->imagePicStore->setPictureName(fullPath);
     p->btnSpecialFX->setEnabled(true);
     p->lblSizeDimensions->setText(
-        PictureRules::PreviewCaption(format, QFileInfo(fullPath).size(), picture.width(), picture.height()));
+        PictureRules::PreviewCaption(read.format, read.fileBytes, picture.width(), picture.height()));
 }
 
 bool TPicturesModule::GoLoadThisPictureFileIntoThePictureStoreImageAndUpdateItsStatusCaptions(const QString &path)
@@ -604,17 +603,16 @@ bool TPicturesModule::GoLoadThisPictureFileIntoThePictureStoreImageAndUpdateItsS
         return false;
     TPictureToolPage *p = PicStore;
     p->imagePicStore->clearPicture();
-    QImageReader reader(path);
-    const QByteArray format = reader.format();
-    const QImage picture = QFileInfo::exists(path) ? reader.read() : QImage();
+    const PictureRead read = ReadPicture(path);
+    const QImage &picture = read.image;
     if (picture.isNull()) {
-        p->lblSizeDimensions->setText(QStringLiteral("not a valid image"));
+        p->lblSizeDimensions->setText(read.refused() ? read.problem : QStringLiteral("not a valid image"));
         return false;
     }
     p->imagePicStore->setPicture(QPixmap::fromImage(picture));
     p->imagePicStore->setPictureName(path);
     p->lblSizeDimensions->setText(
-        PictureRules::LoadedCaption(format, QFileInfo(path).size(), picture.width(), picture.height()));
+        PictureRules::LoadedCaption(read.format, read.fileBytes, picture.width(), picture.height()));
     return true;
 }
 

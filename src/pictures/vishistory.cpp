@@ -12,6 +12,7 @@
 #include "foundation/urlhelpers.h"
 #include "navigation/navigationport.h"
 #include "pictures/previewhost.h"
+#include "platform/atomicfile.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -409,11 +410,8 @@ void TPicturesModule::ResetVisHistButtonsAndVars()
 QPixmap TPicturesModule::ReadThumbPicture(const QString &name) const
 {
     // Read whole and closed at once: the helper replaces the file by renaming a new one over it.
-    QFile file(sUserThbDir + name + QStringLiteral(".jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // Only a regular file is read (the program's own, but anything may stand in its place).
+    const QByteArray bytes = readWholeFile(sUserThbDir + name + QStringLiteral(".jpg"));
     QPixmap picture;
     picture.loadFromData(bytes, "JPG");
     return picture;

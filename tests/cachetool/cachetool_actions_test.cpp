@@ -7,6 +7,7 @@
 #include "platform/loadablemodule.h"
 #include "platform/mediaplayer.h"
 #include "platform/modalseam.h"
+#include "platform/picturefile.h"
 #include "support/cacheentryfile.h"
 #include "support/testenv.h"
 
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -296,6 +299,52 @@ TEST_F(CacheToolActions, MoviesAndSoundsGoToTheirPlayersAfterTheirHeadersAreChec
     // Selecting another row stops the player and lets go of its media.
     select(QStringLiteral("tune.mp3"));
     EXPECT_TRUE(tool->WMPlayer1->URL().isEmpty());
+}
+
+// "Open a non-cache file..." on a named pipe held the window until some writer came, on a link to
+// a device read it without end, and read a picture of any length whole; an .asx playlist that is
+// one of them was not opened without a word. Each is refused at once with the reason.
+TEST_F(CacheToolActions, AnOpenedFileThatIsNoRegularFileOrTooLongIsRefusedWithItsReason)
+{
+    ScriptedDialogs dialogs;
+    open();
+    const QString folder = tree->path(QStringLiteral("outside/"));
+    QDir().mkpath(folder);
+    const QString pipe = folder + QStringLiteral("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = folder + QStringLiteral("zero.png");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString big = folder + QStringLiteral("big.png");
+    ASSERT_TRUE(QImage(60, 40, QImage::Format_RGB32).save(big, "PNG"));
+    ASSERT_TRUE(QFile::resize(big, kMaxPictureFileBytes + 1));
+    const QString list = folder + QStringLiteral("list.asx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    const QString notRegular =
+        QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened).");
+    const auto choose = [&](const QString &path) {
+        ModalAnswer a;
+        a.result = 1;
+        a.text = path;
+        ModalSeam::pushAnswer(a);
+        QTest::mouseClick(&tool->btnOpenFileCache, Qt::LeftButton);
+    };
+    const struct
+    {
+        QString path;
+        QString why;
+    } pictures[] = { { pipe, notRegular },
+                     { zero, notRegular },
+                     { big, QStringLiteral("The file is larger than 128 MB.") } };
+    for (const auto &c : pictures) {
+        choose(c.path);
+        EXPECT_EQ(tool->lblSizeDimensionsCache.text(), c.why) << c.path.toStdString();
+    }
+    const qsizetype shown = ModalSeam::shown().size();
+    choose(list);
+    ASSERT_EQ(ModalSeam::shown().size(), shown + 2); // the file dialog and the message
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("The playlist could not be read:")));
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QLatin1Char('(') + notRegular + QLatin1Char(')')))
+        << ModalSeam::shown().last().text.toStdString();
 }
 
 TEST_F(CacheToolActions, TheWindowShowsTheProgramsIcon)

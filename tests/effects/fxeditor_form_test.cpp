@@ -4,6 +4,7 @@
 #include "effects/fxpixels.h"
 #include "foundation/messagedlg.h"
 #include "platform/modalseam.h"
+#include "platform/picturefile.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -312,6 +315,40 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
     click(form->btnStoreModifiedImage);
     EXPECT_EQ(ModalSeam::shown().last().kind, QStringLiteral("message"));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
+}
+
+// A picture file chosen to open that is a named pipe held the window until some writer came (a
+// link to a device passed over without a word); a file over the picture limit was taken in
+// whole. Each is refused at once with the reason, and the picture being edited stays.
+TEST_F(SpecialFXForm, OpeningAPipeADeviceOrAnOverlongFileSaysWhyAndKeepsThePicture)
+{
+    const QImage picture = gradient(40, 30);
+    open(picture);
+    const QString pipe = folder.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = folder.filePath("zero.jpg");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString big = folder.filePath("big.png");
+    ASSERT_TRUE(picture.save(big, "PNG"));
+    ASSERT_TRUE(QFile::resize(big, kMaxPictureFileBytes + 1));
+    const QString notRegular =
+        QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened).");
+    const struct
+    {
+        QString path;
+        QString why;
+    } cases[] = { { pipe, notRegular },
+                  { zero, notRegular },
+                  { big, QStringLiteral("The file is larger than 128 MB.") } };
+    for (const auto &c : cases) {
+        const qsizetype shown = ModalSeam::shown().size();
+        ModalSeam::pushAnswer(answer(1, c.path));
+        click(form->btnOpenPictureFile);
+        ASSERT_EQ(ModalSeam::shown().size(), shown + 2) << c.path.toStdString(); // the dialog and the message
+        EXPECT_EQ(ModalSeam::shown().last().kind, QStringLiteral("message"));
+        EXPECT_TRUE(ModalSeam::shown().last().text.contains(c.why)) << ModalSeam::shown().last().text.toStdString();
+        EXPECT_EQ(form->MainPicture().convertToFormat(QImage::Format_RGB32), picture);
+    }
 }
 
 TEST_F(SpecialFXForm, PrintsIntoAPdfAndFitsThePage)

@@ -9,7 +9,9 @@
 #include "foundation/startupglobals.h"
 #include "pictures/ctrlprops.h"
 #include "pictures/pagepictures.h"
+#include "pictures/picturesmodule.h"
 #include "platform/modalseam.h"
+#include "platform/picturefile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,6 +22,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 class PagePictureWebTest : public PicturePageTest
 {
@@ -207,4 +211,50 @@ TEST_F(PagePictureWebTest, PropertiesSaveAsWritesThePicture)
     QImageReader written(target);
     EXPECT_EQ(written.format(), QByteArray("png"));
     EXPECT_EQ(written.size(), QSize(60, 30));
+}
+
+// A page's picture at a file: address that is a named pipe held the window until some writer
+// came, one that is a link to a device was read without end, and one of any length was read
+// whole: the effect is refused at once with the reason, and no copy is written.
+TEST_F(PagePictureWebTest, AFilePictureThatIsNoRegularFileOrTooLongIsRefusedWithItsReason)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/pet.html")));
+    const QString folder = tree->path(QStringLiteral("outside/"));
+    QDir().mkpath(folder);
+    const QString pipe = folder + QStringLiteral("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = folder + QStringLiteral("zero.png");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString big = folder + QStringLiteral("big.png");
+    WriteTestFile(big, pictureBytes("PNG", 60, 30));
+    ASSERT_TRUE(QFile::resize(big, kMaxPictureFileBytes + 1));
+    const QString notRegular =
+        QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened).");
+    const struct
+    {
+        QString path;
+        QString why;
+    } cases[] = { { pipe, notRegular },
+                  { zero, notRegular },
+                  { big, QStringLiteral("The file is larger than 128 MB.") } };
+    QStringList shown;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        shown << request.text;
+        ModalAnswer answer;
+        answer.result = kResultOK;
+        return answer;
+    });
+    for (const auto &c : cases) {
+        shown.clear();
+        const QString address = QUrl::fromLocalFile(c.path).toString();
+        browser->Pictures->RunPagePictureEffect(QStringLiteral("RotatePictureRight90Degrees1"), address, wb);
+        ASSERT_EQ(shown.size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(
+            shown.first().contains(QStringLiteral("The picture could not be read, so the effect was not applied.")))
+            << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(c.why)) << shown.first().toStdString();
+        const QString edited = PagePictures::EditedCopyPath(sUserTempDir, address, wb->LocationURL());
+        EXPECT_FALSE(!edited.isEmpty() && QFileInfo::exists(edited)) << edited.toStdString();
+    }
 }

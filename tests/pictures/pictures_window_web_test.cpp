@@ -38,6 +38,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray noisePicture(const char *format, int side)
@@ -213,6 +215,22 @@ TEST_F(PictureToolWebTest, OnePictureLandsInThePreviewAndAMissingOneIsReported)
     EXPECT_TRUE(page->lblSizeDimensions->text().startsWith(QStringLiteral("loaded as JPG: ")));
     page->btnClearPic->click();
     EXPECT_FALSE(page->imagePicStore->hasPicture());
+
+    // A named pipe under a picture's name held the window until some writer came, a link to a
+    // device was read without end: each is refused at once and the caption says why.
+    const QString outside = tree->path(QStringLiteral("outside/"));
+    QDir().mkpath(outside);
+    const QString pipe = outside + QStringLiteral("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = outside + QStringLiteral("zero.png");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString &path : { pipe, zero }) {
+        browser->Pictures->ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(QFileInfo(path).fileName(), path);
+        EXPECT_EQ(page->lblSizeDimensions->text(),
+                  QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened)."))
+            << path.toStdString();
+        EXPECT_FALSE(page->imagePicStore->hasPicture());
+    }
 }
 
 TEST_F(PictureToolWebTest, CtrlAltCCapturesTheDesktopCropsAtScaleAndQuickSaves)

@@ -29,6 +29,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 class VisHistoryWebTest : public BrowserPageTest
 {
 protected:
@@ -215,4 +217,22 @@ TEST_F(VisHistoryWebTest, AJumpToATextHighlightAsksForNoPictureAndAPdfPageGetsTh
     ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
     EXPECT_EQ(icon.readAll(), QByteArray("the pdf icon"));
     EXPECT_EQ(pictures.sThumbHelperRequestPending, BuildThumbRequestText(2, true, pdf));
+}
+
+// The thumbnail helper writes the stored page pictures into the user's folder; whatever stands
+// in a picture's place there (a named pipe, a link to a device) is not read: the picture is
+// missing, at once.
+TEST_F(VisHistoryWebTest, AStoredPictureThatIsNoRegularFileIsMissing)
+{
+    openWindow({});
+    sUserThbDir = UserDataFolder(sUserName) + QStringLiteral("kvgrf/thb/");
+    QDir().mkpath(sUserThbDir);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sUserThbDir + QStringLiteral("pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), sUserThbDir + QStringLiteral("zero.jpg")));
+    QImage page(40, 30, QImage::Format_RGB32);
+    page.fill(Qt::darkCyan);
+    ASSERT_TRUE(page.save(sUserThbDir + QStringLiteral("page.jpg"), "JPEG"));
+    EXPECT_TRUE(browser->Pictures->ReadThumbPicture(QStringLiteral("pipe")).isNull());
+    EXPECT_TRUE(browser->Pictures->ReadThumbPicture(QStringLiteral("zero")).isNull());
+    EXPECT_EQ(browser->Pictures->ReadThumbPicture(QStringLiteral("page")).size(), QSize(40, 30));
 }
