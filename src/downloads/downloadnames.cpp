@@ -4,9 +4,9 @@
 #include "foundation/errorlog.h"
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -32,12 +32,18 @@ int loadInto(MimeTable &table, const QString &path)
 {
     table.loaded = true;
     table.extensions.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogTheErrorProc(QStringLiteral("LoadMimeTableFromFile"), path, file.errorString(), QStringLiteral("(ours)"));
+    // The install folder's table; only a regular file is read.
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(path, &exists, &ok);
+    if (!exists || !ok) {
+        LogTheErrorProc(QStringLiteral("LoadMimeTableFromFile"), path,
+                        exists ? QStringLiteral("Not a regular file, or unreadable")
+                               : QStringLiteral("No such file or directory"),
+                        QStringLiteral("(ours)"));
         return 0;
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);

@@ -5,6 +5,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/urlhelpers.h"
+#include "platform/atomicfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 const QString kXmlKind = QStringLiteral("Document, XML");
@@ -181,6 +184,13 @@ void TfrmMediaURLs::btnProcessSelectedXMLFileClick()
     if (file.isEmpty())
         return;
     const QUrl url(rows.first()->text(ColURL));
+    // The address is the page's: a file: address (which Qt's network access would read from the
+    // disk, a named pipe or a device too) or any other scheme is not fetched.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        lblNumberOfResults->setText(QStringLiteral("Couldn't download the XML file."));
+        return;
+    }
     lblNumberOfResults->setText(QStringLiteral("Attempting download of XML file..."));
     if (!m_net)
         m_net = new QNetworkAccessManager(this);
@@ -190,9 +200,18 @@ void TfrmMediaURLs::btnProcessSelectedXMLFileClick()
     QNetworkRequest request(url);
     request.setTransferTimeout(60000);
     QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, file] {
+    // A file longer than the limit is not taken in whole: the fetch stops there (or, when it had
+    // all come already, is dropped).
+    auto tooLong = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong](qint64 received, qint64) {
+        if (received > kMaxXmlFileBytes && !*tooLong) {
+            *tooLong = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, file, tooLong] {
         reply->deleteLater();
-        const bool ok = reply->error() == QNetworkReply::NoError;
+        const bool ok = reply->error() == QNetworkReply::NoError && !*tooLong;
         QFile out(file);
         if (!ok || !out.open(QIODevice::WriteOnly) || out.write(reply->readAll()) < 0) {
             lblNumberOfResults->setText(QStringLiteral("Couldn't download the XML file."));
@@ -211,12 +230,15 @@ void TfrmMediaURLs::btnProcessSelectedXMLFileClick()
 void TfrmMediaURLs::MineFile(const QString &file)
 {
     lblNumberOfResults->setText(QStringLiteral("Discovering Media URLs..."));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    // The window's own temporary file, written from the fetch; only a regular file is read.
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(file, &exists, &ok);
+    if (!exists || !ok)
         return;
     // The file's text is scanned as it stands: no percent- or entity-decoding. Its own address is
     // the base of relative names in it.
-    const QString text = QString::fromUtf8(in.readAll());
+    const QString text = QString::fromUtf8(bytes);
     const QList<QTreeWidgetItem *> rows = ListViewMediaItems->selectedItems();
     const QString base = rows.isEmpty() ? QString() : rows.first()->text(ColURL);
     QList<MediaLinks::Found> found;

@@ -43,7 +43,10 @@ public:
     void ShowResults();
     void UpdateButtonStates();
     void btnDownloadSelectedClick();
+    // Fetches the selected row's XML file (over http or https only, at most kMaxXmlFileBytes) and
+    // mines it for more media addresses.
     void btnProcessSelectedXMLFileClick();
+    static constexpr qint64 kMaxXmlFileBytes = 16 * 1024 * 1024;
     // TRUE while an XML file is being fetched and mined.
     bool Mining() const { return m_mining; }
 

@@ -15,12 +15,15 @@ namespace {
 
 QStringList readLines(const QString &path, bool *ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
+    // The run's own list, written before the run; only a regular file is read, so that nothing
+    // put in its place holds the run or is read without end.
+    bool exists = false;
+    const QByteArray bytes = readWholeFile(path, &exists, ok);
+    *ok = *ok && exists;
     if (!*ok)
         return {};
     QStringList lines;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
+    for (const QByteArray &raw : bytes.split('\n')) {
         QString line = QString::fromUtf8(raw);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

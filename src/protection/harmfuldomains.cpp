@@ -4,9 +4,9 @@
 #include "harmfuldomains.h"
 
 #include "foundation/urlhelpers.h"
+#include "platform/atomicfile.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 
@@ -64,9 +64,8 @@ void refresh(TLoadedList &list, const QString &path)
     list.domains.clear();
     if (!exists)
         return;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        list.domains = ParseList(file.readAll());
+    // The install folder's list; only a regular file is read.
+    list.domains = ParseList(readWholeFile(path));
 }
 
 } // namespace

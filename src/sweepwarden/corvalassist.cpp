@@ -2,13 +2,13 @@
 
 #include "foundation/prefstore.h"
 #include "foundation/windowsearch.h"
+#include "platform/atomicfile.h"
 #include "platform/modalseam.h"
 #include "platform/processes.h"
 #include "sweepwarden/antifreezeprompt.h"
 #include "sweepwarden/thumblowthread.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -107,9 +107,14 @@ bool TfrmCorvalAssist::FormCreate()
 
     m_windowTitle = QStringLiteral("frmCorvalAssist     (") + Folders.sUserName + QLatin1Char(')');
 
-    QFile doe(Folders.sInstallDir + QStringLiteral("kvdat/thedoe.dat"));
-    if (doe.open(QIODevice::ReadOnly)) {
-        const QStringList lines = QString::fromUtf8(doe.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    // The lists are read only when they are regular files: a named pipe in a list's place
+    // would hold the helper for good, a device be read without end.
+    bool doeExists = false;
+    bool doeRead = false;
+    const QByteArray doe =
+        readWholeFile(Folders.sInstallDir + QStringLiteral("kvdat/thedoe.dat"), &doeExists, &doeRead);
+    if (doeExists && doeRead) {
+        const QStringList lines = QString::fromUtf8(doe).split(QRegularExpression(QStringLiteral("\r\n|\n")));
         for (const QString &line : lines)
             if (!line.isEmpty())
                 sEvilDomainsText += line + QStringLiteral("\r\n");
@@ -146,15 +151,17 @@ void TfrmCorvalAssist::OneTimeUserPrefCheckForInitialSettings()
 
 void TfrmCorvalAssist::LoadPermanentPopupURLListFile()
 {
-    QFile file(Folders.sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"));
     slistPopupURLs.clear();
-    if (!file.exists()) {
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(Folders.sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"), &exists, &ok);
+    if (!exists) {
         bURLPopupsPermaListInUse = false;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ok)
         return;
-    slistPopupURLs = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    slistPopupURLs = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n")));
     if (!slistPopupURLs.isEmpty() && slistPopupURLs.last().isEmpty())
         slistPopupURLs.removeLast();
     bURLPopupsPermaListInUse = !slistPopupURLs.isEmpty();
@@ -162,15 +169,17 @@ void TfrmCorvalAssist::LoadPermanentPopupURLListFile()
 
 void TfrmCorvalAssist::LoadPermanentPopupDomainListFile()
 {
-    QFile file(Folders.sUserKvdatDir + QStringLiteral("PrmPpDom.dt"));
     slistPopupDomains.clear();
-    if (!file.exists()) {
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(Folders.sUserKvdatDir + QStringLiteral("PrmPpDom.dt"), &exists, &ok);
+    if (!exists) {
         bDomainPopupsPermaListInUse = false;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ok)
         return;
-    slistPopupDomains = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    slistPopupDomains = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n")));
     if (!slistPopupDomains.isEmpty() && slistPopupDomains.last().isEmpty())
         slistPopupDomains.removeLast();
     bDomainPopupsPermaListInUse = !slistPopupDomains.isEmpty();

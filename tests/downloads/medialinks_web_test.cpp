@@ -127,6 +127,41 @@ TEST_F(MediaLinksWebTest, AListedXmlFileIsMinedForMore)
     EXPECT_FALSE(QFileInfo::exists(form()->TempDir + QStringLiteral("tmpdtprs1.tmp")));
 }
 
+// The XML file of a row is the page's address: a file: address had Qt's network access read the
+// file from the disk (a named pipe held the window, a device was read without end), and a file
+// of any length was taken in whole. Only an http or https address is fetched, and only up to
+// the window's limit.
+TEST_F(MediaLinksWebTest, AnXmlFileThatIsNoWebAddressOrIsTooLongIsNotMined)
+{
+    const QString local = tree->path(QStringLiteral("private/list.xml"));
+    WriteTestFile(local, "<list><item url=\"http://private.example/secret.mp3\"/></list>");
+    TestHttpServer::Response huge;
+    huge.contentType = "text/xml";
+    huge.body = "<list><item url=\"" + server.url(QStringLiteral("/x/three.mp3")).toString().toUtf8() + "\"/>";
+    huge.body += QByteArray(TfrmMediaURLs::kMaxXmlFileBytes, ' ') + "</list>";
+    server.route("/lists/huge.xml", huge);
+    server.page("/hostile",
+                "<html><body><a href=\"" + QUrl::fromLocalFile(local).toEncoded() +
+                    "\">mine</a> <a href=\"/lists/huge.xml\">huge</a></body></html>");
+    ASSERT_TRUE(showPage(QStringLiteral("/hostile")));
+    browser->Downloads->MediaLinkDownloader1Click(nullptr);
+    ASSERT_TRUE(waitFor([&] { return form() && form()->isVisible(); }));
+    QTreeWidget *list = form()->ListViewMediaItems;
+    ASSERT_EQ(list->topLevelItemCount(), 2) << rows().join(QLatin1Char(' ')).toStdString();
+    for (const QString &address : { QUrl::fromLocalFile(local).toString(), url("/lists/huge.xml") }) {
+        const QList<QTreeWidgetItem *> found = list->findItems(address, Qt::MatchExactly, TfrmMediaURLs::ColURL);
+        ASSERT_EQ(found.size(), 1) << address.toStdString();
+        list->clearSelection();
+        list->setCurrentItem(found.first());
+        ASSERT_TRUE(form()->btnProcessSelectedXMLFile->isEnabled());
+        QTest::mouseClick(form()->btnProcessSelectedXMLFile, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !form()->Mining(); }));
+        EXPECT_EQ(form()->lblNumberOfResults->text(), QStringLiteral("Couldn't download the XML file."))
+            << address.toStdString();
+        EXPECT_EQ(list->topLevelItemCount(), 2) << rows().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(MediaLinksWebTest, APageWithoutMediaOpensNoWindow)
 {
     ASSERT_TRUE(showPage(QStringLiteral("/plain")));

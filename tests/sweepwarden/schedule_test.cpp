@@ -8,7 +8,13 @@
 
 #include "support/testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,4 +164,42 @@ TEST_F(AssistSchedule, IgnoreForAWhileWaitsForANewHeartbeatAndTheLongerPeriod)
     EXPECT_EQ(ModalSeam::shown().size(), 1);
     run(20000);
     EXPECT_EQ(ModalSeam::shown().size(), 2);
+}
+
+// The helper's lists (the install folder's harmful domains, the user's permanent popup lists)
+// are read at its start and on the browser's word: a named pipe in a list's place held the
+// helper for good, a link to a device was read without end. Neither is read; the lists are
+// read again once they are files.
+TEST_F(AssistSchedule, ListsThatAreNoRegularFilesAreNotWaitedFor)
+{
+    browserWindow(42, QStringLiteral("Corvalon - Example Domain     (bob)"));
+    const QString doe = folders.sInstallDir + QStringLiteral("kvdat/thedoe.dat");
+    const QString urls = folders.sUserKvdatDir + QStringLiteral("PrmPpUrl.dt");
+    const QString domains = folders.sUserKvdatDir + QStringLiteral("PrmPpDom.dt");
+    QDir().mkpath(QFileInfo(doe).absolutePath());
+    QDir().mkpath(folders.sUserKvdatDir);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(doe).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(urls).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), domains));
+    ASSERT_TRUE(form->FormCreate());
+    EXPECT_TRUE(form->sEvilDomainsText.isEmpty());
+    EXPECT_TRUE(form->slistPopupURLs.isEmpty());
+    EXPECT_TRUE(form->slistPopupDomains.isEmpty());
+    EXPECT_FALSE(form->bURLPopupsPermaListInUse);
+    EXPECT_FALSE(form->bDomainPopupsPermaListInUse);
+
+    // Replaced by files, the popup lists are read on the browser's word.
+    QFile::remove(urls);
+    QFile::remove(domains);
+    WriteTestFile(urls, "http://pop.example/a\r\n");
+    WriteTestFile(domains, "pop.example\r\n");
+    for (const QByteArray &command : { QByteArray("dru"), QByteArray("drd") }) {
+        CopyDataMessage m;
+        m.data = command + '\0';
+        form->WMCopyData(m);
+    }
+    EXPECT_EQ(form->slistPopupURLs, QStringList { QStringLiteral("http://pop.example/a") });
+    EXPECT_EQ(form->slistPopupDomains, QStringList { QStringLiteral("pop.example") });
+    EXPECT_TRUE(form->bURLPopupsPermaListInUse);
+    EXPECT_TRUE(form->bDomainPopupsPermaListInUse);
 }
