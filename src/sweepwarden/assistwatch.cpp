@@ -1,5 +1,7 @@
 #include "assistwatch.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <numeric>
 
@@ -15,6 +17,15 @@ int FindPid(const Table &table, qint64 pid)
 }
 
 } // namespace
+
+QStringList AssistListLines(const QByteArray &bytes)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n"));
+    QStringList lines = QString::fromUtf8(bytes).split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 int LoadOfInterval(double cpuBefore, double cpuNow, double timeBefore, double timeNow)
 {

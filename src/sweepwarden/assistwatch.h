@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -11,6 +13,13 @@
 // and the exit check.
 
 inline constexpr int kWatchTableSize = 500;
+
+// The largest list file the helper reads (the permanent popup lists, the install folder's domain
+// list); a longer file is not read.
+inline constexpr qint64 kMaxAssistListBytes = 8 * 1024 * 1024;
+// The lines of such a list file: UTF-8, cut at CR LF or LF, without the empty piece after a last
+// line end.
+QStringList AssistListLines(const QByteArray &bytes);
 
 struct TBrowserWatchEntry
 {

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -41,6 +40,14 @@ bool IsClass(const WindowDirectory::WindowInfo &w, const char *className)
 bool IsUsers(const WindowDirectory::WindowInfo &w, const QString &user)
 {
     return CaptionHasUserSuffix(w.caption, user);
+}
+
+// The lines of a list file; none when it is missing, no regular file (a pipe is not waited for)
+// or too long.
+QStringList ReadListLines(const QString &path)
+{
+    const FileRead read = readOutsideFile(path, kMaxAssistListBytes);
+    return read.ok() ? AssistListLines(read.bytes) : QStringList();
 }
 
 } // namespace
@@ -107,18 +114,9 @@ bool TfrmCorvalAssist::FormCreate()
 
     m_windowTitle = QStringLiteral("frmCorvalAssist     (") + Folders.sUserName + QLatin1Char(')');
 
-    // The lists are read only when they are regular files: a named pipe in a list's place
-    // would hold the helper for good, a device be read without end.
-    bool doeExists = false;
-    bool doeRead = false;
-    const QByteArray doe =
-        readWholeFile(Folders.sInstallDir + QStringLiteral("kvdat/thedoe.dat"), &doeExists, &doeRead);
-    if (doeExists && doeRead) {
-        const QStringList lines = QString::fromUtf8(doe).split(QRegularExpression(QStringLiteral("\r\n|\n")));
-        for (const QString &line : lines)
-            if (!line.isEmpty())
-                sEvilDomainsText += line + QStringLiteral("\r\n");
-    }
+    for (const QString &line : ReadListLines(Folders.sInstallDir + QStringLiteral("kvdat/thedoe.dat")))
+        if (!line.isEmpty())
+            sEvilDomainsText += line + QStringLiteral("\r\n");
 
     dtLastPopupSweep = now.addDays(1);
     dtLastExitCheck = now.addDays(-1);
@@ -151,37 +149,13 @@ void TfrmCorvalAssist::OneTimeUserPrefCheckForInitialSettings()
 
 void TfrmCorvalAssist::LoadPermanentPopupURLListFile()
 {
-    slistPopupURLs.clear();
-    bool exists = false;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(Folders.sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"), &exists, &ok);
-    if (!exists) {
-        bURLPopupsPermaListInUse = false;
-        return;
-    }
-    if (!ok)
-        return;
-    slistPopupURLs = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n")));
-    if (!slistPopupURLs.isEmpty() && slistPopupURLs.last().isEmpty())
-        slistPopupURLs.removeLast();
+    slistPopupURLs = ReadListLines(Folders.sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"));
     bURLPopupsPermaListInUse = !slistPopupURLs.isEmpty();
 }
 
 void TfrmCorvalAssist::LoadPermanentPopupDomainListFile()
 {
-    slistPopupDomains.clear();
-    bool exists = false;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(Folders.sUserKvdatDir + QStringLiteral("PrmPpDom.dt"), &exists, &ok);
-    if (!exists) {
-        bDomainPopupsPermaListInUse = false;
-        return;
-    }
-    if (!ok)
-        return;
-    slistPopupDomains = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n")));
-    if (!slistPopupDomains.isEmpty() && slistPopupDomains.last().isEmpty())
-        slistPopupDomains.removeLast();
+    slistPopupDomains = ReadListLines(Folders.sUserKvdatDir + QStringLiteral("PrmPpDom.dt"));
     bDomainPopupsPermaListInUse = !slistPopupDomains.isEmpty();
 }
 

@@ -1,7 +1,8 @@
 // CorvalSweepwarden's 25 ms schedule driven tick by tick on a fake clock, over a fake desktop:
 // it ends without a browser window of its user, and a browser whose heartbeat stays away gets
 // the Antifreeze prompt once the first quiet period is over; Restart ends only that process and
-// starts the user's browser again; "Ignore for a while" starts a quiet period.
+// starts the user's browser again; "Ignore for a while" starts a quiet period. The popup lists
+// it reads are taken only from regular files within their limit.
 #include "foundation/prefstore.h"
 #include "platform/modalseam.h"
 #include "sweepwarden/corvalassist.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -202,4 +205,55 @@ TEST_F(AssistSchedule, ListsThatAreNoRegularFilesAreNotWaitedFor)
     EXPECT_EQ(form->slistPopupDomains, QStringList { QStringLiteral("pop.example") });
     EXPECT_TRUE(form->bURLPopupsPermaListInUse);
     EXPECT_TRUE(form->bDomainPopupsPermaListInUse);
+}
+
+TEST_F(AssistSchedule, PopupListsAreReadOnlyFromRegularFilesWithinTheirLimit)
+{
+    // The helper reads the user's popup lists at its start and again on "dru" and "drd". A named
+    // pipe is not waited for, a link to a device is not read without end and a file past the
+    // limit is not read: each leaves its list empty and out of use, and the helper goes on.
+    const QString urls = folders.sUserKvdatDir + QStringLiteral("PrmPpUrl.dt");
+    const QString domains = folders.sUserKvdatDir + QStringLiteral("PrmPpDom.dt");
+    const auto reload = [&] {
+        for (const char *command : { "dru", "drd" }) {
+            CopyDataMessage m;
+            m.data = QByteArray(command) + '\0';
+            form->WMCopyData(m);
+        }
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> make;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        { "regular file",
+          [](const QString &at) { WriteTestFile(at, "[popups allowed]  http://a.example/*\r\n\n[popups blocked]  b\r\n"); },
+          { QStringLiteral("[popups allowed]  http://a.example/*"), QString(), QStringLiteral("[popups blocked]  b") } },
+        { "past the limit",
+          [](const QString &at) { WriteTestFile(at, QByteArray(kMaxAssistListBytes + 1, 'a')); }, {} },
+        { "link to a device", [](const QString &at) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at)); }, {} },
+        { "named pipe", [](const QString &at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); }, {} },
+    };
+    ASSERT_TRUE(form->FormCreate());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &at : { urls, domains }) {
+            QFile::remove(at);
+            c.make(at);
+        }
+        form->slistPopupURLs = form->slistPopupDomains = { QStringLiteral("stale") };
+        reload();
+        EXPECT_EQ(form->slistPopupURLs, c.lines);
+        EXPECT_EQ(form->slistPopupDomains, c.lines);
+        EXPECT_EQ(form->bURLPopupsPermaListInUse, !c.lines.isEmpty());
+        EXPECT_EQ(form->bDomainPopupsPermaListInUse, !c.lines.isEmpty());
+    }
+    // At the start as well.
+    TfrmCorvalAssist again(folders, *prefs, clock, counters, desktop);
+    ASSERT_TRUE(again.FormCreate());
+    EXPECT_TRUE(again.slistPopupURLs.isEmpty());
+    EXPECT_FALSE(again.bURLPopupsPermaListInUse);
+    EXPECT_FALSE(desktop.ended);
 }
