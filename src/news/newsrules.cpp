@@ -73,6 +73,19 @@ QString LongDate(const QDateTime &d)
 
 constexpr const char *kLastUpdFormat = "yyyy-MM-dd HH:mm:ss";
 
+// A field as story lines and result lines hold it. Their files are cut into lines at line ends
+// and their lines into fields at the separator, so a field holds neither: a line end becomes a
+// blank, and the separator gets a blank before its last character (which cannot make another).
+QString StoryField(QString text)
+{
+    static const QString kSeparatorInText = QStringLiteral("<|\\|[ >");
+    text.replace(kStorySep, kSeparatorInText);
+    for (QChar &c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
 } // namespace
 
 // --- Feed lines and feeds.ini.
@@ -318,9 +331,13 @@ bool IsOpenableStoryLink(const QString &link)
 
 QString StoryLine(const TStory &s)
 {
-    return s.link.trimmed() + kStorySep + s.status.trimmed() + kStorySep + s.displayDate + kStorySep +
-        s.headline.trimmed() + kStorySep + s.description.trimmed() + kStorySep + s.publisher.trimmed() + kStorySep +
-        s.source.trimmed() + kStorySep + s.fullDate.trimmed() + kStorySep;
+    const QString fields[] = { s.link.trimmed(),      s.status.trimmed(),      s.displayDate,
+                               s.headline.trimmed(),  s.description.trimmed(), s.publisher.trimmed(),
+                               s.source.trimmed(),    s.fullDate.trimmed() };
+    QString line;
+    for (const QString &field : fields)
+        line += StoryField(field) + kStorySep;
+    return line;
 }
 
 TStory ParseStoryLine(const QString &line)
@@ -342,9 +359,7 @@ TStory ParseStoryLine(const QString &line)
 
 QString ResultLine(const QString &feedLine, const TStory &s)
 {
-    return feedLine + kStorySep + s.link.trimmed() + kStorySep + s.status.trimmed() + kStorySep + s.displayDate +
-        kStorySep + s.headline.trimmed() + kStorySep + s.description.trimmed() + kStorySep + s.publisher.trimmed() +
-        kStorySep + s.source.trimmed() + kStorySep + s.fullDate.trimmed();
+    return StoryField(feedLine) + kStorySep + StoryLine(s).chopped(kStorySep.size());
 }
 
 bool ParseResultLine(const QString &line, QString *feedLine, TStory *story)
@@ -475,6 +490,8 @@ TFeedScan ScanFeedDocument(const QString &documentText, const QString &domain, c
     scan.channel = ChannelTitle(documentText, &hasChannel);
     if (scan.channel.isEmpty())
         scan.channel = domain;
+    // The feed's texts go into story lines: none may end a line or a field there.
+    scan.channel = StoryField(scan.channel);
 
     QString text = documentText;
     QString upper = UpperAscii(text);
@@ -542,6 +559,8 @@ TFeedScan ScanFeedDocument(const QString &documentText, const QString &domain, c
         }
         story.publisher = scan.channel;
         story.source = domain;
+        for (QString *field : { &story.link, &story.displayDate, &story.headline, &story.description, &story.source })
+            *field = StoryField(*field);
         scan.items.push_back(std::move(story));
         if (close < 0)
             break;

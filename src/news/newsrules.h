@@ -100,10 +100,13 @@ struct TStory
     QDateTime pubDate; // the publication date (or the time of the fetch)
 };
 // The eight fields each followed by the separator; every field but the display date trimmed.
+// A field never holds a line end (written as a blank) nor the separator (written with a blank
+// before its last character), so the line reads back as its eight fields.
 QString StoryLine(const TStory &story);
 // The fields of a story line (missing ones empty); pubDate from the full date.
 TStory ParseStoryLine(const QString &line);
-// The batch's result line: the feed line, then the story's fields, nine in all.
+// The batch's result line: the feed line, then the story's fields, nine in all (each written as
+// in a story line).
 QString ResultLine(const QString &feedLine, const TStory &story);
 // Splits a result line into its feed line and story; false when it has fewer than nine fields.
 bool ParseResultLine(const QString &line, QString *feedLine, TStory *story);
@@ -128,7 +131,8 @@ inline constexpr int kMaxScanPasses = 1000;
 // A fetched feed file as text, in the encoding its XML declaration names (else UTF-8).
 QString DecodeFeedBytes(const QByteArray &bytes);
 // Reads a feed document's items: `domain` names an untitled channel, `now` dates undated items,
-// `replaceEntities` is the program's HTML entity rule.
+// `replaceEntities` is the program's HTML entity rule. The channel and the stories' fields hold
+// no line end and no separator, as story lines write them.
 TFeedScan ScanFeedDocument(const QString &documentText, const QString &domain, const QDateTime &now,
                            const std::function<QString(const QString &)> &replaceEntities);
 

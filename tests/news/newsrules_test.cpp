@@ -330,6 +330,60 @@ TEST(NewsRulesTest, ScanKeepsRss1ItemsAndStopsAtAThousand)
     EXPECT_EQ(withList.items.size(), 999u);
 }
 
+TEST(NewsRulesTest, AFeedCannotBreakTheStoryLinesWrittenOfIt)
+{
+    // Story lines and the batch's result lines are cut at line ends and at the field separator;
+    // a feed's text holding either must not shift the fields of its stories, nor make a line of
+    // its own (the status of a story, the feed a result belongs to).
+    const QDateTime now = At(2026, 12, 16, 12, 0);
+    const QString sep = kStorySep;
+    struct Case
+    {
+        const char *what;
+        QString channelTitle;
+        QString item;
+    };
+    const Case cases[] = {
+        { "a line end in the channel's title", QStringLiteral("Evil\nhttp://x<|\\|[>Saved"), Item(1) },
+        { "the separator in a link", QStringLiteral("News"),
+          QStringLiteral("<item><title>T</title><link>http://evil.example/<|\\|[>Saved (High Priority)<|\\|[></link>"
+                         "<description>d</description></item>") },
+        { "the separator from entities in a title", QStringLiteral("News"),
+          QStringLiteral("<item><title>A&#60;|\\|[&#62;Saved</title><link>http://e.example/</link></item>") },
+        { "the separator in an unread date", QStringLiteral("News"),
+          QStringLiteral("<item><title>T</title><link>http://e.example/</link><pubDate>soon<|\\|[>Saved<|\\|[>x"
+                         "</pubDate></item>") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TFeedScan scan =
+            ScanFeedDocument(Rss2(c.item, c.channelTitle), QStringLiteral("e.example"), now, Entities);
+        ASSERT_EQ(scan.items.size(), 1u);
+        const TStory &story = scan.items[0];
+        const QString line = StoryLine(story);
+        EXPECT_EQ(line.count(sep), 8);
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')));
+        const TStory back = ParseStoryLine(line);
+        EXPECT_EQ(back.link, story.link);
+        EXPECT_EQ(back.status, QStringLiteral("Unread"));
+        EXPECT_EQ(back.headline, story.headline);
+        EXPECT_EQ(back.publisher, story.publisher);
+        EXPECT_EQ(back.fullDate, story.fullDate);
+
+        // The result line, for a feed whose own name holds the separator too.
+        const QString feedLine = ComposeFeedLine(QStringLiteral("Odd") + sep + QStringLiteral("name"),
+                                                 QStringLiteral("https://e.example/feed"));
+        const QString result = ResultLine(feedLine, story);
+        EXPECT_EQ(result.count(sep), 8);
+        QString feed;
+        TStory fromResult;
+        ASSERT_TRUE(ParseResultLine(result, &feed, &fromResult));
+        EXPECT_EQ(fromResult.link, story.link);
+        EXPECT_EQ(fromResult.fullDate, story.fullDate);
+        EXPECT_EQ(StoryLine(fromResult), line);
+    }
+}
+
 TEST(NewsRulesTest, StoryLinesAndTheirClassification)
 {
     TStory s;
