@@ -8,9 +8,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
-namespace {
-
-// Major and minor of a marker; false when it is none.
 bool ParseVersion(const QString &text, int &major, int &minor)
 {
     static const QRegularExpression pattern(QStringLiteral("^Version_(\\d{1,4})\\.(\\d{1,4})$"));
@@ -21,8 +18,6 @@ bool ParseVersion(const QString &text, int &major, int &minor)
     minor = m.captured(2).toInt();
     return true;
 }
-
-} // namespace
 
 QUrl UpdateServicePageUrl(const QString &base, const QString &versionMarker)
 {

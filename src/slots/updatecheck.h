@@ -15,6 +15,8 @@ inline constexpr const char *sProgramVersionID = "Version_1.52";
 // The update service; its pages are "<base>" + version marker + "-new.html".
 inline constexpr const char *kUpdateServiceBase = "https://updates.corvalon.example/";
 
+// Major and minor of a version marker ("Version_" + major + "." + minor); false when it is none.
+bool ParseVersion(const QString &text, int &major, int &minor);
 // The page's address, or an empty URL when the base is not an https address.
 QUrl UpdateServicePageUrl(const QString &base, const QString &versionMarker);
 // The page names a version ("Version_" + major + "." + minor) newer than `ourMarker`.
