@@ -30,8 +30,8 @@ namespace {
 // In memory where the system has such a folder: every change is written to disk and flushed.
 QString folder()
 {
-    static const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                   : QDir::tempPath();
+    static const QString base =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static QTemporaryDir dir(base + QStringLiteral("/corvalon-fuzz-feedsini-XXXXXX"));
     return dir.path();
 }

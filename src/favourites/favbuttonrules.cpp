@@ -54,8 +54,8 @@ TStoredButton ReadButton(const TMemIniFile &ini, int n)
         IconFromStored(ini.ReadString(s, QStringLiteral("UserIconFile"), QString::fromLatin1(kDefaultIcon)));
     b.quad = ini.ReadInteger(s, QStringLiteral("Quad"), 1);
     const QPoint def = DefaultStoredPosition(n);
-    b.left = ini.ReadInteger(s, QStringLiteral("Left"), def.x());
-    b.top = ini.ReadInteger(s, QStringLiteral("Top"), def.y());
+    b.left = std::clamp(ini.ReadInteger(s, QStringLiteral("Left"), def.x()), -kMaxStoredDistance, kMaxStoredDistance);
+    b.top = std::clamp(ini.ReadInteger(s, QStringLiteral("Top"), def.y()), -kMaxStoredDistance, kMaxStoredDistance);
     return b;
 }
 

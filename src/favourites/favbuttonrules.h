@@ -35,6 +35,9 @@ struct TStoredButton
 
 // The stored Left and Top a section without them is read with.
 QPoint DefaultStoredPosition(int n);
+// Stored distances are read within this many pixels either way (no window is that large), so
+// the sums of a load and a save cannot overflow.
+inline constexpr int kMaxStoredDistance = 1000000;
 // The trust level a button opens at: TrustLevel when stored (not 0), else 5 for the older
 // Trusted = 1, else 1. A stored level other than 1, 3 and 5 opens at 1, the safest.
 int TrustFromStored(int trustLevel, bool trusted);

@@ -110,6 +110,48 @@ TEST(FavButtonSections, TrustIconAndDefaultsAsStored)
     EXPECT_EQ(ReadButton(ini, 1).quad, 2);
 }
 
+TEST(FavButtonSections, DistancesBeyondAnyWindowAreReadWithinReach)
+{
+    // A damaged bopt.ini may hold any number: the sums of a load must not overflow (in a window
+    // as small as it gets), and the button comes up beyond the window's edge, as stored.
+    TMemIniFile ini;
+    ini.setText(QStringLiteral("[Fav1]\r\nActive=1\r\nQuad=2\r\nLeft=2147483647\r\nTop=-2147483647\r\n\r\n"
+                               "[Fav2]\r\nActive=1\r\nQuad=4\r\nLeft=$7FFFFFFF\r\nTop=2147483647\r\n\r\n"
+                               "[Fav3]\r\nActive=1\r\nQuad=3\r\nLeft=-2147483647\r\nTop=999999\r\n\r\n"));
+    struct Case
+    {
+        int n;
+        int left, top;
+    };
+    const Case cases[] = {
+        { 1, kMaxStoredDistance, -kMaxStoredDistance },
+        { 2, kMaxStoredDistance, kMaxStoredDistance },
+        { 3, -kMaxStoredDistance, 999999 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.n);
+        const TStoredButton b = ReadButton(ini, c.n);
+        EXPECT_EQ(b.left, c.left);
+        EXPECT_EQ(b.top, c.top);
+        for (const QSize window : { QSize(0, 0), QSize(W, H) }) {
+            const QPoint at = LoadedPosition(b.quad, b.left, b.top, window.width(), window.height());
+            const bool right = b.quad == 2 || b.quad == 4, bottom = b.quad == 3 || b.quad == 4;
+            if (right) {
+                EXPECT_LT(at.x(), -W);
+            }
+            if (bottom && b.top > 0) {
+                EXPECT_LT(at.y(), -H);
+            }
+            // Saved where it loaded, it keeps its corner and distances.
+            const TSavedPlace p = SavedPlace(at.x(), at.y(), window.width(), window.height(), true, b.quad);
+            EXPECT_EQ(p.quad, b.quad);
+            if (right) {
+                EXPECT_EQ(p.left, b.left);
+            }
+        }
+    }
+}
+
 TEST(FavButtonHints, AmpersandsEntitiesAndLongAddresses)
 {
     const QString longUrl = QStringLiteral("http://example.com/") + QString(61, QLatin1Char('a')); // 80 characters
