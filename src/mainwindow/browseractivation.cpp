@@ -358,7 +358,7 @@ void TBrowserFrame::FormDeactivate(QObject *)
             return;
         }
         if (Host.Run.bMultiLoadComplete && MasterTimer->state.iPluginHoverTicks > kCountdownIdle)
-            bPriorityRestorePending = true;
+            FloatingPanels.bPriorityRestorePending = true;
         MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, 200);
         Host.Marks.bTitleBarActive = false;

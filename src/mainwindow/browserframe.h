@@ -85,7 +85,6 @@ public:
     bool bMediaFullScreen = false; // the media player went full screen
     bool bShockwaveActive = false; // a plug-in window has the activation
     bool bBrowsePopDeactivated = false; // the main window was left (a mini browser may be next)
-    bool bPriorityRestorePending = false; // the hover work is to put the thread priorities back
     bool bMediaURLWindowActive = false; // the media-address list window is active
     // The editable element of the active page that had the focus when the application lost the
     // activation, and the page's browser: the activation click gives it the focus again.

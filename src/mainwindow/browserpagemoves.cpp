@@ -467,6 +467,35 @@ bool TPageMoves::NavigatorPadReachMove(const QPoint &globalPos)
 QString TPageMoves::GetHRefFromAnchor(const TPointerInfo &element)
 {
     bHRefLookupBusy = true;
+    // A plug-in (an OBJECT with no link around it): its hover starts, at a raised priority, and
+    // the master timer's plug-in look-up follows it from here. Not while that look-up waits for
+    // its answer, and not while the assistant shows.
+    if (element.tag == QLatin1String("OBJECT") && element.anchorHref.isEmpty()) {
+        TMasterTimerState &state = MasterTimer->state;
+        if (!WidgetShown(Controls.Panels.pnlNxFx)) {
+            if (state.iPluginHoverTicks > 0 && !m_pluginLookupBrowser) {
+                state.iPluginHoverTicks = 480;
+                if (Host.Widgets.lblVidoZidire && !Host.Widgets.lblVidoZidire->Caption().isEmpty())
+                    Host.Widgets.lblVidoZidire->setCaption(QString());
+                RaisePriorityForPluginHover();
+            } else {
+                bool inside = false;
+                if (!(TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(Host.CursorPos(), false, inside) && inside)) {
+                    state.iPluginHoverTicks = 80;
+                    RaisePriorityForPluginHover();
+                }
+            }
+        }
+        const QString marker = QStringLiteral("GetHRefFromAnchor (OBJECT) Codebase: ") + element.codeBase;
+        if (marker != Navigation->sHRefUnderMouse && LinkPreviewShowing())
+            Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        TabSlots->sLinkPreviewURL = QStringLiteral("HakaHakaHaka");
+        Navigation->sHRefUnderMouse = marker;
+        Host.UnderMouse.bHRefIsHTTP = false;
+        ShowRealDomainOfLink(element, QString());
+        bHRefLookupBusy = false;
+        return marker;
+    }
     const QString link = element.href.isEmpty() ? element.anchorHref : element.href;
     if (element.tag == QLatin1String("IMG")) {
         Host.UnderMouse.sImgSrcUnderMouse = element.imageSrc;
@@ -705,4 +734,188 @@ bool TPageMoves::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
         }
     });
     return gesture;
+}
+
+// --- The master timer's hover look-ups.
+
+void TPageMoves::RaisePriorityForPluginHover()
+{
+    // The process's priority class high and the main thread's priority highest (a system that
+    // refuses the raise leaves them as they are).
+    Window.SetThreadPriorities(128);
+}
+
+void TPageMoves::PluginHoverEnds()
+{
+    MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
+    FloatingPanels->bPriorityRestorePending = true;
+}
+
+bool TPageMoves::PluginHoverLookup()
+{
+    TMasterTimerState &state = MasterTimer->state;
+    int &ticks = state.iPluginHoverTicks;
+    // 1. A hover counts down two per tick to 9, then one per tick with a look-up on each.
+    bool lookUp = false;
+    if (ticks > 0) {
+        --ticks;
+        if (ticks > 9)
+            --ticks;
+        else
+            lookUp = true;
+    }
+    // 2. and 3. The element at the pointer, asked of the active page (one question at a time).
+    if (lookUp && !m_pluginLookupBrowser) {
+        GuardedStep([&] {
+            const QPoint cursor = Host.CursorPos();
+            QWidget &window = Window.Window();
+            const QWidget *master = Host.Widgets.pnlMaster;
+            QRect area = master ? QRect(master->mapTo(&window, QPoint(0, 0)), master->size()) : QRect();
+            area.setBottom(area.bottom() + Host.Metrics.iTabRowHeight);
+            if (!area.contains(window.mapFromGlobal(cursor))) {
+                PluginHoverEnds();
+                return;
+            }
+            auto *wb = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
+            if (!wb || !TabSlots->pGlobalActiveDoc) {
+                PluginHoverEnds();
+                return;
+            }
+            ptDocHitPoint = wb->mapFromGlobal(cursor);
+            m_pluginLookupBrowser = wb;
+            QPointer<QTimer> alive(&m_pendingMove);
+            wb->ElementAtPoint(ptDocHitPoint, [this, alive, wb = QPointer<TEmbeddedWB>(wb)](const TPointerInfo &info) {
+                if (!alive)
+                    return;
+                m_pluginLookupBrowser.clear();
+                // An answer from a page that is no longer the active one says nothing of the
+                // pointer now.
+                if (!wb || wb != Host.Slots.pGlobalActiveTabsWB.data() || Host.Run.bShuttingDown)
+                    return;
+                GuardedStep([&] { PluginHoverElementFound(info); });
+            });
+        });
+    }
+    // 6.
+    if (ticks <= 0 && ticks >= -4)
+        PluginHoverEnds();
+    if (ticks > 0 && Host.Marks.bTitleBarActive)
+        return true;
+    const bool closingTabs = Host.Run.bClosingAllTabs || state.bClosingMultipleTabs;
+    if (FloatingPanels->bPriorityRestorePending && ticks == kCountdownIdle && Host.Run.bMultiLoadComplete &&
+        !closingTabs) {
+        FloatingPanels->bPriorityRestorePending = false;
+        Window.SetThreadPriorities(32);
+    }
+    return Host.Marks.iTimerTHXTicksLeft >= -8 && Host.Marks.bTitleBarActive;
+}
+
+void TPageMoves::PluginHoverElementFound(const TPointerInfo &info)
+{
+    TMasterTimerState &state = MasterTimer->state;
+    // 4. Nothing there, or the page could not tell.
+    if (!info.valid || info.tag.isEmpty()) {
+        PluginHoverEnds();
+        Navigation->sHRefUnderMouse.clear();
+        Host.UnderMouse.pElementUnderMouse = nullptr;
+        Host.UnderMouse.sImgSrcUnderMouse.clear();
+        Host.UnderMouse.bHRefIsHTTP = false;
+        TabSlots->sLinkPreviewURL = QStringLiteral("HakaLaka");
+        if (Host.PictureCaptureOnHover() && WidgetShown(Host.Widgets.lblImageDisplayedAvail))
+            Host.Widgets.lblImageDisplayedAvail->hide();
+        return;
+    }
+    // The element of the top document: a frame when the element lies inside one.
+    const QString tag = info.frames.isEmpty() ? info.tag : info.frames.first().tag;
+    const bool assistantShown = WidgetShown(Controls.Panels.pnlNxFx);
+    // 5.1 Still over the plug-in: another 236 ticks at the raised priority.
+    if (tag == QLatin1String("OBJECT") && !assistantShown) {
+        state.iPluginHoverTicks = 480;
+        if (lblStatusLink)
+            lblStatusLink->clear();
+        RaisePriorityForPluginHover();
+        return;
+    }
+    // 5.2 A plain element with no link around it.
+    if (tagIn(tag, kPlainTags) && info.anchorHref.isEmpty()) {
+        pFrameElementUnderMouse = TPointerInfo();
+        PluginHoverEnds();
+        if (tagIn(tag, kControlTags))
+            Navigation->sHRefUnderMouse = QStringLiteral("GetHRefFromAnchor");
+        if (assistantShown && lblStatusLink) {
+            lblStatusLink->setText(QLatin1Char('(') + tag + QLatin1Char(')'));
+            QPalette grey = lblStatusLink->palette();
+            grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+            lblStatusLink->setPalette(grey);
+        }
+        TabSlots->sLinkPreviewURL = QStringLiteral("HakaTaka");
+        sHRefFromAnchor.clear();
+        return;
+    }
+    // 5.3 A mini browser or the download manager lies in front under the pointer.
+    bool inside = false;
+    if (TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(Host.CursorPos(), false, inside) && inside) {
+        MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, 200);
+        PluginHoverEnds();
+        Host.Marks.bTitleBarActive = false;
+        return;
+    }
+    // 5.4 The link of the element, or of the element inside the frame under the pointer.
+    MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
+    Host.Marks.bTitleBarActive = true;
+    pFrameElementUnderMouse = TPointerInfo();
+    const bool isIFrame = tag == QLatin1String("IFRAME");
+    if (!isIFrame && tag != QLatin1String("FRAME")) {
+        sHRefFromAnchor = GetHRefFromAnchor(info);
+        bHRefLookupBusy = false;
+        return;
+    }
+    if (isIFrame)
+        FloatingPanels->bPriorityRestorePending = true;
+    pIFrameUnderMouse = isIFrame && !info.frames.isEmpty() ? info.frames.first() : TFrameHop();
+    ptFrameHitPoint = ptDocHitPoint;
+    DrillToFrameElement(info, isIFrame);
+    bHRefLookupBusy = false;
+}
+
+void TPageMoves::ControlAreaHover()
+{
+    QWidget *panel = Controls.Panels.pnlControls;
+    const QPoint cursor = Host.CursorPos();
+    if (!WidgetShown(panel) || !panel->rect().contains(panel->mapFromGlobal(cursor)))
+        return;
+    // Only once the pointer moved, and not over the address drop-down.
+    if (!PointOutsideToleranceFunc(cursor, ptControlsHoverPoint, 2) || under(Controls.ToolsFrame.pnlURLSearch, cursor))
+        return;
+    Host.TabStrip.iTabThumbTicksLeft = kCountdownIdle;
+    if (WidgetShown(Host.Widgets.pnlPortable))
+        Host.Widgets.pnlPortable->hide();
+    ptControlsHoverPoint = cursor;
+    GuardedStep([&] { Layout->ShowOrHideExtraControlPanelButtons(true, panel->mapFromGlobal(cursor).x()); });
+    if (Host.PictureCaptureOnHover()) {
+        Host.UnderMouse.bHRefIsHTTP = false;
+        for (QWidget *notice :
+             { Host.Widgets.lblImageDisplayedAvail.data(), static_cast<QWidget *>(lblImageDownloadAvail) })
+            if (notice)
+                notice->hide();
+    }
+    if (Tfrm3DNavigator *pad = NavPad->NavigatorPad(); WidgetShown(pad)) {
+        pad->ClearHot3DNavImagesExcept(Tfrm3DNavigator::None);
+        // A pad the program placed at the pointer goes; one the user placed stays.
+        if (!pad->bUserHasMoved) {
+            NavPad->EraseStoredPositionOf3DNavigator();
+            pad->hide();
+            pad->deleteLater();
+            NavPad->m_pad.clear();
+        }
+    }
+    GuardedStep([&] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false); });
+    GuardedStep([&] {
+        Host.TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
+        if (TTabPanel *active = Host.Slots.pGlobalActiveTP)
+            active->MakeHotNotNowWeOverHotOrActiveTabNum(TabSlots->iActivePanelNum);
+    });
+    GuardedStep([&] { Host.ShowHideFavButtonsChecksForOnOffFlags(true); });
+    if (WidgetShown(Host.Widgets.frmMySpecialMenu))
+        Host.Widgets.frmMySpecialMenu->hide();
 }

@@ -1,10 +1,10 @@
 #include "browsertimerjobs.h"
 #include "handovers.h"
-#include "foundation/standin.h"
 
 #include "browserframe.h"
 #include "browserwindow.h"
 #include "browserhost.h"
+#include "pagemoves.h"
 #include "zoomer.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
@@ -228,9 +228,7 @@ void TBrowserTimerJobs::DoAdPassOnSlot(int slot)
 
 bool TBrowserTimerJobs::PluginHoverLookup()
 {
-    // The look-up of a plug-in under the pointer is not built yet.
-    CVN_STANDIN("main window", "PluginHoverLookup");
-    return false;
+    return Browser.PageMoves->PluginHoverLookup();
 }
 
 void TBrowserTimerJobs::ShowHoveredTabThumbnail()
@@ -250,8 +248,7 @@ void TBrowserTimerJobs::LinkPreviewPoll()
 
 void TBrowserTimerJobs::ControlAreaHover()
 {
-    // The hover look-ups of the control area are not built yet.
-    CVN_STANDIN("main window", "ControlAreaHover");
+    Browser.PageMoves->ControlAreaHover();
 }
 
 void TBrowserTimerJobs::AutoHidePopOutPanels()

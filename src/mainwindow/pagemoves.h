@@ -110,6 +110,17 @@ public:
     // nested frames itself): the frame's offset into ptFrameDrillOffset, the IFRAME kept, and the
     // element's link recorded as for the top document.
     void DrillToFrameElement(const TPointerInfo &element, bool isIFrame);
+    // --- The master timer's hover look-ups once the pointer rests.
+    // The plug-in hover: while the pointer rests over a plug-in (an OBJECT element) the program
+    // runs at a raised priority, and the element under the pointer is looked up again every 236
+    // ticks; once the hover ends the priorities go back to normal. TRUE when the tick is to end
+    // (over a plug-in, or while the threaded scroll runs, with the title bar active).
+    bool PluginHoverLookup();
+    // The pointer moved over the control panel (every 350 ms): the panel's extra buttons follow
+    // it, and what belongs to the page goes (the portable panel, a navigator pad the program
+    // placed, the utility panels, the tab buttons' hot looks, the special menu).
+    void ControlAreaHover();
+    QPoint ptControlsHoverPoint; // the screen point of the control area's last reaction
     // The gestures' view of the window (mousegestures.h).
     bool IsModalUIUp() const override;
     // A screen point on one of the window's visible drop-down panels or the magnifier.
@@ -131,6 +142,12 @@ private:
     void AfterPageLookUp(const QPoint &p);
     void ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains);
     bool LinkPreviewShowing() const;
+    // The plug-in hover's look-up: the page answers a moment later with the element at the
+    // point; one look-up at a time.
+    void PluginHoverElementFound(const TPointerInfo &info);
+    void PluginHoverEnds(); // the countdown idle and the priorities to go back
+    void RaisePriorityForPluginHover();
+    QPointer<TEmbeddedWB> m_pluginLookupBrowser; // the page asked, until it answers
 
     TWindowHost &Window;
     TControlHost &Host;
