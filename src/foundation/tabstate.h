@@ -21,11 +21,15 @@ struct TTabState
     int iOpenerSlot = 0;
     quint32 dwCreateTick = 0;
     bool bFrontOnLoadDone = false;
+    // A captured tab: it holds a page window or a link the user opened from another tab and
+    // still shows that page. Whether a click of the user opened it (the user-click countdown
+    // ran), whether that click was marked (bUserClickMark), the address it was opened with
+    // ("capdNoURL" when it had none yet) and the frame its first page was asked for.
     bool bCaptured = false;
-    QString sCapturedCompare;
+    bool bCapturedByClick = false;
+    bool bCapturedByMarkedClick = false;
     QString sCapturedURL;
-    bool bCapturedScrollAuto = false;
-    bool bFrontOnLoad = false;
+    QString sCapturedFrameName;
     int iFeedState = 0;
     QString sFeedTitle;
     int iTrustLevel = 1;

@@ -458,6 +458,45 @@ bool ShouldRecordBackHistory(const TBackRecordFacts &f)
         !f.caption.trimmed().isEmpty() && !f.scriptLink;
 }
 
+TCapturedTabStep CapturedTabMarksForNavigation(const TCapturedTabMarks &marks, const QString &tabUrl,
+                                               const QString &navUrl, const QString &targetFrame,
+                                               bool navFromVisitedList)
+{
+    static const QString kBlank = QStringLiteral("about:blank");
+    static const QString kNoURL = QStringLiteral("capdNoURL");
+    TCapturedTabStep step;
+    TCapturedTabMarks &m = step.marks;
+    m = marks;
+    const bool noPage = tabUrl.isEmpty() || tabUrl == kBlank;
+    // A tab that a click captured and that has no page yet: its first page is the one it was
+    // captured for, in the frame it was recorded for or, with no frame, any page but the blank
+    // one (an empty target names no frame, so the blank page a new window starts with is not
+    // taken for the captured page).
+    if (m.byClick && noPage &&
+        ((!targetFrame.isEmpty() && targetFrame == m.capturedFrameName) ||
+         (m.capturedFrameName.isEmpty() && targetFrame.isEmpty() && navUrl != kBlank))) {
+        m.capturedFrameName = targetFrame;
+        m.capturedUrl = navUrl;
+    }
+    if (!noPage && navUrl != tabUrl) {
+        // The tab leaves its page: it loses its opener, and its captured mark unless a marked
+        // click sends it to the captured address in the recorded frame.
+        m.captured = m.byMarkedClick && targetFrame == m.capturedFrameName && navUrl == m.capturedUrl;
+        if (!m.captured)
+            m.byClick = false;
+        m.openerSlot = 0;
+        step.showGenericGlyph = !navFromVisitedList;
+    } else if (!m.capturedUrl.isEmpty() && m.capturedUrl != kNoURL &&
+               (navUrl == kBlank || navUrl.isEmpty() || navUrl != m.capturedUrl)) {
+        // A captured tab whose first page is not the captured one. (A tab that was not captured
+        // has no captured address: a new tab keeps the opener it was opened from.)
+        m.captured = false;
+        m.byClick = false;
+        m.openerSlot = 0;
+    }
+    return step;
+}
+
 TIndicatorGeometry BackgroundProgressIndicator(int progress, int progressMax)
 {
     const float r = progressMax > 0 ? float(progress) / float(progressMax) : 0.0f;

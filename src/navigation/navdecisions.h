@@ -178,6 +178,26 @@ struct TBackRecordFacts
 };
 bool ShouldRecordBackHistory(const TBackRecordFacts &facts);
 
+// A captured tab's marks as its page navigates: the tab's captured facts before and after a
+// top-level navigation to navUrl into the frame targetFrame (empty: the tab itself).
+struct TCapturedTabMarks
+{
+    bool captured = false;
+    bool byClick = false;
+    bool byMarkedClick = false;
+    QString capturedUrl; // "capdNoURL" while the tab was opened without an address
+    QString capturedFrameName;
+    int openerSlot = 0;
+};
+struct TCapturedTabStep
+{
+    TCapturedTabMarks marks;
+    bool showGenericGlyph = false; // the tab left its page: its icon is the generic one again
+};
+TCapturedTabStep CapturedTabMarksForNavigation(const TCapturedTabMarks &marks, const QString &tabUrl,
+                                               const QString &navUrl, const QString &targetFrame,
+                                               bool navFromVisitedList);
+
 // The progress indicator of a background tab for progress / maximum: its top and height.
 struct TIndicatorGeometry
 {

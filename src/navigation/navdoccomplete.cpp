@@ -400,7 +400,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         front.optionOn =
             Controls.cbBringCapdTabsToFrontWhenDone1 && Controls.cbBringCapdTabsToFrontWhenDone1->isChecked();
         front.captured = tp->Tab().bCaptured;
-        front.capturedRecentClick = tp->Tab().bFrontOnLoad;
+        front.capturedRecentClick = tp->Tab().bCapturedByClick;
         front.capturedTabVisited = tp->Tab().bFrontOnLoadDone;
         front.isActiveTab = tp->Tab().bIsActiveTab;
         front.activeTabSecure = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bSecure;

@@ -4,7 +4,6 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
@@ -16,6 +15,7 @@
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
+#include "pictures/picturesport.h"
 #include "protection/protectionport.h"
 #include "slots/tabhistory.h"
 #include "slots/tabslotsport.h"
@@ -110,6 +110,11 @@ void TNavigationModule::RecordBackHistoryIfAllowed(int n)
 void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel)
 {
     RecordBackHistoryIfAllowed(n);
+    // A local file or folder has no security zone the window can name: the zone icon says so.
+    // Only for the active tab, whose page the icon describes: a tab loading a file behind it
+    // leaves the icon of the page shown.
+    if (n == activeSlot() && Protection)
+        Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, QString());
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (topLevel && tp) {
         const QString startPage = StartPageFile().toUpper();
@@ -125,7 +130,12 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
         if (tp == Slots.pGlobalActiveTP)
             assignTitleBar(tp->TitleLabel->Caption());
     }
+    // The page's own icon comes with no page events: the tab shows the generic one.
+    if (TabSlots)
+        TabSlots->ShowGenericGlyphForPanelNumber(n);
     sHRefUnderMouse.clear();
+    if (Pictures)
+        Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
 }
 
 void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil)
@@ -171,12 +181,27 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
             applyZoneTrust(wb, tp, n == activeSlot(), sNavURL);
 }
 
-void TNavigationModule::UpdateCapturedTabState(TTabPanel *, const QString &, const QString &)
+void TNavigationModule::UpdateCapturedTabState(TTabPanel *TP, const QString &sNavURL, const QString &TargetFrameName)
 {
-    // A captured tab keeps its captured mark and its opener when it navigates elsewhere: the
-    // marks of the click that captured it (by a click, by a marked click, into which frame) are
-    // not recorded yet, so the rules that clear them cannot run.
-    CVN_STANDIN("navigation", "UpdateCapturedTabState");
+    if (!TP)
+        return;
+    TTabState &tab = TP->Tab();
+    TCapturedTabMarks marks;
+    marks.captured = tab.bCaptured;
+    marks.byClick = tab.bCapturedByClick;
+    marks.byMarkedClick = tab.bCapturedByMarkedClick;
+    marks.capturedUrl = tab.sCapturedURL;
+    marks.capturedFrameName = tab.sCapturedFrameName;
+    marks.openerSlot = tab.iOpenerSlot;
+    const TCapturedTabStep step =
+        CapturedTabMarksForNavigation(marks, tab.sURL, sNavURL, TargetFrameName, bNavFromVisitedList);
+    tab.bCaptured = step.marks.captured;
+    tab.bCapturedByClick = step.marks.byClick;
+    tab.sCapturedURL = step.marks.capturedUrl;
+    tab.sCapturedFrameName = step.marks.capturedFrameName;
+    tab.iOpenerSlot = step.marks.openerSlot;
+    if (step.showGenericGlyph && TabSlots)
+        TabSlots->ShowGenericGlyphForPanelNumber(tab.iSlot);
 }
 
 void TNavigationModule::ResetSlotIconStateOnce(int n)

@@ -194,8 +194,9 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     const QString address = sURL.trimmed();
     if (bCaptured) {
         const TMasterTimerPort &timer = *MasterTimer;
-        tab->Tab().bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
-        tab->Tab().bCapturedScrollAuto = Navigation && Navigation->bUserClickMark;
+        tab->Tab().bCapturedByClick =
+            timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
+        tab->Tab().bCapturedByMarkedClick = Navigation && Navigation->bUserClickMark;
         tab->Tab().sCapturedURL = IsBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
     }
     tab->Tab().iSlot = iSlot;

@@ -127,7 +127,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         TEmbeddedWB *wb = Slot[iSlot].EWB;
         GuardedStep([&] { pLastMouseTP = tab; });
         if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->Tab().dwCreateTick, tab->Tab().bFrontOnLoadDone,
-                           tab->Tab().bFrontOnLoad))
+                           tab->Tab().bCapturedByClick))
             tab->Tab().bFrontOnLoadDone = true;
 
         // 14. and 15.

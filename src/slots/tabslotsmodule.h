@@ -305,7 +305,7 @@ public:
     void HideAllTabPanelCloseButtons();
     void SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex) override;
     void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex) override;
-    void ShowGenericGlyphForPanelNumber(int iSlot);
+    void ShowGenericGlyphForPanelNumber(int iSlot) override;
     void ChangeToTabGlyphAndResetTabStuff(int iSlot);
     // The floating tab panel's Back (TRUE) or Forward picture and state for whether it can step:
     // dormant (0) or disabled (2).

@@ -114,6 +114,8 @@ public:
     virtual void RememberFormerAddress(int slot, const QString &address) = 0;
     virtual void ResetTheActiveTabsStuff(bool bBusyGuard) = 0;
     virtual void SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex) = 0;
+    // The slot's tab shows the generic page icon (failures are ignored).
+    virtual void ShowGenericGlyphForPanelNumber(int iSlot) = 0;
     // The address waiting for the slot's next tab; "about:blank" stands for none.
     virtual void SetPendingTabURL(int slot, const QString &url) = 0;
     // Whether the slot's browser or its own history can go back (TRUE) or forward; for the

@@ -406,6 +406,73 @@ TEST(NavBeforeNavigate, BackHistoryRecordOfThePageLeft)
     }
 }
 
+// A captured tab's marks as its pages come and go: the first page of a tab a click captured is
+// the captured address; leaving the page loses the opener, and the captured mark unless a marked
+// click sends the tab to the captured address in the recorded frame; a tab opened without an
+// address keeps its mark until it has a page of its own.
+TEST(NavCapturedTab, MarksFollowTheTabsNavigations)
+{
+    const QString a = QStringLiteral("http://a.example/");
+    const QString b = QStringLiteral("http://b.example/");
+    const QString blank = QStringLiteral("about:blank");
+    const QString noUrl = QStringLiteral("capdNoURL");
+    TCapturedTabMarks popup; // a page's window captured by a click, no address yet
+    popup.captured = popup.byClick = true;
+    popup.capturedUrl = noUrl;
+    popup.openerSlot = 2;
+    TCapturedTabMarks link = popup; // a link captured by a click
+    link.capturedUrl = a;
+    TCapturedTabMarks marked = link; // ... by a marked click
+    marked.byMarkedClick = true;
+    TCapturedTabMarks unclicked = popup; // a window no click asked for
+    unclicked.byClick = false;
+    TCapturedTabMarks unclickedLink = link;
+    unclickedLink.byClick = false;
+    TCapturedTabMarks newTab; // a tab opened beside its source, not captured
+    newTab.openerSlot = 2;
+
+    struct Row
+    {
+        const char *what;
+        TCapturedTabMarks before;
+        QString tabUrl, navUrl, frame;
+        bool fromVisitedList;
+        bool captured, byClick;
+        QString capturedUrl, capturedFrame;
+        int opener;
+        bool genericGlyph;
+    };
+    const Row rows[] = {
+        { "popup's first page", popup, QString(), a, QString(), false, true, true, a, QString(), 2, false },
+        { "popup's first page into a frame", popup, blank, a, QStringLiteral("f"), false, true, true, noUrl, QString(),
+          2, false },
+        { "popup's blank page", popup, QString(), blank, QString(), false, true, true, noUrl, QString(), 2, false },
+        { "unclicked window's first page", unclicked, QString(), a, QString(), false, true, false, noUrl, QString(), 2,
+          false },
+        { "link reloads its page", link, a, a, QString(), false, true, true, a, QString(), 2, false },
+        { "link leaves its page", link, a, b, QString(), false, false, false, a, QString(), 0, true },
+        { "chosen in the visited list", link, a, b, QString(), true, false, false, a, QString(), 0, false },
+        { "marked click to the captured page", marked, b, a, QString(), false, true, true, a, QString(), 0, true },
+        { "marked click elsewhere", marked, a, b, QString(), false, false, false, a, QString(), 0, true },
+        { "no click, no page, another address", unclickedLink, QString(), b, QString(), false, false, false, a,
+          QString(), 0, false },
+        { "no page, the blank page", link, blank, blank, QString(), false, false, false, a, QString(), 0, false },
+        { "new tab's first page", newTab, a, a, QString(), false, false, false, QString(), QString(), 2, false },
+        { "new tab leaves its page", newTab, a, b, QString(), false, false, false, QString(), QString(), 0, true },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const TCapturedTabStep step =
+            CapturedTabMarksForNavigation(r.before, r.tabUrl, r.navUrl, r.frame, r.fromVisitedList);
+        EXPECT_EQ(step.marks.captured, r.captured);
+        EXPECT_EQ(step.marks.byClick, r.byClick);
+        EXPECT_EQ(step.marks.capturedUrl, r.capturedUrl);
+        EXPECT_EQ(step.marks.capturedFrameName, r.capturedFrame);
+        EXPECT_EQ(step.marks.openerSlot, r.opener);
+        EXPECT_EQ(step.showGenericGlyph, r.genericGlyph);
+    }
+}
+
 TEST(NavStatus, BackgroundProgressIndicator)
 {
     const std::tuple<int, int, int, int> rows[] = {

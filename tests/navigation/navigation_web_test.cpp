@@ -3,7 +3,9 @@
 #include "protection/protectionmodule.h"
 #include "support/browserpagefixture.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
@@ -14,7 +16,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -375,4 +380,57 @@ TEST_F(NavigationWebTest, BackgroundTabShowsTheNavigateWarningWhileItLoads)
     ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/two"))));
     ASSERT_TRUE(shows(url(QStringLiteral("/two")), QStringLiteral("  Page Two ")));
     EXPECT_NE(tp->ButtonImage->pictureName(), QStringLiteral("imageNavigateWarning"));
+}
+
+// A local file shows no page events that could fill in the tab: the tab is filled in when its
+// navigation starts. By the time the file's page is there (before it completes) the zone icon
+// says the zone is unknown, the tab shows the generic page icon in place of the site icon of the
+// page before, and the caption's hint tells a local file.
+TEST_F(NavigationWebTest, ALocalFileShowsTheUnknownZoneAndTheGenericIcon)
+{
+    const QString grf = tree->path(QStringLiteral("data/kvgrf/"));
+    sUserKvgrfDir = grf;
+    sUserThbDir = grf + QStringLiteral("thb/");
+    sUserSiteIcoDir = grf + QStringLiteral("siteico/");
+    sUserUsedDir = grf + QStringLiteral("userico/cached/");
+    for (const QString &dir : { sUserThbDir, sUserSiteIcoDir, sUserUsedDir })
+        QDir().mkpath(dir);
+    server.page("/one", "<html><head><title>Page One</title></head><body>one</body></html>");
+    const QString one = server.url(QStringLiteral("/one")).toString();
+    ASSERT_TRUE(typeAndGo(one, QStringLiteral("  Page One ")));
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().iIconIndex > 0; })) << "the page got no site icon";
+    TImage *zone = browser->StatusBar.imageNetSecurityZoneIcon;
+    const QString unknown = QStringLiteral("Current page security zone: Unknown") +
+        QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
+    ASSERT_NE(ControlHint(zone), unknown);
+
+    const QString path = tree->path(QStringLiteral("docs/localpage.html"));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>Local</title></head><body>a file</body></html>");
+    file.close();
+    // What the window shows once the file's page is in the view, before it has completed.
+    QString zonePicture, zoneHint, captionHint;
+    int iconIndex = -1;
+    QObject::connect(wb, &QWebEngineView::urlChanged, wb, [&](const QUrl &u) {
+        if (!u.isLocalFile())
+            return;
+        zonePicture = zone->pictureName();
+        zoneHint = ControlHint(zone);
+        captionHint = ControlHint(tp->TitleLabel);
+        iconIndex = tp->Tab().iIconIndex;
+    });
+    browser->ControlPanel.editAddress->setFocus();
+    browser->ControlPanel.editAddress->setText(path);
+    QTest::keyClick(browser->ControlPanel.editAddress, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL().endsWith(QStringLiteral("localpage.html"));
+    }));
+
+    EXPECT_EQ(zonePicture, QStringLiteral("ilistCorvalAndSessionICONS_7"));
+    EXPECT_EQ(zoneHint, unknown);
+    EXPECT_EQ(iconIndex, 0);
+    EXPECT_EQ(captionHint, QStringLiteral("(local or network file/folder)"));
+    EXPECT_TRUE(browser->Navigation->sHRefUnderMouse.isEmpty());
 }

@@ -166,6 +166,42 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
 }
 
+// A captured tab keeps its marks while it shows the page it caught, and loses its opener and its
+// captured mark once the user takes it to another page: it is then a tab like any other (Back at
+// its first page no longer closes it).
+TEST_F(NewWindowWebTest, ACapturedTabThatLeavesItsPageIsNoLongerCaptured)
+{
+    ASSERT_TRUE(loadSource(QStringLiteral("/blank")));
+    clickAt(QPoint(40, 40));
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/linked"))) != 0; }));
+    TEmbeddedWB *captured = slots_->Slot[n].EWB;
+    ASSERT_TRUE(waitFor([&] { return captured->ReadyState() == READYSTATE_COMPLETE; }));
+    TTabPanel *made = browser->Slots.TP[n];
+    const QString linked = server.url(QStringLiteral("/linked")).toString();
+    ASSERT_TRUE(made->Tab().bCaptured);
+    ASSERT_TRUE(made->Tab().bCapturedByClick);
+    // The window came without an address: its first page is the captured one.
+    EXPECT_EQ(made->Tab().sCapturedURL, linked);
+    EXPECT_EQ(made->Tab().iOpenerSlot, source);
+
+    // The same page again keeps the marks.
+    ASSERT_TRUE(browser->Navigation->Go(captured, linked));
+    ASSERT_TRUE(waitFor([&] { return captured->ReadyState() == READYSTATE_COMPLETE; }));
+    EXPECT_TRUE(made->Tab().bCaptured);
+    EXPECT_EQ(made->Tab().iOpenerSlot, source);
+
+    // Another page: the tab is the user's own.
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+    ASSERT_TRUE(browser->Navigation->Go(captured, popped));
+    ASSERT_TRUE(
+        waitFor([&] { return captured->LocationURL() == popped && captured->ReadyState() == READYSTATE_COMPLETE; }));
+    EXPECT_FALSE(made->Tab().bCaptured);
+    EXPECT_FALSE(made->Tab().bCapturedByClick);
+    EXPECT_EQ(made->Tab().iOpenerSlot, 0);
+    EXPECT_EQ(made->Tab().sCapturedURL, linked);
+}
+
 // While a captured window's page is on its way, its tab says it caught a new window; the page's
 // own title replaces that once it arrives.
 TEST_F(NewWindowWebTest, CapturedCaptionShowsUntilThePageIsThere)
