@@ -365,22 +365,32 @@ void TFavouritesModule::AddCurrentPageIconToCustomIconList()
     if (!tab || !TabSlots)
         return;
     const QString icon = TabSlots->IconFileOfList(tab->Tab().iIconIndex);
+    // The program's generic page icons are no page's own.
     if (icon == QLatin1String(kDefaultIcon) || icon == QLatin1String("multi_def")) {
         SimpleCorvalInfoMessage(QStringLiteral("\r\rThis page has no icon of its own to add."),
                                 TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    if (QFile::exists(dirFile(sUserIconDir, QStringLiteral("a-") + icon)) &&
-        MessageDlgCorval(QStringLiteral("Corvalon - Replace icon"),
-                         QStringLiteral("\r\rThe custom icon list already holds this page's icon.\r\rReplace it?"), 102,
-                         1, 0, TfrmMessageDlg::Variant::MainWindow) != 6)
+    const QString copyName = QStringLiteral("a-") + icon;
+    if (QFile::exists(dirFile(sUserIconDir, copyName)) &&
+        MessageDlgCorval(
+            QStringLiteral("Icon Filename Already in Use"),
+            QStringLiteral("\r  An icon with the same name is already on the custom list:\r\r         \"") + copyName +
+                QStringLiteral("\"\r\r  Overwrite it with the icon from the current page?"),
+            kGlyphWarning, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) != kResultYes)
         return;
-    if (SaveThisIconToTheCustomIconList(icon))
-        SimpleCorvalInfoMessage(QStringLiteral("\r\rThe page's icon was added to the custom icon list."),
-                                TfrmMessageDlg::Variant::MainWindow);
-    else
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe page's icon could not be added to the custom icon list."),
-                                   TfrmMessageDlg::Variant::MainWindow);
+    if (SaveThisIconToTheCustomIconList(icon)) {
+        if (MasterTimer) {
+            MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+            MasterTimer->ShowNotifyPanel(true, 12, 5, QStringLiteral("Page's icon saved to the custom list"));
+        }
+        return;
+    }
+    SimpleCorvalWarningMessage(
+        QStringLiteral("\r\rError - the requested icon could not be found.  You can reload this web page to refresh "
+                       "the page's icon in Corval's cache, then retry this operation.  (To reload the page for this "
+                       "purpose press 'Go' instead of 'Refresh')"),
+        TfrmMessageDlg::Variant::MainWindow);
 }
 
 // ---------------------------------------------------------------------------------- creating

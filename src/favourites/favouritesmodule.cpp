@@ -13,7 +13,6 @@
 #include "foundation/prefsfile.h"
 #include "foundation/prefstore.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/windowhost.h"
@@ -319,12 +318,7 @@ QString TFavouritesPort::ExpandSingleWordToDotComURL(const QString &text)
     return AddressBar::ExpandSingleWordToDotComURL(text);
 }
 
-// --- Handlers of the main window's controls for work not built yet.
-
-void TFavouritesModule::btnHideSearchShelfClick(QObject *)
-{
-    CVN_STANDIN("address bar", "btnHideSearchShelfClick");
-}
+// --- Handlers of the main window's controls.
 
 void TFavouritesModule::btnHistoryClick(QObject *Sender)
 {

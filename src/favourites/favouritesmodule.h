@@ -215,11 +215,9 @@ public:
     std::unique_ptr<QObject> addressBarEvents;
     // --- End of the address bar block.
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
+    // --- Handlers of the main window's controls.
     void btnFavoriteButtonsONOFFClick(QObject *Sender); // the favourite buttons bar on or off
     void btnFavsClick(QObject *Sender); // the favourites menu
-    void btnHideSearchShelfClick(QObject *Sender); // the search shelf
     void btnHistoryClick(QObject *Sender); // the history lists
     void btnHistoryTypeClick(QObject *Sender); // which history list shows
     void btnOpenURLListClick(QObject *Sender); // the typed-address list

@@ -47,6 +47,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,14 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, i
     group->addButton(r);
     y += 20;
     return r;
+}
+
+// A picture of the control panel that only draws part of its background: it has no press, click
+// or menu of its own.
+bool ControlPanelBackground(const QWidget *w)
+{
+    return qobject_cast<const TImage *>(w) && !TClickRelay::IsWired(w) &&
+        w->contextMenuPolicy() == Qt::DefaultContextMenu;
 }
 
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption, bool checkable)
@@ -662,6 +671,14 @@ void TfrmBrowser::BuildControlPanel()
         *slot = button(t, name, QLatin1String(caption), x, 1, 14, 14, false);
         x += 15;
     }
+
+    // The control panel's own menu, for a right click on its background. Its entry's caption
+    // follows the thumbnail setting each time the menu opens.
+    ControlPanel.popupTopControlPanel = new QMenu(this);
+    ControlPanel.popupTopControlPanel->setObjectName(QStringLiteral("popupTopControlPanel"));
+    ControlPanel.miThumbsForVisited =
+        menuItem(ControlPanel.popupTopControlPanel, "miThumbsForVisited",
+                 QStringLiteral("Turn off thumbnails for visited pages (hides Visual History button)"), false);
 }
 
 void TfrmBrowser::BuildTabArea()
@@ -1524,10 +1541,32 @@ void TfrmBrowser::ConnectButtonHandlers()
     onToggle(PrefPages.cbCloseQuickGroupManagerOnLaunch, this,
              [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
 
+    // The control panel's menu on its bare background (the controls on it have menus or presses
+    // of their own).
+    Panels.pnlControls->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panels.pnlControls, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QWidget *panel = Panels.pnlControls;
+        if (QWidget *under = panel->childAt(at); under && !ControlPanelBackground(under))
+            return;
+        ControlPanel.miThumbsForVisited->setText(
+            TabStrip.bGenerateThumbs
+                ? QStringLiteral("Turn off thumbnails for visited pages (hides Visual History button)")
+                : QStringLiteral("Turn on thumbnails for visited pages (shows Visual History button)"));
+        PopupMenuThroughSeam(ControlPanel.popupTopControlPanel, panel->mapToGlobal(at));
+    });
+    connect(ControlPanel.miThumbsForVisited, &QAction::triggered, this,
+            [this] { btnGenericButtonClick(ControlPanel.miThumbsForVisited); });
+
     // Favourites, the address bar's lists and search.
     onClick(ControlPanel.btnFavoriteButtonsONOFF, this, [this](QObject *s) { Favourites->btnFavoriteButtonsONOFFClick(s); });
     onClick(ControlPanel.btnFavs, this, [this](QObject *s) { Favourites->btnFavsClick(s); });
-    onClick(ControlPanel.btnHideSearchShelf, this, [this](QObject *s) { Favourites->btnHideSearchShelfClick(s); });
+    // The search shelf's hide button: its release goes to the shared mouse-up handler, where the
+    // left button cycles the control panel's size mode.
+    connect(ControlPanel.btnHideSearchShelf, &TImgBtn::mouseUp, this, [this](Qt::MouseButton b) {
+        TImgBtn *button = ControlPanel.btnHideSearchShelf;
+        FloatingPanels->GenericMultiUseMouseUp(button, b,
+                                               button->rect().contains(button->mapFromGlobal(QCursor::pos())));
+    });
     onClick(ControlPanel.btnHistory, this, [this](QObject *s) { Favourites->btnHistoryClick(s); });
     onClick(ControlPanel.btnHistoryType, this, [this](QObject *s) { Favourites->btnHistoryTypeClick(s); });
     onClick(ControlPanel.btnOpenURLList, this, [this](QObject *s) { Favourites->btnOpenURLListClick(s); });

@@ -63,6 +63,12 @@ protected:
                    static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_browser.imageBottomControlsDblClick();
             return true;
+        } else if (event->type() == QEvent::MouseButtonRelease && watched == m_browser.StatusBar.imageBottomControls) {
+            // A click on the bar's picture: the left button released over it.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                m_browser.StatusBar.imageBottomControls->rect().contains(mouse->position().toPoint()))
+                m_browser.imageBottomControlsClick();
         } else if (event->type() == QEvent::ContextMenu &&
                    (watched == m_browser.StatusBar.imageClicklessScroll || watched == m_browser.StatusBar.imageSkidPad)) {
             m_browser.StatusBar.popupClickless->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -299,6 +305,11 @@ void TCleanScreen::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
 void TCleanScreen::imageBottomControlsDblClick()
 {
     StatusBar.lblPageCount->setVisible(StatusBar.lblPageCount->isHidden());
+}
+
+void TCleanScreen::imageBottomControlsClick()
+{
+    Host.btnGenericButtonClick(StatusBar.imageBottomControls);
 }
 
 // --- The bottom bar's pop-up from the status bar, and its collapse.

@@ -25,7 +25,6 @@
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/programicon.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
@@ -578,26 +577,58 @@ bool TfrmBrowser::IsGlobalOffline()
     return TimerJobs && TimerJobs->IsGlobalOffline();
 }
 
-// The shared button handler: the back and forward lists' buttons go to the tabs, the ad
-// blocker's commands to the protection code; any other sender is not built yet.
+// The shared button handler of the buttons and menu entries that name it, chosen by the sender.
+// The rest of its senders have handlers of their own that do the same: the feed list's "Add"
+// (the newsfeed page), Veda Vuzo's switch and setup (the Veda Vuzo controls). Any error inside
+// a branch ends the click silently.
 void TfrmBrowser::btnGenericButtonClick(QObject *sender)
 {
-    // The back and forward lists' drop-down buttons drop the active tab's list.
-    if (sender == ToolsFrame.btnBackHistory || sender == ToolsFrame.btnFwdHistory) {
-        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == ToolsFrame.btnBackHistory);
+    if (!sender)
         return;
-    }
-    // The ad blocker's commands (its menu entries and the whitelist's buttons).
-    if (Protection && Protection->AdBlockerButtonClick(sender))
-        return;
-    // "Add ... icon to the custom icon list" of the tab menu and of the QuickGroups page's menus:
-    // the active page's site icon joins the user's icons.
-    if (sender && (sender->objectName().startsWith(QLatin1String("AddTabIconToCustomList")) ||
-                   sender->objectName().startsWith(QLatin1String("Addthistabpagesicontothecustomiconlist")))) {
-        Favourites->AddCurrentPageIconToCustomIconList();
-        return;
-    }
-    CVN_STANDIN("main window", "btnGenericButtonClick");
+    GuardedStep([&] {
+        // The bottom bar's picture: the search box's selection goes.
+        if (sender == StatusBar.imageBottomControls) {
+            if (QComboBox *search = ControlPanel.comboUSearch) {
+                if (QLineEdit *edit = search->lineEdit())
+                    edit->deselect();
+                search->repaint();
+            }
+            return;
+        }
+        // The back and forward lists' drop-down buttons drop the active tab's list; a row chosen
+        // in it steps that list's way.
+        if (sender == ToolsFrame.btnBackHistory || sender == ToolsFrame.btnFwdHistory) {
+            const bool back = sender == ToolsFrame.btnBackHistory;
+            Marks.iHideHintTicks = 3;
+            TabSlots->bTabHistIsBack = back;
+            TabSlots->ShowTabSpecificBackOrFwdHistory(sender, back);
+            return;
+        }
+        // The ad blocker's commands (its menu entries and the whitelist's buttons).
+        if (Protection && Protection->AdBlockerButtonClick(sender))
+            return;
+        // "Add ... icon to the custom icon list" of the tab menu, the favourite buttons' menu and
+        // the QuickGroups page's menus: the active page's site icon joins the user's icons.
+        if (sender->objectName().startsWith(QLatin1String("AddTabIconToCustomList")) ||
+            sender->objectName().startsWith(QLatin1String("Addthistabpagesicontothecustomiconlist"))) {
+            Favourites->AddCurrentPageIconToCustomIconList();
+            return;
+        }
+        // The control panel's menu: the visited pages' thumbnails on or off, as the preference
+        // box sets them.
+        if (sender == ControlPanel.miThumbsForVisited) {
+            QCheckBox *box = PrefPages.cbGenerateThumbs;
+            const bool on = !TabStrip.bGenerateThumbs;
+            TabStrip.bGenerateThumbs = on;
+            {
+                const QSignalBlocker quiet(box);
+                box->setChecked(on);
+            }
+            if (TabArea.pnlVisualHistory && TabArea.pnlVisualHistory->isVisible())
+                TabArea.pnlVisualHistory->hide();
+            PreferencePages->cbGenericPreferencesCheckboxClick(box);
+        }
+    });
 }
 
 bool TfrmBrowser::WorkingOffline()

@@ -60,6 +60,7 @@ public:
     bool ApplyBottomBarRoomRules(); // TRUE when a control was shown or hidden
     void ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x);
     void imageBottomControlsDblClick(); // shows or hides the page counter
+    void imageBottomControlsClick(); // the shared button handler's: the search box's selection goes
 
     // The controls the scroller's mouse filter tells apart.
     TBrowserControls::TPanelStack &Panels;

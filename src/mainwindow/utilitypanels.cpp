@@ -327,9 +327,11 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
         const bool inside = w && w->rect().contains(w->mapFromGlobal(event->globalPosition().toPoint()));
         GenericMultiUseMouseUp(sender, event->button(), inside);
     };
-    for (QWidget *source : { named("imageClosePowerTools"), static_cast<QWidget *>(Controls.ControlPanel.btnHideSearchShelf),
-                             static_cast<QWidget *>(Controls.PrefPages.shapeTBarGrad1), static_cast<QWidget *>(Controls.PrefPages.shapeTBarGrad2),
-                             static_cast<QWidget *>(Controls.StatusBar.shpGestColor), named("shpGestureColorBackground") })
+    // (The search shelf's hide button is a button: the window hands its releases on itself.)
+    for (QWidget *source :
+         { named("imageClosePowerTools"), static_cast<QWidget *>(Controls.PrefPages.shapeTBarGrad1),
+           static_cast<QWidget *>(Controls.PrefPages.shapeTBarGrad2),
+           static_cast<QWidget *>(Controls.StatusBar.shpGestColor), named("shpGestureColorBackground") })
         router->route(source, QEvent::MouseButtonRelease, mouseUp);
     if (QWidget *background = named("imageMnGrad"))
         TClickRelay::OnClick(background, [this, background] { imageMnGradClick(background); });

@@ -148,6 +148,9 @@ struct TControlPanel
     TImgBtn *btnI = nullptr;
     TImgBtn *btnU = nullptr;
     TImage *imageBigThumb = nullptr;
+    // The control panel's own menu (a right click on its background) and its entry.
+    QMenu *popupTopControlPanel = nullptr;
+    QAction *miThumbsForVisited = nullptr;
 };
 
 struct TNavPanels

@@ -1,6 +1,7 @@
 // Every control of a fresh main window reaches a handler: each button, picture button, spin
 // button and menu entry is connected, so a click on it runs the feature or, where the feature
-// is not built yet, a stand-in that announces itself (scripts/standins.sh lists those).
+// is not built yet, a stand-in that announces itself (scripts/standins.sh lists those); and a
+// stand-in announces itself once per run.
 #include "support/browserfixture.h"
 
 #include "foundation/basiccontrols.h"
@@ -169,9 +170,17 @@ void captureMessage(QtMsgType, const QMessageLogContext &context, const QString 
         *capturedLog << text;
 }
 
+// An operation whose feature is not built yet, as the window's modules mark one.
+void OperationOfAFeatureNotBuiltYet()
+{
+    CVN_STANDIN("test feature", "OperationOfAFeatureNotBuiltYet");
+}
+
 } // namespace
 
-TEST_F(WindowWiringTest, AStandInControlAnnouncesItselfOncePerRun)
+// A stand-in announces itself once per run, in a running window: its first call writes its line
+// to the debug log and puts it on the run's list, later calls stay quiet.
+TEST_F(WindowWiringTest, AStandInAnnouncesItselfOncePerRun)
 {
     writePrefs({});
     create();
@@ -180,11 +189,10 @@ TEST_F(WindowWiringTest, AStandInControlAnnouncesItselfOncePerRun)
     capturedLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(browser->ControlPanel.btnHideSearchShelf, Qt::LeftButton, {},
-                          browser->ControlPanel.btnHideSearchShelf->rect().center());
+        OperationOfAFeatureNotBuiltYet();
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("address bar: btnHideSearchShelfClick")));
-    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: address bar: btnHideSearchShelfClick") });
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("test feature: OperationOfAFeatureNotBuiltYet")));
+    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: test feature: OperationOfAFeatureNotBuiltYet") });
 }
