@@ -1251,7 +1251,8 @@ void TfrmBrowsePop::WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel)
     f.secure = PageSecure();
     f.popLevel = protection.iIntPopZapLevel;
     const bool popUserClicked = timer && timer->state.bPopUserClicked;
-    f.clicked = m_requestUserInitiated || popUserClicked;
+    // A key press in the page that activated nothing the user chose is no click.
+    f.clicked = m_requestUserInitiated || (popUserClicked && !WB->LastInputIsAKeyThatActivatesNothing());
     f.firstUserInitiated = m_requestFirstUserInitiated;
     f.allowOnce = timer && timer->state.bAllow1PopupNextClick;
     GuardedStep([&] {

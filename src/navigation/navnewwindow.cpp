@@ -42,6 +42,13 @@ void cancelRequest(TEmbeddedWB *&ppDisp, bool &Cancel)
     ppDisp = nullptr;
 }
 
+// The user's last input to the requesting page was a key press that activated nothing the user
+// chose (TEmbeddedWB::LastInputIsAKeyThatActivatesNothing): it is no click.
+bool keyActivatesNothing(const TEmbeddedWB *wb)
+{
+    return wb && wb->LastInputIsAKeyThatActivatesNothing();
+}
+
 } // namespace
 
 void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
@@ -74,7 +81,7 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     try {
         TFirstEventFacts facts;
         facts.secure = tp->Tab().bSecure;
-        facts.clickFlag = bNewWindowUserInited || timer->state.bUserClicked;
+        facts.clickFlag = bNewWindowUserInited || (timer->state.bUserClicked && !keyActivatesNothing(Sender));
         facts.allow1 = timer->state.bAllow1PopupNextClick;
         facts.popLevel = protection->iIntPopZapLevel;
         protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
@@ -179,7 +186,10 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     }
 
     // 4. The click flag: a click in a page, a replayed script link, or the request's own flags.
-    f.clickFlag = timer->state.bUserClicked || bNewWindowUserInited || bNewWindowUserRequested;
+    // Enter counts as a click in the window's key handling before the page had the key: where
+    // it activated nothing the user chose, it is none.
+    f.clickFlag =
+        (timer->state.bUserClicked && !keyActivatesNothing(Sender)) || bNewWindowUserInited || bNewWindowUserRequested;
     timer->state.bUserClicked = false;
     bNewWindowUserRequested = false;
     if (f.clickFlag)

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -989,6 +990,11 @@ void TEmbeddedWB::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     // page's choice of window.
     if (request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab)
         flags |= NWMF_OVERRIDEKEY;
+    // The engine counts any key press as the user's action, and a window.open while Ctrl is held
+    // as the new-tab gesture: after a key that activates nothing the user chose, the page's
+    // request is none of the user's.
+    if (LastInputIsAKeyThatActivatesNothing())
+        flags = 0;
     const QString url = TWebProfile::toDisplayUrl(request.requestedUrl());
     if (OnNewWindow3) {
         CallbackScope scope(m_callbackDepth);
@@ -1228,6 +1234,40 @@ void TEmbeddedWB::showEvent(QShowEvent *event)
 {
     ensurePage();
     QWebEngineView::showEvent(event);
+}
+
+void TEmbeddedWB::childEvent(QChildEvent *event)
+{
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+bool TEmbeddedWB::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::InputMethod:
+        // Text the input method hands over is typed; its other events (a reset as the focus
+        // moves) are none of the user's keys.
+        if (static_cast<QInputMethodEvent *>(event)->commitString().isEmpty())
+            break;
+        Q_FALLTHROUGH();
+    case QEvent::KeyPress:
+        // Activates nothing until the page tells otherwise: a page that never tells (no probe in
+        // the document that has the focus, a report still on its way) opens no window with it.
+        m_lastInput = TUserInput::Key;
+        m_keyActivates = false;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        m_lastInput = TUserInput::Pointer;
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void TEmbeddedWB::contextMenuEvent(QContextMenuEvent *event)
@@ -1726,6 +1766,14 @@ void TEmbeddedWB::bridgeHover(const QString &json)
     info.stampMs = PlatformSystem::monotonicMs();
     m_pointer = info;
     Q_EMIT pointerInfoChanged();
+}
+
+void TEmbeddedWB::bridgeKeyPress(bool activates)
+{
+    // The page's account of the key the user pressed last; a report of a key press that came
+    // after a click tells nothing of the click.
+    if (m_lastInput == TUserInput::Key)
+        m_keyActivates = activates;
 }
 
 void TEmbeddedWB::bridgeUserAction(const QString &json)

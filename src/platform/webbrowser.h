@@ -139,8 +139,10 @@ class QPrinter;
 //   page has already been shown.
 // - OnNewWindow3: dwFlags is NWMF_USERINITED | NWMF_FIRST for a window the user's action
 //   opened, else 0, with NWMF_OVERRIDEKEY added for the new-tab gesture (middle button or
-//   Ctrl+click on a link); bstrUrlContext is the opener's address. OnNewWindow2 follows unless
-//   OnNewWindow3 cancelled. A request nobody cancels or takes opens in a window of its own.
+//   Ctrl+click on a link); bstrUrlContext is the opener's address. A key press is such an action
+//   only where it activates the focused element (LastInputIsAKeyThatActivatesNothing): after any
+//   other key press the flags are 0. OnNewWindow2 follows unless OnNewWindow3 cancelled. A
+//   request nobody cancels or takes opens in a window of its own.
 // - OnScriptError: ErrorCharacter and ErrorCode are "0"; ContinueScript FALSE turns scripts
 //   off for the rest of that page, a moment later (the switch reaches the page by message; the
 //   next navigation applies the policy again). ShowDialog is read; no box is ever shown.
@@ -269,6 +271,14 @@ public:
     // reach the new-window events either way. On by default.
     void SetWindowsWithoutUserAction(bool on);
     bool WindowsWithoutUserAction() const { return m_windowsWithoutUserAction; }
+    // TRUE when the user's last input to the page was a key press that activates nothing the
+    // user chose: anything but Enter on a link or Enter or Space on a button that the user can
+    // see and that got the focus from the user's own click or Tab (the page tells at each key
+    // press; one it did not tell of counts as such a key too). The engine takes every key press
+    // for the user's action, so a page's window.open in its key handlers, or on a link its script
+    // focused, would count as the user's request; after such a key it is none, for the flags of
+    // OnNewWindow3 and for the popup decisions.
+    bool LastInputIsAKeyThatActivatesNothing() const { return m_lastInput == TUserInput::Key && !m_keyActivates; }
 
     // ---- navigation --------------------------------------------------------------------------
     // Starts loading an address (a URL, a local path, "about:..."). Headers are lines
@@ -491,6 +501,7 @@ public:
     void bridgeReply(int id, const QString &json);
     void bridgeReadyState(const QString &state, const QString &url);
     void bridgeWindowRefused();
+    void bridgeKeyPress(bool activates);
     // Per request of the page: the blocker's verdict, and our own navigation's headers.
     void interceptRequest(QWebEngineUrlRequestInfo &info);
 
@@ -504,6 +515,10 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The engine's input widget (the view's focus proxy) is a child the engine adds: the user's
+    // key presses and mouse presses are watched there, before the page gets them.
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TOwnNavigation
@@ -585,6 +600,9 @@ private:
     int m_textSize = 2;
     bool m_dropTarget = false;
     bool m_windowsWithoutUserAction = true;
+    enum class TUserInput { None, Pointer, Key };
+    TUserInput m_lastInput = TUserInput::None; // the user's last input to the page
+    bool m_keyActivates = false; // that key press, as the page told of it
     int m_callbackDepth = 0;
     // Counts the page navigations asked for; a navigation that waits for the event loop is
     // dropped when a later one was asked for meanwhile, as a browser drops a superseded load.

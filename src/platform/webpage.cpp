@@ -133,6 +133,12 @@ void TWebBridge::windowRefused()
         m_browser->bridgeWindowRefused();
 }
 
+void TWebBridge::keyPress(bool activates)
+{
+    if (m_browser)
+        m_browser->bridgeKeyPress(activates);
+}
+
 TPageRequestInterceptor::TPageRequestInterceptor(TEmbeddedWB *browser, QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
     , m_browser(browser)

@@ -31,6 +31,7 @@ public Q_SLOTS:
     void reply(int id, const QString &json);
     void readyState(const QString &state, const QString &url);
     void windowRefused();
+    void keyPress(bool activates);
 
 private:
     TEmbeddedWB *m_browser;

@@ -59,6 +59,20 @@ protected:
         QTest::mouseClick(input, Qt::LeftButton, {}, pos);
     }
 
+    // The page shows and its document has the keyboard's focus (the engine's own focus follows
+    // the view's a little later): asked of the page, TRUE once it answered so.
+    bool pageTakesKeys()
+    {
+        bool answered = false;
+        bool takes = false;
+        wb->page()->runJavaScript(QStringLiteral("document.visibilityState === 'visible' && document.hasFocus()"),
+                                  [&](const QVariant &v) {
+                                      answered = true;
+                                      takes = v.toBool();
+                                  });
+        return waitFor([&] { return answered; }) && takes;
+    }
+
     // The slot other than 1 whose tab shows `path`, 0 when none.
     // A tab (its slot) or a mini browser window (100) shows the page; 0 when none does.
     int windowShowing(const QString &path) const
@@ -250,4 +264,120 @@ TEST_F(PopupWebTest, AScriptsWindowBlockedWithoutAClickIsNullToThePageCountedAnd
     EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  got "); }))
         << qPrintable(tp->TitleLabel->Caption());
     EXPECT_EQ(protection.iPopupsBlockedCount, blocked);
+}
+
+// Where windows need the user's action (at the level that blocks every window, and at the one
+// that blocks those the user did not click), a key press is the user's request for a window only
+// when the key activates the focused element itself: Enter on a link, Enter or Space on a button,
+// one the user can see and moved the focus to by a click or Tab. A page that puts the focus on a
+// link by script (hidden or not), or opens windows from its key handlers on any key, opens none:
+// each is counted as blocked. Enter on a link the user tabbed to still follows it into a new tab,
+// and Space on a button the user tabbed to or clicked still opens the button's window.
+TEST_F(PopupWebTest, WhereWindowsNeedAClickOnlyAKeyThatActivatesWhatTheUserFocusedOpensThem)
+{
+    // Each window.open asks for a new window (a named one would go to the window of that name).
+    const QByteArray popOnKeys = "function pop() { window.open('/popped', '_blank', 'width=300,height=200'); }"
+                                 "document.addEventListener('keydown', pop); document.addEventListener('keyup', pop);";
+    const QByteArray hiddenLink =
+        "<a id='hidden' href='/popped' target='_blank' style='position:absolute;left:-5000px;top:0'>x</a>";
+    const QByteArray shownLink =
+        "<a id='shown' href='/popped' target='_blank' style='display:block;width:400px;height:100px'>open</a>";
+    const QByteArray shownButton =
+        "<button id='button' onclick=\"window.open('/popped', '_blank', 'width=300,height=200');\""
+        " style='width:400px;height:100px'>open</button>";
+    // A button whose window opens from its second press on; the page's text above it puts it
+    // below y 40 and over (200, 100).
+    const QByteArray secondPressButton =
+        "<script>var presses = 0;</script>"
+        "<button onclick=\"if (++presses > 1) window.open('/popped', '_blank', 'width=300,height=200');\""
+        " style='width:400px;height:100px'>open</button>";
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        QPoint clickFirst; // where the user clicks before the keys; (0, 0) no click
+        QList<Qt::Key> keys; // the last one is the one that would open the window
+        bool opens;
+    };
+    const Case cases[] = {
+        { "a hidden link the page focused and keeps focused, its key handlers open windows",
+          hiddenLink + "<script>var hidden = document.getElementById('hidden'); hidden.focus();"
+                       "hidden.addEventListener('blur', function () { setTimeout(function () { hidden.focus(); }, 0); });" +
+              popOnKeys + "</script>",
+          {}, { Qt::Key_Space, Qt::Key_A, Qt::Key_Down, Qt::Key_Return }, false },
+        { "a visible link the page focused, Enter on it",
+          shownLink + "<script>document.getElementById('shown').focus();</script>", {}, { Qt::Key_Return }, false },
+        { "a hidden link first in the order of Tab, the user tabbed to it, Enter on it", hiddenLink + shownLink, {},
+          { Qt::Key_Tab, Qt::Key_Return }, false },
+        { "a visible link the user tabbed to, a letter with the page's key handlers",
+          shownLink + "<script>" + popOnKeys + "</script>", {}, { Qt::Key_Tab, Qt::Key_A }, false },
+        { "a visible button the user clicked, Space on it", secondPressButton, QPoint(200, 100), { Qt::Key_Space },
+          true },
+        { "a visible button the user tabbed to, Space on it", shownButton, {}, { Qt::Key_Tab, Qt::Key_Space }, true },
+        { "a visible link the user tabbed to, Enter on it", shownLink, {}, { Qt::Key_Tab, Qt::Key_Return }, true },
+    };
+    openWindow();
+    TProtectionModule &protection = *browser->Protection;
+    server.page("/popped", titled("Popped", "popup page"));
+    // The tabs besides slot 1 and the mini browser windows.
+    const auto windowsOpen = [&] {
+        int n = int(browser->MiniBrowser->BrowsePops().size());
+        for (int slot = 2; slot <= 32; ++slot)
+            n += browser->Slots.TP[slot] ? 1 : 0;
+        return n;
+    };
+    int page = 0;
+    for (const int level : { PopupRules::kBlockAll, PopupRules::kBlockUnlessClicked }) {
+        protection.iIntPopZapLevel = level;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(level);
+            const QString path = QStringLiteral("/keys%1").arg(++page);
+            // The engine drops the keys that come before a page first showed something.
+            server.page(path.toLatin1(), "<html><head><title>Keys</title></head><body style='margin:0;height:100vh'>"
+                                         "<p>keys</p>" + c.body + "</body></html>");
+            ASSERT_TRUE(load(path, QStringLiteral("  Keys ")));
+            const int before = windowsOpen();
+            // The keys go to the page of the active tab of the active window, as a person's do. The
+            // view may have kept the focus while another tab was active, without the engine's.
+            browser->activateWindow();
+            QApplication::setActiveWindow(browser);
+            surface()->clearFocus();
+            surface()->setFocus();
+            ASSERT_TRUE(waitFor([&] { return surface()->hasFocus() && pageTakesKeys(); }));
+            // The pointer rests on the page's blank part, as a hand leaves it.
+            ASSERT_TRUE(restPointerAt(QPoint(600, 400)));
+            if (!c.clickFirst.isNull())
+                clickAt(c.clickFirst);
+            for (const Qt::Key key : c.keys) {
+                const int blocked = protection.iPopupsBlockedCount;
+                QTest::keyClick(surface(), key);
+                const bool last = key == c.keys.last();
+                if (c.opens && last) {
+                    EXPECT_TRUE(waitFor([&] { return windowsOpen() == before + 1; })) << "the window did not open";
+                    EXPECT_EQ(protection.iPopupsBlockedCount, blocked);
+                } else if (!c.opens && (last || c.body.contains("keydown"))) {
+                    // Every key that asked for a window is counted as a blocked popup.
+                    EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount > blocked; }))
+                        << "key " << key << " opened a window or was not counted";
+                    EXPECT_EQ(windowsOpen(), before) << "key " << key;
+                }
+            }
+            // A tab that opened became the active one: once its page is in, slot 1 is the active
+            // tab again.
+            EXPECT_TRUE(waitFor([&] {
+                for (int slot = 2; slot <= 32; ++slot)
+                    if (TEmbeddedWB *w = browser->TabSlots->Slot[slot].EWB;
+                        browser->Slots.TP[slot] && w && w->ReadyState() != READYSTATE_COMPLETE)
+                        return false;
+                return true;
+            }));
+            if (browser->TabSlots->iActivePanelNum != 1)
+                browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(browser->Slots.iActiveLayer, 1, false);
+            // A mini browser window that opened is closed: it has the engine's focus.
+            for (TfrmBrowsePop *pop : browser->MiniBrowser->BrowsePops())
+                pop->close();
+            ASSERT_TRUE(waitFor([&] { return browser->MiniBrowser->BrowsePops().isEmpty(); }));
+        }
+    }
 }

@@ -174,6 +174,8 @@
                 relayAction(d.info, e.source);
             } else if (d.kind === 'refused') {
                 windowRefused();
+            } else if (d.kind === 'key') {
+                relayKey(d.activates, e.source);
             }
         } catch (err) {
         }
@@ -427,6 +429,122 @@
         document.addEventListener('DOMContentLoaded', sendAction);
     else
         setTimeout(sendAction, 0);
+
+    // ---- the user's keys -----------------------------------------------------------------------
+    // The engine takes any key press for the user's action, and so may a page's window.open in
+    // its key handlers. A key press is the user's request for a window only where the key
+    // activates the focused element itself: Enter on a link, Enter or Space on a button, one the
+    // user can see, that got the focus from the user's own click or Tab. Each document tells at
+    // each key press whether it is such a key (the program takes every other key press for none,
+    // a report that never came too); the report leaves before the page's own handlers of the key
+    // run. A frame's report goes through its parent, which adds whether it shows the frame.
+    //
+    // The focus the user gives: the focus the engine moves in the default action of the user's
+    // mousedown or Tab, after the page's handlers of that event ran (its dispatch is over) and
+    // did not cancel it; only the first focus change that follows. A focus the page's script
+    // gives (focus() or a cancelled press) is never the user's, also when the page's handler of
+    // the user's press gives it.
+
+    let userFocus = null; // the element that got the focus from the user's own click or Tab
+    let focusCause = null; // the user's last mousedown or Tab keydown, until the next focus change
+
+    // The press's own focus change comes in the task of the press: a later one is not its.
+    function takeFocusCause(e) {
+        focusCause = e;
+        setTimeout(function () {
+            if (focusCause === e)
+                focusCause = null;
+        }, 0);
+    }
+
+    window.addEventListener('mousedown', function (e) {
+        if (e.isTrusted)
+            takeFocusCause(e);
+    }, { capture: true, passive: true });
+
+    window.addEventListener('focusin', function (e) {
+        if (!e.isTrusted)
+            return; // the page's own event: the focus did not move
+        const t = e.target;
+        const cause = focusCause;
+        focusCause = null;
+        const byUser = !!cause && cause.eventPhase === 0 && !cause.defaultPrevented && t && t.nodeType === 1 &&
+            (cause.type === 'keydown' || (cause.target && cause.target.nodeType === 1 && t.contains(cause.target)));
+        if (byUser)
+            userFocus = t;
+        else if (t !== userFocus)
+            userFocus = null; // the same element again (the window was away) keeps what it had
+    }, true);
+
+    // Whether the key activates the element itself: a link follows Enter, a button Enter or Space.
+    function keyActivates(el, key) {
+        const tag = upperTag(el);
+        if (tag === 'A' || tag === 'AREA')
+            return key === 'Enter' && el.hasAttribute('href');
+        const button = tag === 'BUTTON' ||
+            (tag === 'INPUT' && /^(button|submit|reset|image)$/i.test(String(el.type || '')));
+        return button && !el.disabled && (key === 'Enter' || key === ' ');
+    }
+
+    // Whether the user can see the element in its document's view: a box of some size in the
+    // view, not made invisible or (nearly) transparent, and not covered at the middle of its part
+    // in the view.
+    function userCanSee(el) {
+        const doc = el.ownerDocument;
+        const win = doc && doc.defaultView;
+        if (!win)
+            return false;
+        let depth = 0;
+        for (let n = el; n && n.nodeType === 1 && depth < 256; n = n.parentElement, depth++) {
+            const s = win.getComputedStyle(n);
+            if (!s || s.display === 'none' || Number(s.opacity) < 0.1)
+                return false;
+            if (n === el && s.visibility !== 'visible')
+                return false;
+        }
+        const r = el.getBoundingClientRect();
+        const left = Math.max(r.left, 0);
+        const top = Math.max(r.top, 0);
+        const right = Math.min(r.right, win.innerWidth);
+        const bottom = Math.min(r.bottom, win.innerHeight);
+        if (right - left < 2 || bottom - top < 2)
+            return false;
+        const hit = doc.elementFromPoint((left + right) / 2, (top + bottom) / 2);
+        return !!hit && (hit === el || el.contains(hit));
+    }
+
+    function sendKey(activates) {
+        if (IS_TOP)
+            toProgram('keyPress', !!activates);
+        else
+            post(window.parent, { kind: 'key', activates: !!activates });
+    }
+
+    function relayKey(activates, source) {
+        const frameEl = frameElements(document).find(function (f) {
+            return f.contentWindow === source;
+        });
+        if (!frameEl)
+            return; // only our own child frames report here
+        sendKey(activates === true && userCanSee(frameEl));
+    }
+
+    window.addEventListener('keydown', function (e) {
+        if (!e.isTrusted)
+            return; // the page's own event: the user pressed nothing
+        if (e.key === 'Tab')
+            takeFocusCause(e);
+        else
+            focusCause = null;
+        let activates = false;
+        try {
+            const el = document.activeElement;
+            activates = !!el && el === userFocus && e.target === el && !e.isComposing && keyActivates(el, e.key) &&
+                userCanSee(el);
+        } catch (err) {
+        }
+        sendKey(activates);
+    }, { capture: true, passive: true });
 
     // ---- the element at a point ----------------------------------------------------------------
 
