@@ -108,6 +108,72 @@ TEST_F(BrowsePopWebTest, TimerPopupIsBlockedAtLevelTwoAndPassesAfterAllowOneSet)
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
 }
 
+// A window's page that holds the focus on a hidden link by script and opens windows from its key
+// handlers opens none on the user's key presses (at the level that lets only the user's click
+// open windows): each is blocked, counted and said so in the window; Enter on a link the user
+// tabbed to in the same window still opens the link's window.
+TEST_F(BrowsePopWebTest, KeyPressesOnAFocusedHiddenLinkOpenNoWindows)
+{
+    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    // The page shows some text first: the engine drops the keys that come before it showed any.
+    server.page("/keys",
+                titled("Keys",
+                       "<p>keys</p>"
+                       "<a id='hidden' href='/second' target='_blank'"
+                       " style='position:absolute;left:-5000px;top:0'>x</a>"
+                       "<script>var hidden = document.getElementById('hidden'); hidden.focus();"
+                       "hidden.addEventListener('blur', function () {"
+                       " setTimeout(function () { hidden.focus(); }, 0); });"
+                       "function pop() { window.open('/second', '_blank', 'width=300,height=200'); }"
+                       "document.addEventListener('keydown', pop);"
+                       "document.addEventListener('keyup', pop);</script>"));
+    server.page("/tabbed", titled("Tabbed", "<p>keys</p><a href='/second' target='_blank'>second</a>"));
+    server.page("/opener", titled("Source", opener("window.open('/keys', '', 'width=400,height=300')")));
+    ASSERT_TRUE(loadSource(QStringLiteral("/opener")));
+    clickAt(sourceWB(), QPoint(40, 40));
+    TfrmBrowsePop *pop = waitForPop(QStringLiteral("/keys"));
+    ASSERT_TRUE(pop);
+    ASSERT_TRUE(waitFor([&] { return pop->WB->ReadyState() == READYSTATE_COMPLETE; }));
+    QWidget *input = pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB;
+    // The keys go to the window's page once its document has the engine's focus.
+    const auto focusPage = [&] {
+        pop->activateWindow();
+        QApplication::setActiveWindow(pop);
+        input->clearFocus();
+        input->setFocus();
+        return waitFor([&] {
+            bool answered = false;
+            bool focused = false;
+            pop->WB->page()->runJavaScript(QStringLiteral("document.hasFocus()"), [&](const QVariant &v) {
+                answered = true;
+                focused = v.toBool();
+            });
+            return waitFor([&] { return answered; }) && focused;
+        });
+    };
+    ASSERT_TRUE(focusPage());
+    for (const Qt::Key key : { Qt::Key_Space, Qt::Key_A, Qt::Key_Return }) {
+        const int blocked = browser->Protection->iPopupsBlockedCount;
+        QTest::keyClick(input, key);
+        EXPECT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount > blocked; }))
+            << "key " << key << " opened a window or was not counted";
+        EXPECT_EQ(pops().size(), 1) << "key " << key;
+    }
+    EXPECT_TRUE(pop->StatusBar1Panel0->text().contains(QLatin1String("Popup blocked.")));
+
+    pop->WB->Navigate(server.url(QStringLiteral("/tabbed")).toString());
+    ASSERT_TRUE(waitFor([&] {
+        return pop->WB->LocationURL() == server.url(QStringLiteral("/tabbed")).toString() &&
+            pop->WB->ReadyState() == READYSTATE_COMPLETE;
+    }));
+    ASSERT_TRUE(focusPage());
+    const int blocked = browser->Protection->iPopupsBlockedCount;
+    QTest::keyClick(input, Qt::Key_Tab);
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_TRUE(waitForPop(QStringLiteral("/second"))) << "the link's window did not open";
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+}
+
 TEST_F(BrowsePopWebTest, JungleSafeWindowsPopupRunsNoScript)
 {
     // A page whose script renames it as soon as it runs, and a page that links to it.
