@@ -12,29 +12,60 @@ namespace PlaylistFiles {
 
 namespace {
 
-bool HasScheme(const QString &entry)
+// The scheme of an entry that is an address ("http", "file", "javascript"...), read from the
+// syntax of addresses alone, so that an address Qt cannot parse (a port that is no number, a
+// stray space in the host) is still known for one; empty for a path. One letter before the
+// colon is a drive ("C:\\Music\\a.mp3"), not a scheme.
+QString SchemeOf(const QString &entry)
 {
-    const int colon = entry.indexOf(QLatin1Char(':'));
-    // "C:..." style drive letters are not schemes; a scheme has at least two letters.
-    return colon > 1 && QUrl(entry).isValid() && !QUrl(entry).scheme().isEmpty();
+    qsizetype i = 0;
+    while (i < entry.size()) {
+        const char16_t c = entry[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool more = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!letter && !(i > 0 && more))
+            break;
+        ++i;
+    }
+    return i >= 2 && i < entry.size() && entry[i] == QLatin1Char(':') ? entry.left(i).toLower() : QString();
 }
 
 // A local path or URL for one entry of a playlist in `baseFolder`; empty for an entry the player
-// does not play (javascript:, data: and every other address that is no file or stream of it).
-QString Resolve(const QString &raw, const QString &baseFolder)
+// does not play (javascript:, data:, an address that does not parse and every other address that
+// is no file or stream of it), with the reason in `why`. An address is never taken for a path.
+QString Resolve(const QString &raw, const QString &baseFolder, QString *why = nullptr)
 {
     QString entry = raw.trimmed();
     if (entry.isEmpty())
         return {};
-    if (HasScheme(entry)) {
+    const auto refuse = [&](const QString &reason) {
+        if (why)
+            *why = reason;
+        return QString();
+    };
+    if (!SchemeOf(entry).isEmpty()) {
         const QUrl url(entry);
+        if (!url.isValid())
+            return refuse(QStringLiteral("not a valid address"));
         entry = url.isLocalFile() ? url.toLocalFile() : entry;
     } else {
         entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entry = QDir::isAbsolutePath(entry) || baseFolder.isEmpty() ? QDir::cleanPath(entry)
                                                                     : QDir::cleanPath(QDir(baseFolder).filePath(entry));
     }
-    return PlayerPlaysSource(entry) ? entry : QString();
+    return PlayerPlaysSource(entry) ? entry : refuse(QStringLiteral("the player does not play it"));
+}
+
+// Resolve() for a reader that keeps what it leaves out: each entry left out goes to the result's
+// list with its reason.
+QString Resolve(const QString &raw, const QString &baseFolder, ReadResult &r)
+{
+    QString why;
+    const QString source = Resolve(raw, baseFolder, &why);
+    // A long entry is cut for the list; the list is as long as a playlist may be.
+    if (source.isEmpty() && !why.isEmpty() && r.leftOut.size() < kMaxPlaylistEntries)
+        r.leftOut.append(QStringLiteral("%1 (%2)").arg(raw.trimmed().left(200), why));
+    return source;
 }
 
 QString TooManyEntries()
@@ -157,10 +188,10 @@ ReadResult ReadM3U(const QByteArray &text, const QString &baseFolder)
         }
         if (line.startsWith(QLatin1Char('#')))
             continue;
-        const QString source = Resolve(line, baseFolder);
+        const QString source = Resolve(line, baseFolder, r);
         if (!source.isEmpty()) {
             if (r.playlist.count() == kMaxPlaylistEntries)
-                return { false, TooManyEntries(), {} };
+                return { false, TooManyEntries(), {}, {} };
             TMediaItem item = MakeMediaItem(source);
             if (!pendingTitle.isEmpty())
                 item.name = pendingTitle;
@@ -180,9 +211,9 @@ ReadResult ReadM3U(const QByteArray &text, const QString &baseFolder)
 ReadResult Finish(const PlaylistXml &xml, bool sawRoot, ReadResult &r)
 {
     if (!sawRoot && xml.xml().error() != QXmlStreamReader::CustomError)
-        return { false, QStringLiteral("empty file"), {} };
+        return { false, QStringLiteral("empty file"), {}, {} };
     if (xml.hasError()) {
-        return { false, QStringLiteral("%1 (line %2)").arg(xml.xml().errorString()).arg(xml.xml().lineNumber()), {} };
+        return { false, QStringLiteral("%1 (line %2)").arg(xml.xml().errorString()).arg(xml.xml().lineNumber()), {}, {} };
     }
     r.ok = true;
     return r;
@@ -217,7 +248,7 @@ ReadResult ReadWPL(const QByteArray &text, const QString &baseFolder)
         } else if (Is(xml, "title") && r.playlist.name.isEmpty()) {
             r.playlist.name = xml.elementText().trimmed();
         } else if (Is(xml, "media")) {
-            const QString src = Resolve(Attribute(xml, "src"), baseFolder);
+            const QString src = Resolve(Attribute(xml, "src"), baseFolder, r);
             if (!src.isEmpty())
                 Append(xml, r, MakeMediaItem(src));
         }
@@ -258,7 +289,7 @@ ReadResult ReadASX(const QByteArray &text, const QString &baseFolder)
             } else if (Is(xml, "author") && inEntry) {
                 entryAuthor = xml.elementText().trimmed();
             } else if (Is(xml, "ref") && inEntry && entry.isEmpty()) {
-                const QString href = Resolve(Attribute(xml, "href"), baseFolder);
+                const QString href = Resolve(Attribute(xml, "href"), baseFolder, r);
                 if (!href.isEmpty())
                     entry = MakeMediaItem(href);
             }
@@ -298,7 +329,7 @@ ReadResult ReadXSPF(const QByteArray &text, const QString &baseFolder)
                 track = {};
                 title.clear();
             } else if (inTrack && Is(xml, "location") && track.isEmpty()) {
-                const QString location = Resolve(xml.elementText(), baseFolder);
+                const QString location = Resolve(xml.elementText(), baseFolder, r);
                 if (!location.isEmpty()) {
                     const TMediaItem made = MakeMediaItem(location);
                     track.sourceURL = made.sourceURL;
@@ -380,10 +411,10 @@ ReadResult Read(const QString &fileName)
 {
     const Kind kind = KindOfFile(fileName);
     if (kind == Kind::None)
-        return { false, QStringLiteral("not a playlist file"), {} };
+        return { false, QStringLiteral("not a playlist file"), {}, {} };
     const FileRead file = readOutsideFile(fileName, kMaxPlaylistFileBytes);
     if (!file.ok())
-        return { false, fileReadProblem(file, kMaxPlaylistFileBytes), {} };
+        return { false, fileReadProblem(file, kMaxPlaylistFileBytes), {}, {} };
     const QFileInfo info(fileName);
     return ReadText(kind, file.bytes, info.absolutePath(), info.completeBaseName());
 }

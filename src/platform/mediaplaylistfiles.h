@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Playlist files the player reads: M3U (.m3u, .m3u8), Windows Media playlists (.wpl), ASX
 // (.asx, .wax, .wvx, .wmx) and XSPF (.xspf).
@@ -30,11 +31,14 @@ struct ReadResult
     bool ok = false;
     QString error; // why the file could not be read
     TMediaPlaylist playlist; // its name: the file's own title, else the file's base name
+    // The entries left out, each with the reason: "fd://0 (the player does not play it)".
+    QStringList leftOut;
 };
 
 // Reads a playlist file: a regular file of at most kMaxPlaylistFileBytes (`error` says why another
-// is not read). Relative entries are taken relative to the playlist's folder; URLs stay as they
-// are; entries the player does not play (PlayerPlaysSource: javascript:, data:...) are left out.
+// is not read). Relative entries are taken relative to the playlist's folder; an entry with a
+// scheme is an address and stays one; entries the player does not play (PlayerPlaysSource:
+// javascript:, data:..., an address that does not parse) are left out and listed in `leftOut`.
 // An XML playlist that declares or uses entities is not read: `error` says so.
 ReadResult Read(const QString &fileName);
 // Reads playlist text of the given kind; `baseFolder` resolves relative entries.

@@ -376,3 +376,54 @@ TEST(PlaylistFiles, EntriesAndNestingHaveTheirLimits)
     EXPECT_TRUE(tooDeep.error.startsWith(QLatin1String("The playlist's elements are nested more than 256 deep.")))
         << tooDeep.error.toStdString();
 }
+
+// An entry with a scheme is an address even when Qt cannot parse it (a port that is no number, a
+// space in the host): it was joined to the playlist's folder as if it were a file name. It is
+// left out, and the result says which entry and why; paths, drive letters and good addresses
+// are read as before.
+TEST(PlaylistFiles, AnAddressThatDoesNotParseIsLeftOutNotTakenForAPath)
+{
+    const QString base = QStringLiteral("/music/lists");
+    const struct
+    {
+        const char *entry;
+        const char *source; // "" when left out
+        const char *why;
+    } cases[] = {
+        { "http://radio.example:80a/live.mp3", "", "not a valid address" },
+        { "https://radio.example:99999/live.ogg", "", "not a valid address" },
+        { "mms://media example/news.wmv", "", "not a valid address" },
+        { "rtsp://[::1/stream", "", "not a valid address" },
+        { "fd://0", "", "the player does not play it" },
+        { "http://radio.example:8000/live.mp3", "http://radio.example:8000/live.mp3", "" },
+        { "file:///srv/m/a.ogg", "/srv/m/a.ogg", "" },
+        { "songs/a.mp3", "/music/lists/songs/a.mp3", "" },
+    };
+    for (const auto &c : cases) {
+        const QString entry = QLatin1String(c.entry);
+        const QByteArray escaped = entry.toHtmlEscaped().toUtf8();
+        const struct
+        {
+            Kind kind;
+            QByteArray text;
+        } lists[] = {
+            { Kind::M3U, entry.toUtf8() + "\n" },
+            { Kind::ASX, "<asx><entry><ref href=\"" + escaped + "\"/></entry></asx>" },
+            { Kind::WPL, "<smil><body><seq><media src=\"" + escaped + "\"/></seq></body></smil>" },
+            { Kind::XSPF, "<playlist><trackList><track><location>" + escaped + "</location></track></trackList></playlist>" },
+        };
+        for (const auto &l : lists) {
+            const ReadResult r = ReadText(l.kind, l.text, base, QStringLiteral("list"));
+            ASSERT_TRUE(r.ok) << c.entry << " " << r.error.toStdString();
+            if (*c.source) {
+                EXPECT_EQ(sources(r.playlist), QStringList { QLatin1String(c.source) }) << c.entry << int(l.kind);
+                EXPECT_TRUE(r.leftOut.isEmpty()) << c.entry << int(l.kind);
+            } else {
+                EXPECT_EQ(r.playlist.count(), 0) << c.entry << " " << int(l.kind) << " "
+                                                 << sources(r.playlist).join(QLatin1Char(' ')).toStdString();
+                EXPECT_EQ(r.leftOut, QStringList { entry + QStringLiteral(" (") + QLatin1String(c.why) + QLatin1Char(')') })
+                    << c.entry << int(l.kind);
+            }
+        }
+    }
+}
