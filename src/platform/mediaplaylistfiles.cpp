@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringConverter>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -82,6 +84,10 @@ class PlaylistXml
 {
 public:
     explicit PlaylistXml(const QByteArray &text)
+        : m_xml(text)
+    { }
+    // Text already decoded: an encoding its XML declaration names is not read again.
+    explicit PlaylistXml(const QString &text)
         : m_xml(text)
     { }
 
@@ -256,10 +262,81 @@ ReadResult ReadWPL(const QByteArray &text, const QString &baseFolder)
     return Finish(xml, sawRoot, r);
 }
 
-// ASX: <asx><title/><entry><title/><author/><ref href="..."/></entry></asx>, names in any case.
-ReadResult ReadASX(const QByteArray &text, const QString &baseFolder)
+// ASX text as the players that write it mean it: in the encoding of its byte-order mark, else
+// the one its XML declaration names, else UTF-8 when it is valid UTF-8, else Windows-1252 (what
+// those players write without a word). An encoding that is not known is read as Windows-1252.
+QString DecodeAsx(const QByteArray &bytes)
+{
+    // A byte-order mark, or UTF-16 or UTF-32 without one (the text begins with "<").
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes, u'<')) {
+        QStringDecoder decoder(*bom);
+        return decoder.decode(bytes);
+    }
+    static const QRegularExpression declared(
+        QStringLiteral("^\\s*<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]{1,40})[\"']"));
+    const QRegularExpressionMatch m = declared.match(QString::fromLatin1(bytes.left(512)));
+    if (m.hasMatch()) {
+        QStringDecoder decoder(m.captured(1).toLatin1().constData());
+        if (decoder.isValid()) {
+            QString text = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return text;
+        }
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder windows("windows-1252");
+    return windows.decode(bytes);
+}
+
+// The element names of ASX text in small letters: its writers take names in any case and end an
+// element in another case than they began it ("<Abstract>...</abstract>"), which XML does not
+// allow. Comments, CDATA sections, processing instructions and declarations are left as they
+// are, and so are attribute names and values and all text.
+void LowerCaseElementNames(QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto skipTo = [&](QLatin1String end) {
+        const qsizetype at = text.indexOf(end, i);
+        i = at < 0 ? n : at + end.size();
+    };
+    while (i < n) {
+        i = text.indexOf(QLatin1Char('<'), i);
+        if (i < 0)
+            return;
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            skipTo(QLatin1String("-->"));
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            skipTo(QLatin1String("]]>"));
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            skipTo(QLatin1String("?>"));
+        } else {
+            ++i;
+            if (i < n && text[i] == QLatin1Char('/'))
+                ++i;
+            if (i < n && text[i] == QLatin1Char('!'))
+                continue;
+            for (; i < n; ++i) {
+                const QChar c = text[i];
+                if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('>') || c == QLatin1Char('<'))
+                    break;
+                text[i] = c.toLower();
+            }
+        }
+    }
+}
+
+// ASX (and its .wax, .wvx and .wmx): <asx><title/><entry><title/><author/><ref href="..."/>
+// </entry></asx>, names in any case, in the encoding DecodeAsx() finds.
+ReadResult ReadASX(const QByteArray &bytes, const QString &baseFolder)
 {
     ReadResult r;
+    QString text = DecodeAsx(bytes);
+    LowerCaseElementNames(text);
     PlaylistXml xml(text);
     bool sawRoot = false;
     bool inEntry = false;

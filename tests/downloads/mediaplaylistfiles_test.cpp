@@ -427,3 +427,76 @@ TEST(PlaylistFiles, AnAddressThatDoesNotParseIsLeftOutNotTakenForAPath)
         }
     }
 }
+
+// ASX files are written by players that take names in any case and text in the system's code
+// page: one in Latin-1 without a declaration came out as "empty file", one that ends
+// <Abstract> with </abstract> as a tag mismatch. They are read in the encoding of their
+// byte-order mark, else the declared one, else UTF-8 when they are valid UTF-8, else
+// Windows-1252; element names in any case, text (also in CDATA) as it is.
+TEST(PlaylistFiles, AsxIsReadAsItsPlayersWriteIt)
+{
+    const auto utf16le = [](const QString &text) {
+        QByteArray bytes("\xFF\xFE");
+        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return bytes;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString title; // the playlist's
+        QString name; // the entry's
+        QString source;
+    } cases[] = {
+        { "Latin-1 without a declaration",
+          "<asx version=\"3.0\"><title>Caf\xe9</title><entry><title>\xc9t\xe9</title>"
+          "<ref href=\"caf\xe9.mp3\"/></entry></asx>",
+          QStringLiteral("Caf\u00e9"), QStringLiteral("\u00c9t\u00e9"), QStringLiteral("/m/caf\u00e9.mp3") },
+        { "Windows-1252 without a declaration",
+          "<asx><title>5 \x80 \x93live\x94</title><entry><ref href=\"a.mp3\"/></entry></asx>",
+          QStringLiteral("5 \u20ac \u201clive\u201d"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
+        { "mixed-case names",
+          "<ASX version=\"3.0\"><Abstract>An evening</abstract><Title>Evening</TITLE>"
+          "<Entry><Title>Night</title><Ref HREF=\"night.wma\"></REF></ENTRY></Asx>",
+          QStringLiteral("Evening"), QStringLiteral("Night"), QStringLiteral("/m/night.wma") },
+        { "text and comments keep their case",
+          "<asx><!-- <B>not an element</b> --><title><![CDATA[<B>Bold</b>]]></title>"
+          "<entry><ref href=\"Song.MP3\"/></entry></asx>",
+          QStringLiteral("<B>Bold</b>"), QStringLiteral("Song"), QStringLiteral("/m/Song.MP3") },
+        { "a declared encoding",
+          "<?xml version=\"1.0\" encoding=\"windows-1251\"?><asx><title>\xcc\xee\xe9</title>"
+          "<entry><ref href=\"a.mp3\"/></entry></asx>",
+          QStringLiteral("\u041c\u043e\u0439"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
+        { "UTF-8 without a declaration",
+          "<asx><title>Caf\xc3\xa9</title><entry><ref href=\"a.mp3\"/></entry></asx>", QStringLiteral("Caf\u00e9"),
+          QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
+        { "UTF-8 with a byte-order mark",
+          "\xEF\xBB\xBF<asx><title>Caf\xc3\xa9</title><entry><ref href=\"a.mp3\"/></entry></asx>",
+          QStringLiteral("Caf\u00e9"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
+        { "UTF-16 with a byte-order mark",
+          utf16le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><ASX><TITLE>\u00c9t\u00e9</TITLE>"
+                                 "<ENTRY><REF HREF=\"a.mp3\"/></ENTRY></ASX>")),
+          QStringLiteral("\u00c9t\u00e9"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
+    };
+    for (const auto &c : cases) {
+        const ReadResult r = ReadText(Kind::ASX, c.bytes, QStringLiteral("/m"), QStringLiteral("fallback"));
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(r.playlist.name, c.title) << c.what;
+        ASSERT_EQ(r.playlist.count(), 1) << c.what;
+        EXPECT_EQ(r.playlist.item(0).name, c.name) << c.what;
+        EXPECT_EQ(r.playlist.item(0).sourceURL, c.source) << c.what;
+    }
+    // The limits hold as before: an entity is refused, and so is nesting past the limit.
+    const ReadResult entity = ReadText(Kind::ASX,
+                                       "<!DOCTYPE ASX [<!ENTITY E \"a.mp3\">]><ASX><ENTRY><REF HREF=\"&E;\"/></ENTRY></ASX>",
+                                       QStringLiteral("/m"), {});
+    EXPECT_FALSE(entity.ok);
+    EXPECT_TRUE(entity.error.contains(QLatin1String("declares entities"))) << entity.error.toStdString();
+    const ReadResult deep = ReadText(Kind::ASX,
+                                     "<ASX>" + QByteArray("<N>").repeated(kMaxPlaylistDepth) +
+                                         QByteArray("</n>").repeated(kMaxPlaylistDepth) + "</asx>",
+                                     QStringLiteral("/m"), {});
+    EXPECT_FALSE(deep.ok);
+    EXPECT_TRUE(deep.error.startsWith(QLatin1String("The playlist's elements are nested more than 256 deep.")))
+        << deep.error.toStdString();
+}
