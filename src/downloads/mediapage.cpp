@@ -836,7 +836,7 @@ void TMediaModule::btnOpenPlaylistClick()
                                 TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    if (PlaylistFiles::IsPlaylistFile(file))
+    if (PlaylistFiles::IsPlaylist(file))
         LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
     else {
         lblNowPlaying->setText(QStringLiteral("Now Playing"));
@@ -865,7 +865,7 @@ void TMediaModule::btnOpenMediaFileClick()
     const QFileInfo info(file);
     if (info.absoluteDir().exists())
         sLastMediaFileDir = info.absolutePath() + QLatin1Char('/');
-    if (PlaylistFiles::IsPlaylistFile(file)) {
+    if (PlaylistFiles::IsPlaylist(file)) {
         if (!WMPlayer1)
             DoInitialMediaPlayerLoad();
         if (!WMPlayer1)

@@ -101,9 +101,13 @@ public:
     {
         const QString source = fileOrUrl.trimmed();
         TMediaPlaylist list;
-        if (PlaylistFiles::IsPlaylistFile(source)) {
-            const PlaylistFiles::ReadResult read =
-                PlaylistFiles::Read(SourceUrl(source).isLocalFile() ? SourceUrl(source).toLocalFile() : source);
+        // A local playlist is known also by its content (one without an extension or with
+        // another); an address by its name.
+        const QUrl url = SourceUrl(source);
+        const bool isPlaylist = url.isLocalFile() ? PlaylistFiles::IsPlaylist(url.toLocalFile())
+                                                  : PlaylistFiles::IsPlaylistFile(source);
+        if (isPlaylist) {
+            const PlaylistFiles::ReadResult read = PlaylistFiles::Read(url.isLocalFile() ? url.toLocalFile() : source);
             if (!read.ok) {
                 if (error)
                     *error = read.error;
@@ -115,7 +119,7 @@ public:
         }
         m_url = source;
         setCurrentPlaylist(list);
-        if (PlaylistFiles::IsPlaylistFile(source))
+        if (isPlaylist)
             Q_EMIT OpenPlaylistSwitch();
         return true;
     }

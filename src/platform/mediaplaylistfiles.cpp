@@ -3,12 +3,18 @@
 #include "platform/atomicfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PlaylistFiles {
 
@@ -459,6 +465,59 @@ Kind KindOfFile(const QString &fileName)
     return Kind::None;
 }
 
+Kind KindOfContent(const QByteArray &bytes)
+{
+    // The beginning of the text: in the encoding of its byte-order mark (or UTF-16 without one),
+    // else byte for byte, which is enough for the marks looked for.
+    const QByteArray head = bytes.left(4096);
+    QString text;
+    if (const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForData(head, u'<')) {
+        QStringDecoder decoder(*e);
+        text = decoder.decode(head);
+    } else {
+        text = QString::fromLatin1(head);
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringView rest = QStringView(text).trimmed();
+    if (rest.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive))
+        return Kind::M3U;
+    // The XML declaration, processing instructions (WPL's own among them), comments and a
+    // document type before the first element.
+    for (;;) {
+        rest = rest.trimmed();
+        qsizetype end = -1;
+        if (rest.startsWith(QLatin1String("<?wpl"), Qt::CaseInsensitive))
+            return Kind::WPL;
+        if (rest.startsWith(QLatin1String("<?")))
+            end = rest.indexOf(QLatin1String("?>")) + 2;
+        else if (rest.startsWith(QLatin1String("<!--")))
+            end = rest.indexOf(QLatin1String("-->")) + 3;
+        else if (rest.startsWith(QLatin1String("<!")))
+            end = rest.indexOf(QLatin1Char('>')) + 1;
+        else
+            break;
+        if (end <= 0)
+            return Kind::None;
+        rest = rest.mid(end);
+    }
+    const auto startTag = [&](const char *name) {
+        const QLatin1String open(name);
+        if (!rest.startsWith(open, Qt::CaseInsensitive) || rest.size() == open.size())
+            return false;
+        const QChar after = rest[open.size()];
+        return after.isSpace() || after == QLatin1Char('>') || after == QLatin1Char('/');
+    };
+    if (startTag("<asx"))
+        return Kind::ASX;
+    if (startTag("<playlist")) {
+        static const QRegularExpression xspf(QStringLiteral("^<playlist[^>]*\\sxmlns\\s*=\\s*([\"'])http://xspf\\.org/ns/0/\\1"));
+        if (xspf.match(rest.toString()).hasMatch())
+            return Kind::XSPF;
+    }
+    return Kind::None;
+}
+
 ReadResult ReadText(Kind kind, const QByteArray &text, const QString &baseFolder, const QString &fallbackName)
 {
     ReadResult r;
@@ -486,14 +545,45 @@ ReadResult ReadText(Kind kind, const QByteArray &text, const QString &baseFolder
 
 ReadResult Read(const QString &fileName)
 {
-    const Kind kind = KindOfFile(fileName);
-    if (kind == Kind::None)
-        return { false, QStringLiteral("not a playlist file"), {}, {} };
     const FileRead file = readOutsideFile(fileName, kMaxPlaylistFileBytes);
     if (!file.ok())
         return { false, fileReadProblem(file, kMaxPlaylistFileBytes), {}, {} };
+    // What the file says it is goes before its name, which may be missing or wrong.
+    Kind kind = KindOfContent(file.bytes);
+    if (kind == Kind::None)
+        kind = KindOfFile(fileName);
+    if (kind == Kind::None)
+        return { false, QStringLiteral("not a playlist file"), {}, {} };
     const QFileInfo info(fileName);
     return ReadText(kind, file.bytes, info.absolutePath(), info.completeBaseName());
+}
+
+bool IsPlaylist(const QString &fileName)
+{
+    if (IsPlaylistFile(fileName))
+        return true;
+    // Only the beginning of a regular file, opened without waiting (a named pipe would hold the
+    // open until some writer came) and checked on the opened file itself.
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    QByteArray head;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPlaylistFileBytes) {
+        head.resize(4096);
+        ssize_t n;
+        do {
+            n = ::read(fd, head.data(), head.size());
+        } while (n < 0 && errno == EINTR);
+        head.resize(n > 0 ? qsizetype(n) : 0);
+    }
+    ::close(fd);
+    return KindOfContent(head) != Kind::None;
 }
 
 QList<TMediaPlaylist> ReadLibrary(const QString &folder)

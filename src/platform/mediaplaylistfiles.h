@@ -26,6 +26,13 @@ inline bool IsPlaylistFile(const QString &fileName)
     return KindOfFile(fileName) != Kind::None;
 }
 
+// The kind of playlist text by its beginning: "#EXTM3U" (M3U), "<?wpl" (WPL), an <asx> element
+// (ASX) or an XSPF <playlist xmlns="http://xspf.org/ns/0/">; Kind::None for other text.
+Kind KindOfContent(const QByteArray &text);
+// A playlist by its name, or a local playlist file by its content (one without an extension or
+// with the wrong one); only a regular file of at most kMaxPlaylistFileBytes is read for that.
+bool IsPlaylist(const QString &fileName);
+
 struct ReadResult
 {
     bool ok = false;
@@ -39,6 +46,7 @@ struct ReadResult
 // is not read). Relative entries are taken relative to the playlist's folder; an entry with a
 // scheme is an address and stays one; entries the player does not play (PlayerPlaysSource:
 // javascript:, data:..., an address that does not parse) are left out and listed in `leftOut`.
+// Its kind is the one its content shows (KindOfContent), else the one its name shows.
 // An XML playlist that declares or uses entities is not read: `error` says so.
 ReadResult Read(const QString &fileName);
 // Reads playlist text of the given kind; `baseFolder` resolves relative entries.

@@ -500,3 +500,61 @@ TEST(PlaylistFiles, AsxIsReadAsItsPlayersWriteIt)
     EXPECT_TRUE(deep.error.startsWith(QLatin1String("The playlist's elements are nested more than 256 deep.")))
         << deep.error.toStdString();
 }
+
+// A playlist saved without an extension, or with another one (a web server's "list.php", an ASX
+// file named .m3u), is known by its content; its name decides only when the content does not.
+TEST(PlaylistFiles, APlaylistIsKnownByItsContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        Kind kind; // by the content
+        QString first; // the first entry read from the file, "" when it is no playlist
+    } cases[] = {
+        { "radio", "#EXTM3U\n#EXTINF:-1,Live\nhttp://radio.example/live.mp3\n", Kind::M3U,
+          QStringLiteral("http://radio.example/live.mp3") },
+        { "list.php", "\xEF\xBB\xBF  #extm3u\r\na.mp3\r\n", Kind::M3U, QStringLiteral("a.mp3") },
+        { "work", "<?wpl version=\"1.0\"?><smil><body><seq><media src=\"b.mp3\"/></seq></body></smil>", Kind::WPL,
+          QStringLiteral("b.mp3") },
+        { "evening.m3u", "<ASX version=\"3.0\"><entry><ref href=\"c.wma\"/></entry></ASX>", Kind::ASX,
+          QStringLiteral("c.wma") },
+        { "stream.asp",
+          "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<asx><entry><ref href=\"d.wma\"/></entry></asx>",
+          Kind::ASX, QStringLiteral("d.wma") },
+        { "road",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><playlist version=\"1\" xmlns='http://xspf.org/ns/0/'>"
+          "<trackList><track><location>e.ogg</location></track></trackList></playlist>",
+          Kind::XSPF, QStringLiteral("e.ogg") },
+        // A plain M3U has no mark: its name says what it is.
+        { "plain.m3u", "f.mp3\n", Kind::None, QStringLiteral("f.mp3") },
+        // Not playlists: a <playlist> of another kind, an <asxfoo> element, a song, text.
+        { "other", "<playlist xmlns=\"http://example.com/ns\"><a/></playlist>", Kind::None, {} },
+        { "asxfoo", "<asxfoo/>", Kind::None, {} },
+        { "song", "ID3\x03\x01#EXTM3U", Kind::None, {} },
+        { "notes", "a.mp3\nb.mp3\n", Kind::None, {} },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(KindOfContent(c.text), c.kind) << c.name;
+        const QString path = writeFile(dir, QLatin1String(c.name), c.text);
+        const ReadResult r = Read(path);
+        EXPECT_EQ(IsPlaylist(path), !c.first.isEmpty()) << c.name;
+        if (c.first.isEmpty()) {
+            EXPECT_FALSE(r.ok) << c.name;
+            EXPECT_EQ(r.error, QStringLiteral("not a playlist file")) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
+        ASSERT_GE(r.playlist.count(), 1) << c.name;
+        const QString expected = c.first.contains(QLatin1String("://")) ? c.first : QDir(dir.path()).filePath(c.first);
+        EXPECT_EQ(r.playlist.item(0).sourceURL, expected) << c.name;
+    }
+    // A pipe or a device is never opened to look at its content.
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(IsPlaylist(pipe));
+    EXPECT_FALSE(IsPlaylist(QStringLiteral("/dev/zero")));
+    EXPECT_FALSE(IsPlaylist(dir.filePath(QStringLiteral("missing"))));
+}

@@ -24,7 +24,7 @@ public:
     bool setURL(const QString &fileOrUrl, QString *error) override
     {
         TMediaPlaylist list;
-        if (PlaylistFiles::IsPlaylistFile(fileOrUrl)) {
+        if (PlaylistFiles::IsPlaylist(fileOrUrl)) {
             const PlaylistFiles::ReadResult r = PlaylistFiles::Read(fileOrUrl);
             if (!r.ok) {
                 if (error)
