@@ -43,6 +43,20 @@ TMediaItem MakeMediaItem(const QString &fileOrUrl)
     return item;
 }
 
+QString AddressScheme(const QString &entry)
+{
+    qsizetype i = 0;
+    while (i < entry.size()) {
+        const char16_t c = entry[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool more = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!letter && !(i > 0 && more))
+            break;
+        ++i;
+    }
+    return i >= 2 && i < entry.size() && entry[i] == QLatin1Char(':') ? entry.left(i).toLower() : QString();
+}
+
 bool PlayerPlaysSource(const QString &fileOrUrl)
 {
     const QString source = fileOrUrl.trimmed();
@@ -50,6 +64,9 @@ bool PlayerPlaysSource(const QString &fileOrUrl)
         return false;
     const QUrl url(source);
     QString path;
+    // An address Qt cannot parse (a port that is no number) is no path and nothing to play.
+    if (!AddressScheme(source).isEmpty() && !url.isValid())
+        return false;
     // A path: no scheme, or one letter before the colon (a drive letter, "C:\\Music\\a.mp3").
     if (source.indexOf(QLatin1Char(':')) <= 1 || !url.isValid() || url.scheme().size() < 2) {
         path = source;

@@ -24,11 +24,18 @@ struct TMediaItem
 // its source as given.
 TMediaItem MakeMediaItem(const QString &fileOrUrl);
 
+// The scheme of an entry that is an address ("http", "file", "javascript"...) in small letters,
+// read from the syntax of addresses alone (two or more letters, digits, "+", "-" or "." from a
+// letter up to a colon), so that an address Qt cannot parse (a port that is no number, a space
+// in the host) is still known for one; empty for a path. One letter before the colon is a
+// drive ("C:\\Music\\a.mp3"), not a scheme.
+QString AddressScheme(const QString &entry);
+
 // Whether the player hands `fileOrUrl` to its engine: a local file (a path or a file: URL; one that
 // is there must be a regular file) or a stream over http, https, rtsp (rtsps) or mms (mmsh, mmst).
 // The engine itself takes more (data:, fd://, v4l2://, udp://, cdda://... play the address
 // itself, the process's open files, a camera, a network port), which a playlist or a page must
-// not reach.
+// not reach. An address that does not parse is neither.
 bool PlayerPlaysSource(const QString &fileOrUrl);
 
 // An ordered list of media items with a name: the player's current playlist or one of the

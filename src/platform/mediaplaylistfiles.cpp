@@ -20,24 +20,6 @@ namespace PlaylistFiles {
 
 namespace {
 
-// The scheme of an entry that is an address ("http", "file", "javascript"...), read from the
-// syntax of addresses alone, so that an address Qt cannot parse (a port that is no number, a
-// stray space in the host) is still known for one; empty for a path. One letter before the
-// colon is a drive ("C:\\Music\\a.mp3"), not a scheme.
-QString SchemeOf(const QString &entry)
-{
-    qsizetype i = 0;
-    while (i < entry.size()) {
-        const char16_t c = entry[i].unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        const bool more = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-        if (!letter && !(i > 0 && more))
-            break;
-        ++i;
-    }
-    return i >= 2 && i < entry.size() && entry[i] == QLatin1Char(':') ? entry.left(i).toLower() : QString();
-}
-
 // A local path or URL for one entry of a playlist in `baseFolder`; empty for an entry the player
 // does not play (javascript:, data:, an address that does not parse and every other address that
 // is no file or stream of it), with the reason in `why`. An address is never taken for a path.
@@ -51,7 +33,7 @@ QString Resolve(const QString &raw, const QString &baseFolder, QString *why = nu
             *why = reason;
         return QString();
     };
-    if (!SchemeOf(entry).isEmpty()) {
+    if (!AddressScheme(entry).isEmpty()) {
         const QUrl url(entry);
         if (!url.isValid())
             return refuse(QStringLiteral("not a valid address"));

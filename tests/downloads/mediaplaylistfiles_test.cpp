@@ -224,6 +224,9 @@ TEST(PlaylistFiles, EntriesThePlayerDoesNotPlayAreLeftOut)
         QStringLiteral("/dev/zero"),
         QStringLiteral("file://") + pipe,
         dir.path(),
+        // An address that does not parse is no path to a file that is not there yet.
+        QStringLiteral("http://radio.example:80a/live.mp3"),
+        QStringLiteral("mms://media example/news.wmv"),
     };
     const QStringList kept = {
         song,
