@@ -104,8 +104,8 @@ public:
         // A local playlist is known also by its content (one without an extension or with
         // another); an address by its name.
         const QUrl url = SourceUrl(source);
-        const bool isPlaylist = url.isLocalFile() ? PlaylistFiles::IsPlaylist(url.toLocalFile())
-                                                  : PlaylistFiles::IsPlaylistFile(source);
+        const bool isPlaylist =
+            url.isLocalFile() ? PlaylistFiles::IsPlaylist(url.toLocalFile()) : PlaylistFiles::IsPlaylistFile(source);
         if (isPlaylist) {
             const PlaylistFiles::ReadResult read = PlaylistFiles::Read(url.isLocalFile() ? url.toLocalFile() : source);
             if (!read.ok) {

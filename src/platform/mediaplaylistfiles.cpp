@@ -207,7 +207,9 @@ ReadResult Finish(const PlaylistXml &xml, bool sawRoot, ReadResult &r)
     if (!sawRoot && xml.xml().error() != QXmlStreamReader::CustomError)
         return { false, QStringLiteral("empty file"), {}, {} };
     if (xml.hasError()) {
-        return { false, QStringLiteral("%1 (line %2)").arg(xml.xml().errorString()).arg(xml.xml().lineNumber()), {}, {} };
+        return {
+            false, QStringLiteral("%1 (line %2)").arg(xml.xml().errorString()).arg(xml.xml().lineNumber()), {}, {}
+        };
     }
     r.ok = true;
     return r;
@@ -493,7 +495,8 @@ Kind KindOfContent(const QByteArray &bytes)
     if (startTag("<asx"))
         return Kind::ASX;
     if (startTag("<playlist")) {
-        static const QRegularExpression xspf(QStringLiteral("^<playlist[^>]*\\sxmlns\\s*=\\s*([\"'])http://xspf\\.org/ns/0/\\1"));
+        static const QRegularExpression xspf(
+            QStringLiteral("^<playlist[^>]*\\sxmlns\\s*=\\s*([\"'])http://xspf\\.org/ns/0/\\1"));
         if (xspf.match(rest.toString()).hasMatch())
             return Kind::XSPF;
     }

@@ -413,7 +413,8 @@ TEST(PlaylistFiles, AnAddressThatDoesNotParseIsLeftOutNotTakenForAPath)
             { Kind::M3U, entry.toUtf8() + "\n" },
             { Kind::ASX, "<asx><entry><ref href=\"" + escaped + "\"/></entry></asx>" },
             { Kind::WPL, "<smil><body><seq><media src=\"" + escaped + "\"/></seq></body></smil>" },
-            { Kind::XSPF, "<playlist><trackList><track><location>" + escaped + "</location></track></trackList></playlist>" },
+            { Kind::XSPF,
+              "<playlist><trackList><track><location>" + escaped + "</location></track></trackList></playlist>" },
         };
         for (const auto &l : lists) {
             const ReadResult r = ReadText(l.kind, l.text, base, QStringLiteral("list"));
@@ -422,9 +423,10 @@ TEST(PlaylistFiles, AnAddressThatDoesNotParseIsLeftOutNotTakenForAPath)
                 EXPECT_EQ(sources(r.playlist), QStringList { QLatin1String(c.source) }) << c.entry << int(l.kind);
                 EXPECT_TRUE(r.leftOut.isEmpty()) << c.entry << int(l.kind);
             } else {
-                EXPECT_EQ(r.playlist.count(), 0) << c.entry << " " << int(l.kind) << " "
-                                                 << sources(r.playlist).join(QLatin1Char(' ')).toStdString();
-                EXPECT_EQ(r.leftOut, QStringList { entry + QStringLiteral(" (") + QLatin1String(c.why) + QLatin1Char(')') })
+                EXPECT_EQ(r.playlist.count(), 0)
+                    << c.entry << " " << int(l.kind) << " " << sources(r.playlist).join(QLatin1Char(' ')).toStdString();
+                EXPECT_EQ(r.leftOut,
+                          QStringList { entry + QStringLiteral(" (") + QLatin1String(c.why) + QLatin1Char(')') })
                     << c.entry << int(l.kind);
             }
         }
@@ -470,9 +472,8 @@ TEST(PlaylistFiles, AsxIsReadAsItsPlayersWriteIt)
           "<?xml version=\"1.0\" encoding=\"windows-1251\"?><asx><title>\xcc\xee\xe9</title>"
           "<entry><ref href=\"a.mp3\"/></entry></asx>",
           QStringLiteral("\u041c\u043e\u0439"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
-        { "UTF-8 without a declaration",
-          "<asx><title>Caf\xc3\xa9</title><entry><ref href=\"a.mp3\"/></entry></asx>", QStringLiteral("Caf\u00e9"),
-          QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
+        { "UTF-8 without a declaration", "<asx><title>Caf\xc3\xa9</title><entry><ref href=\"a.mp3\"/></entry></asx>",
+          QStringLiteral("Caf\u00e9"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
         { "UTF-8 with a byte-order mark",
           "\xEF\xBB\xBF<asx><title>Caf\xc3\xa9</title><entry><ref href=\"a.mp3\"/></entry></asx>",
           QStringLiteral("Caf\u00e9"), QStringLiteral("a"), QStringLiteral("/m/a.mp3") },
@@ -490,9 +491,9 @@ TEST(PlaylistFiles, AsxIsReadAsItsPlayersWriteIt)
         EXPECT_EQ(r.playlist.item(0).sourceURL, c.source) << c.what;
     }
     // The limits hold as before: an entity is refused, and so is nesting past the limit.
-    const ReadResult entity = ReadText(Kind::ASX,
-                                       "<!DOCTYPE ASX [<!ENTITY E \"a.mp3\">]><ASX><ENTRY><REF HREF=\"&E;\"/></ENTRY></ASX>",
-                                       QStringLiteral("/m"), {});
+    const ReadResult entity =
+        ReadText(Kind::ASX, "<!DOCTYPE ASX [<!ENTITY E \"a.mp3\">]><ASX><ENTRY><REF HREF=\"&E;\"/></ENTRY></ASX>",
+                 QStringLiteral("/m"), {});
     EXPECT_FALSE(entity.ok);
     EXPECT_TRUE(entity.error.contains(QLatin1String("declares entities"))) << entity.error.toStdString();
     const ReadResult deep = ReadText(Kind::ASX,
@@ -525,8 +526,8 @@ TEST(PlaylistFiles, APlaylistIsKnownByItsContent)
         { "evening.m3u", "<ASX version=\"3.0\"><entry><ref href=\"c.wma\"/></entry></ASX>", Kind::ASX,
           QStringLiteral("c.wma") },
         { "stream.asp",
-          "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<asx><entry><ref href=\"d.wma\"/></entry></asx>",
-          Kind::ASX, QStringLiteral("d.wma") },
+          "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<asx><entry><ref href=\"d.wma\"/></entry></asx>", Kind::ASX,
+          QStringLiteral("d.wma") },
         { "road",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><playlist version=\"1\" xmlns='http://xspf.org/ns/0/'>"
           "<trackList><track><location>e.ogg</location></track></trackList></playlist>",
