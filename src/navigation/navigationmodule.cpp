@@ -27,6 +27,7 @@
 #include "foundation/prefkeys.h"
 #include "foundation/utilityrules.h"
 #include "mainwindow/windowhost.h"
+#include "minibrowser/minibrowsermodule.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
 #include "news/newsport.h"
@@ -1222,6 +1223,30 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
 
 void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
 {
+    // A request from the page menu of a mini browser window: its link is that window's, and the
+    // mark is used up by this request however it ends.
+    const bool fromMiniBrowser = MasterTimer && MasterTimer->state.iMenuFromBrowsePop;
+    struct TMiniBrowserMarkReset
+    {
+        TPeer<TMasterTimerPort> &timer;
+        ~TMiniBrowserMarkReset()
+        {
+            if (timer)
+                timer->state.iMenuFromBrowsePop = false;
+        }
+    } miniBrowserMarkReset { MasterTimer };
+    if (fromMiniBrowser && !bBlank) {
+        // A script link runs only in its own page: there is no click of a tab's page to replay.
+        if (TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(sLinkUnderMouse, QString(), false)) {
+            SimpleCorvalInfoMessage(
+                QStringLiteral("\r\rCan't launch a javascript link into a new tab from a popup window."),
+                TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        if (TabSlots)
+            for (int slot = 1; slot <= kSlotCount; ++slot)
+                TabSlots->SetPendingTabURL(slot, QString());
+    }
     const bool byContextMenu = bNewWindowByContextMenu;
     TProtectionPort *protection = Protection.get();
     const int chosenLevel = protection ? protection->iNewTabTrustLevel : 9;
@@ -1272,6 +1297,8 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     facts.blank = bBlank;
     facts.blankTabTrustLevel = iBlankTabTrustLevel;
     facts.newTabTrustLevel = chosenLevel;
+    facts.fromMiniBrowserMenu = fromMiniBrowser;
+    facts.miniBrowserTrustLevel = MiniBrowser ? MiniBrowser->iBrowsePopTrustLevel : 1;
     facts.sourceTrustLevel = sourceTab ? sourceTab->Tab().iTrustLevel : 3;
     facts.fromContextMenuNoLevel = byContextMenu && chosenLevel == 9;
     facts.defaultTrustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
