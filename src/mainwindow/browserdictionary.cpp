@@ -11,6 +11,7 @@
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
+#include "wordprocessor/wordprocessormodule.h"
 #include "wordprocessor/wordtoolrules.h"
 
 #include <QApplication>
@@ -26,9 +27,14 @@ TEmbeddedWB *TDictionaryWindowPort::SelectionBrowser()
     TMasterTimerState &state = W.MasterTimer->state;
     if (state.iMenuFromBrowsePop && W.MiniBrowser)
         return qobject_cast<TEmbeddedWB *>(W.MiniBrowser->pGlobalPopWB.data());
-    if (TEmbeddedWB *menu = W.Navigation ? W.Navigation->Ctx.browser.data() : nullptr)
+    if (TEmbeddedWB *menu = W.Navigation ? W.Navigation->CtxMenuBrowserWhileServed() : nullptr)
         return menu;
     return qobject_cast<TEmbeddedWB *>(W.Slots.pGlobalActiveTabsWB.data());
+}
+
+QString TDictionaryWindowPort::WordProcessorWord()
+{
+    return W.WordProcessor ? W.WordProcessor->WordForLookUp() : QString();
 }
 
 void TDictionaryWindowPort::RunWordToolSearch(int result, const QString &term)

@@ -14,6 +14,7 @@ public:
     { }
     bool StartingUp() const override;
     TEmbeddedWB *SelectionBrowser() override;
+    QString WordProcessorWord() override;
     void RunWordToolSearch(int result, const QString &term) override;
     void ReplayDoubleClick() override;
     void PrepareButtonRequest() override;

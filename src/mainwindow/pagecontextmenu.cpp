@@ -36,6 +36,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include <optional>
+
 void TfrmBrowser::BuildPageContextMenu()
 {
     if (popCtx)
@@ -74,9 +76,14 @@ void TfrmBrowser::BuildPageContextMenu()
 
 namespace {
 
-TEmbeddedWB *menuBrowser(TNavigationModule &nav)
+// TRUE for an item of the page menu (or of its submenus); the handler also serves an item of the
+// word double-click menu, which has no page of a right click.
+bool isPageMenuItem(const QObject *sender, const QMenu *pageMenu)
 {
-    return nav.Ctx.browser.data();
+    for (const QObject *o = sender; o && pageMenu; o = o->parent())
+        if (o == pageMenu)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -86,7 +93,11 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
     TNavigationModule &nav = *Navigation;
     const QString item = Sender ? Sender->objectName() : QString();
     auto is = [&item](const char *name) { return item == QLatin1String(name); };
-    TEmbeddedWB *wb = menuBrowser(nav);
+    // The page of the right click is the command's while the command runs, and only then.
+    std::optional<TNavigationModule::TCtxMenuCommandRun> serving;
+    if (isPageMenuItem(Sender, popCtx))
+        serving.emplace(nav);
+    TEmbeddedWB *wb = nav.CtxMenuBrowserWhileServed();
     const QString link = nav.sLinkUnderMouse;
     try {
         // A window of its own that raised the menu runs the items of its page itself.

@@ -27,7 +27,8 @@
 namespace {
 
 // The browser whose selection a command takes: a mini browser window's when its menu is being
-// served (the mark is used up), else the one that raised the page menu, else the active tab's.
+// served (the mark is used up), else the one that raised the page menu while that menu's command
+// runs, else the active tab's.
 TEmbeddedWB *selectionBrowser(TfrmBrowser &w)
 {
     TMasterTimerState &state = w.MasterTimer->state;
@@ -35,7 +36,7 @@ TEmbeddedWB *selectionBrowser(TfrmBrowser &w)
         state.iMenuFromBrowsePop = false;
         return w.MiniBrowser ? qobject_cast<TEmbeddedWB *>(w.MiniBrowser->pGlobalPopWB.data()) : nullptr;
     }
-    if (TEmbeddedWB *menu = w.Navigation->Ctx.browser.data())
+    if (TEmbeddedWB *menu = w.Navigation->CtxMenuBrowserWhileServed())
         return menu;
     return qobject_cast<TEmbeddedWB *>(w.Slots.pGlobalActiveTabsWB.data());
 }

@@ -76,7 +76,7 @@ void CheckAndWriteBack(TfrmBrowser &w, TEmbeddedWB *wb, const QString &token, co
 
 void InputSpellCheck(TfrmBrowser &w, bool fromMenuItem)
 {
-    TEmbeddedWB *wb = w.Navigation->Ctx.browser.data();
+    TEmbeddedWB *wb = w.Navigation->CtxMenuBrowserWhileServed();
     if (!wb)
         wb = qobject_cast<TEmbeddedWB *>(w.Slots.pGlobalActiveTabsWB.data());
     if (!wb || !wb->HasEnginePage())

@@ -63,7 +63,35 @@ void TNavigationModule::PageContextMenuClosed()
     if (!Ctx.bCommandChosen) {
         bNewWindowByContextMenu = false;
         bNavigateByContextMenu = false;
+        if (m_ctxCommandsRunning == 0)
+            EndOfPageMenuService();
     }
+}
+
+TEmbeddedWB *TNavigationModule::CtxMenuBrowserWhileServed() const
+{
+    const bool served = m_ctxCommandsRunning > 0 || (Controls.popCtx && Controls.popCtx->isVisible());
+    return served ? Ctx.browser.data() : nullptr;
+}
+
+TNavigationModule::TCtxMenuCommandRun::TCtxMenuCommandRun(TNavigationModule &nav)
+    : m_nav(nav)
+{
+    ++m_nav.m_ctxCommandsRunning;
+}
+
+TNavigationModule::TCtxMenuCommandRun::~TCtxMenuCommandRun()
+{
+    if (--m_nav.m_ctxCommandsRunning == 0)
+        m_nav.EndOfPageMenuService();
+}
+
+void TNavigationModule::EndOfPageMenuService()
+{
+    // The menu of a mini browser window marked that the window's page is served; nothing is
+    // served for it any longer.
+    if (Ctx.owner && MasterTimer)
+        MasterTimer->state.iMenuFromBrowsePop = false;
 }
 
 HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt,

@@ -255,6 +255,23 @@ public:
         std::optional<TOwner> owner;
     };
     TCtxMenuState Ctx;
+    // The browser the page menu was raised on while that menu is up or one of its commands runs;
+    // null otherwise: once the menu has gone, the page of its right click is no longer the page a
+    // command is for.
+    TEmbeddedWB *CtxMenuBrowserWhileServed() const;
+    // A command of the menu runs (the window's menu handler holds one while it works); when the
+    // last one ends, the mark of a mini browser window's menu is used up with it.
+    class TCtxMenuCommandRun
+    {
+    public:
+        explicit TCtxMenuCommandRun(TNavigationModule &nav);
+        ~TCtxMenuCommandRun();
+        TCtxMenuCommandRun(const TCtxMenuCommandRun &) = delete;
+        TCtxMenuCommandRun &operator=(const TCtxMenuCommandRun &) = delete;
+
+    private:
+        TNavigationModule &m_nav;
+    };
     // Connects the window's menu once it is made (Controls.popCtx).
     void BindPageContextMenu();
     // The menu closed: the modal marks end, and without a command the context-menu marks of the
@@ -519,6 +536,9 @@ private:
     // Lives as long as the module: late engine answers test it before they touch the module.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     quint64 m_ctxRequest = 0; // counts the page menu's right clicks
+    int m_ctxCommandsRunning = 0; // commands of the page menu under way (TCtxMenuCommandRun)
+    // The page menu's commands are over: a mini browser window's menu mark goes with them.
+    void EndOfPageMenuService();
     int slotOf(TEmbeddedWB *browser) const;
     TEmbeddedWB *browserOf(int slot) const;
     int activeSlot() const;

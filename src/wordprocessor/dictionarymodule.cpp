@@ -66,12 +66,29 @@ void TDictionaryModule::btnWordExplorer1Click(QObject *)
     GetSelectedWordDefinition(true);
 }
 
-void TDictionaryModule::GetSelectedWordDefinition(bool)
+void TDictionaryModule::GetSelectedWordDefinition(bool fromWP)
 {
     bWordSelFromPage = false;
     bWordSelFromClipboard = false;
-    // The word processor's editor is not part of the program yet, so it never holds the word:
-    // the page's selection (every frame's, as the engine reads it) is the source.
+    // The word processor's editor, open and focused, gives its selection or the word at its
+    // caret; with nothing there the page's selection is looked at.
+    if (fromWP) {
+        QString word;
+        try {
+            word = Port->WordProcessorWord().trimmed();
+        } catch (...) {
+            word.clear();
+        }
+        if (!word.isEmpty()) {
+            try {
+                ShowWordToolsAndDefFor(word, true);
+            } catch (...) {
+                // A failed request shows nothing more than it has already said.
+            }
+            return;
+        }
+    }
+    // The page's selection (every frame's, as the engine reads it).
     QString selected;
     if (TEmbeddedWB *page = Port->SelectionBrowser()) {
         try {

@@ -5,6 +5,7 @@
 #include "wpdocfile.h"
 #include "wpspell.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -42,6 +43,24 @@ void TWordProcessorModule::DoWPDoubleClickActionForSelection()
     const QString word = RichViewEdit1->textCursor().selectedText().trimmed();
     if (!word.isEmpty() && !word.contains(QChar::ObjectReplacementCharacter))
         Dictionary.ShowWordToolsAndDefFor(word, true);
+}
+
+bool TWordProcessorModule::WPEditorIsOpenAndFocused() const
+{
+    return RichViewEdit1 && RichViewEdit1->isVisible() && RichViewEdit1->hasFocus();
+}
+
+QString TWordProcessorModule::WordForLookUp()
+{
+    if (!WPEditorIsOpenAndFocused())
+        return QString();
+    QTextCursor cursor = RichViewEdit1->textCursor();
+    if (!cursor.hasSelection()) {
+        cursor.select(QTextCursor::WordUnderCursor);
+        RichViewEdit1->setTextCursor(cursor);
+    }
+    // A picture among the words is no word.
+    return cursor.selectedText().remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
 void TWordProcessorModule::OpenWPPageForPaste()

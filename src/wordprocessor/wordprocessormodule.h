@@ -377,6 +377,11 @@ public:
     // `itemNo`, offset `itemOffs` before the drop), the scroll position, the focus.
     void RestoreWPView(int scrollPos, int itemNo, int itemOffs);
     void DoWPDoubleClickActionForSelection();
+    // The editor is built, its page shows and it has the keyboard focus.
+    bool WPEditorIsOpenAndFocused() const;
+    // The word a look-up takes from the editor while it is open and focused: its selection, or
+    // else the word at the caret, which it selects; empty when it is not focused or holds no word.
+    QString WordForLookUp();
     int WPDocumentItemCount();
     QString WPDocStatusText(); // "Modified" when the document has unsaved changes
     void AutosaveWPDocumentToNextBackup();

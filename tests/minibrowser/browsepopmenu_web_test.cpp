@@ -11,6 +11,7 @@
 
 #include <QMenu>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 namespace {
 
@@ -165,4 +166,56 @@ TEST_F(BrowsePopMenuWebTest, ANewTabFromTheWindowsMenuTakesItsLinkAndNeverClicks
         EXPECT_FALSE(browser->MasterTimer->state.iMenuFromBrowsePop);
     }
     EXPECT_EQ(pressesInTab(), pressesBefore);
+}
+
+// Once the window's menu has gone (closed, or its command done), the word commands of the main
+// window take the tab in front again, not the window's page.
+TEST_F(BrowsePopMenuWebTest, AfterTheWindowsMenuHasGoneTheWordCommandsTakeTheTabInFront)
+{
+    server.page("/wordsrc",
+                titled("Words",
+                       "<p id='w' style='margin:0;height:40px'>tabword here</p>"
+                       "<button onclick=\"window.open('/wordpop', '', 'width=400,height=300')\" "
+                       "style=\"width:100px;height:40px\">open</button>"));
+    server.page("/wordpop", titled("Pop words", "<p id='p' style='margin:0;height:100px'>popword here</p>"));
+    ASSERT_TRUE(loadSource(QStringLiteral("/wordsrc")));
+    clickAt(sourceWB(), QPoint(40, 60));
+    TfrmBrowsePop *pop = waitForPop(QStringLiteral("/wordpop"));
+    ASSERT_TRUE(pop);
+    const auto selectFirstWord = [&](TEmbeddedWB *wb, const char *id, const char *word) {
+        wb->page()->runJavaScript(QStringLiteral("(() => { const r = document.createRange();"
+                                                 " const t = document.getElementById('%1').firstChild;"
+                                                 " r.setStart(t, 0); r.setEnd(t, 7);"
+                                                 " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
+                                      .arg(QLatin1String(id)),
+                                  QWebEngineScript::ApplicationWorld);
+        return waitFor([&] { return wb->SelectedText() == QLatin1String(word); });
+    };
+    QList<ModalRequest> asked;
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        if (r.kind == QLatin1String("thesaurus"))
+            asked << r;
+        return ModalAnswer {};
+    });
+    QAction *thesaurus = browser->popupDictionaryThesaurus
+        ? browser->popupDictionaryThesaurus->findChild<QAction *>(QStringLiteral("Thesaurus1"))
+        : nullptr;
+    ASSERT_TRUE(thesaurus);
+    // The menu closed without a command, and the menu's " Select All" done.
+    for (const char *command : { "", "SelectAllPerContext" }) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(selectFirstWord(pop->WB, "p", "popword"));
+        ASSERT_TRUE(rightClickIn(pop, QPoint(30, 20)));
+        if (*command)
+            choose(command);
+        else
+            browser->popCtx->hide();
+        ASSERT_TRUE(waitFor([&] { return !browser->Navigation->bContextMenuBuilding; }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(selectFirstWord(sourceWB(), "w", "tabword"));
+        asked.clear();
+        thesaurus->trigger();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].text.toStdString(), "tabword");
+    }
 }
