@@ -12,7 +12,6 @@
 #include "foundation/prefsfile.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
@@ -28,6 +27,7 @@
 #include "foundation/utilityrules.h"
 #include "mainwindow/windowhost.h"
 #include "minibrowser/minibrowsermodule.h"
+#include "docproperties.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
 #include "news/newsport.h"
@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,9 +204,69 @@ void TNavigationModule::ClearBeforeNavMarks(int slot)
     Slot[slot].bBeforeNavUserMark = false;
 }
 
-void TNavigationModule::ShowDocumentPropertiesOfLink(const QString &)
+void TNavigationModule::ShowDocumentPropertiesOfLink(const QString &link)
 {
-    CVN_STANDIN("navigation", "ShowDocumentPropertiesOfLink");
+    TDocPropertiesFacts facts;
+    const QString target = link.trimmed();
+    if (!target.isEmpty()) {
+        // A link: its target and its text, as the menu over it found them.
+        facts.link = true;
+        facts.address = target;
+        if (target == sLinkUnderMouse.trimmed())
+            facts.title = Ctx.info.linkText;
+        ShowDocumentProperties(facts);
+        return;
+    }
+    // The page: the document of the frame the menu was raised over, else the page's own.
+    TEmbeddedWB *wb = CtxMenuBrowserWhileServed();
+    if (!wb)
+        wb = browserOf(activeSlot());
+    if (!wb)
+        return;
+    const QString frame = Ctx.bOverFrame && Ctx.browser == wb ? Ctx.sCtxFrameURL.trimmed() : QString();
+    facts.address = frame.isEmpty() ? wb->LocationURL() : frame;
+    facts.title = frame.isEmpty() ? wb->LocationName() : QString();
+    QPointer<TEmbeddedWB> browser(wb);
+    wb->ReadDocumentFacts(frame, [this, browser, facts, alive = std::weak_ptr<int>(m_alive)](
+                                     const TPageDocFacts &page) mutable {
+        if (alive.expired() || !browser || windowGoingAway())
+            return;
+        if (page.found) {
+            facts.title = page.title;
+            facts.contentType = page.contentType;
+            facts.bytes = page.bytes;
+            if (page.modifiedMs > 0)
+                facts.modified = QDateTime::fromMSecsSinceEpoch(page.modifiedMs);
+        }
+        // A page of the user's own files: the file tells its size and dates. The address is the
+        // browser's own, not one the page reported.
+        const QUrl url(facts.address);
+        if (url.isLocalFile()) {
+            const QFileInfo file(url.toLocalFile());
+            if (file.isFile()) {
+                facts.bytes = file.size();
+                facts.created = file.birthTime();
+                facts.modified = file.lastModified();
+            }
+        }
+        ShowDocumentProperties(facts);
+    });
+}
+
+void TNavigationModule::ShowDocumentProperties(const TDocPropertiesFacts &facts)
+{
+    TfrmDocProps form(facts, &Window.Window());
+    ModalRequest request;
+    request.kind = QStringLiteral("documentProperties");
+    request.title = form.windowTitle();
+    request.text = facts.address;
+    for (const auto &[caption, value] : DocProperties::Rows(facts))
+        request.extra.insert(caption, value);
+    bOwnDialogShowing = true;
+    Window.WriteSupplementalModelessFlag(false);
+    ModalSeam::runDialog(form, request, QDialog::Accepted);
+    Window.WriteSupplementalModelessFlag(true);
+    bOwnDialogShowing = false;
 }
 
 // ---- helpers ---------------------------------------------------------------------------------

@@ -43,6 +43,7 @@ class TSlotTable;
 class TTabSlotsPort;
 class TWindowHost;
 struct TContextMenuInfo;
+struct TDocPropertiesFacts;
 struct TWebDispatch;
 
 // Navigation, page events and page commands: the navigation entry, the browser controls' event
@@ -223,8 +224,11 @@ public:
     // own menu, False to let the engine show its menu.
     HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt,
                                  const TContextMenuInfo &Info) override;
-    // The document's own properties dialog of a link (the page command "properties").
+    // The properties of a link (its target and text), or with an empty link those of the page the
+    // menu was raised on (of the frame it was raised over): title, type, address, size, dates.
     void ShowDocumentPropertiesOfLink(const QString &link) override;
+    // The properties dialog, modal.
+    void ShowDocumentProperties(const TDocPropertiesFacts &facts);
     // What the last right click found, for the menu's commands (navcontextmenu.cpp).
     struct TCtxMenuState
     {

@@ -142,7 +142,8 @@ public:
     // button. A right press offers the new-tab modes.
     virtual void btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Button) = 0;
     virtual void btnRefreshClick() = 0;
-    // The document's own properties dialog of a link (the page command "properties").
+    // The properties of a link (its target and text), or with an empty link those of the page the
+    // page menu was raised on (its title, type, address, size and dates).
     virtual void ShowDocumentPropertiesOfLink(const QString &link) = 0;
     // A link clicked in slot `n` moved into a tab of its own: the slot's browser is stopped again
     // at the next navigation event of any slot, and its site-icon state is not reset.

@@ -1890,6 +1890,14 @@ void TEmbeddedWB::DocumentSource(int limit, std::function<void(const QString &)>
     });
 }
 
+void TEmbeddedWB::ReadDocumentFacts(const QString &url, std::function<void(const TPageDocFacts &)> done)
+{
+    probeRequest(QStringLiteral("docFacts"), { { QStringLiteral("url"), url } }, [done](const QJsonValue &v) {
+        if (done)
+            done(TPageDocFacts::fromJson(v));
+    });
+}
+
 void TEmbeddedWB::ScrollBy(int dx, int dy, bool allFrames, TCountCallback done)
 {
     probeCount(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webdocument.h"
+#include "webpagefacts.h"
 #include "webprint.h"
 #include "websecurity.h"
 
@@ -383,6 +384,9 @@ public:
     void RemoveElements(const QList<TElementRef> &refs, std::function<void(int)> done = {});
     // The page source as the engine has it, capped.
     void DocumentSource(int limit, std::function<void(const QString &)> done);
+    // The facts of the page's document at `url` (the top document when empty) for its
+    // properties; not found when no document of the page has that address or none answered.
+    void ReadDocumentFacts(const QString &url, std::function<void(const TPageDocFacts &)> done);
 
     // Commands; `done` gets the number of documents or elements acted on (-1: no answer).
     using TCountCallback = std::function<void(int)>;

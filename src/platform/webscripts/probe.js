@@ -1681,6 +1681,50 @@
         });
     }
 
+    // ---- the facts of a document --------------------------------------------------------------
+    // What the page's properties show: the document at the address asked for (the top one when
+    // none is named; frames of other origins too), its title, type, size and the date the server
+    // gave for it. The engine reports the time of reading as the date when the server gave none:
+    // a date from a second before the document was asked for on is the server's.
+
+    function docFactsOf(doc) {
+        const win = doc.defaultView;
+        let origin = 0;
+        let bytes = 0;
+        try {
+            origin = Number(win.performance.timeOrigin) || 0;
+            const nav = win.performance.getEntriesByType('navigation')[0];
+            bytes = nav ? Number(nav.decodedBodySize) || 0 : 0;
+        } catch (e) {
+        }
+        const stated = Date.parse(String(doc.lastModified || ''));
+        return {
+            found: true,
+            url: address(doc.URL),
+            title: cap(doc.title, TITLE_TEXT),
+            type: nameText(doc.contentType),
+            bytes: bytes,
+            modified: stated > 0 && origin > 0 && stated + 1000 <= origin ? stated : 0
+        };
+    }
+
+    function docFactsTree(a, deadline) {
+        const want = String(a.url || '');
+        const st = { found: false, facts: null };
+        return firstInFrames(st, function (doc) {
+            if (want && doc.URL !== want)
+                return false;
+            st.found = true;
+            st.facts = docFactsOf(doc);
+            return true;
+        }, 'docFacts', function () { return a; }, function (r) {
+            if (r.found) {
+                st.found = true;
+                st.facts = r.facts ? r.facts : r;
+            }
+        }, deadline).then(function () { return st.found ? st.facts : { found: false }; });
+    }
+
     function runOperation(op, a, deadline) {
         try {
             switch (op) {
@@ -1714,6 +1758,8 @@
                 return spellReadTree(a, deadline);
             case 'spellWrite':
                 return spellWriteTree(a, deadline);
+            case 'docFacts':
+                return docFactsTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }
