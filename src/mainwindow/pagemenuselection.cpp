@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -80,6 +81,34 @@ void launchSelectedInNewTab(TfrmBrowser &w, bool jungleSafe)
     nav.UserWantsNewTabNEW(false, true);
 }
 
+// " Paste into CorvalWP": the selection, read from the page, goes in at the word processor's
+// caret. The clipboard is neither used nor changed: the engine's copy would fill it only after
+// the paste had read what it held before.
+void pasteSelectionIntoWP(TfrmBrowser &w)
+{
+    TEmbeddedWB *wb = selectionBrowser(w);
+    if (!wb)
+        return;
+    // The engine's text of the selection (a text box's too) and the menu's, for a page whose
+    // probe does not answer.
+    QString text;
+    GuardedStep([&] { text = wb->SelectedText(); });
+    if (text.trimmed().isEmpty())
+        text = w.Navigation->Ctx.info.selectedText;
+    QPointer<TfrmBrowser> window(&w);
+    wb->ReadSelectionMarkup([window, text](const TSelectionMarkup &selection) {
+        if (!window || window->Run.bShuttingDown || window->Run.bDestroying)
+            return;
+        TWordProcessorModule &wp = *window->WordProcessor;
+        if (!wp.bWPInitialized)
+            GuardedStep([&] { wp.DoCorvalWPInitialization(); });
+        const bool read = selection.found && !selection.text.trimmed().isEmpty();
+        GuardedStep([&] {
+            wp.PasteSelectionIntoEditor(read ? selection.html : QString(), read ? selection.text : text);
+        });
+    });
+}
+
 } // namespace
 
 bool RunSelectedTextMenuCommand(TfrmBrowser &w, const QString &item)
@@ -102,12 +131,7 @@ bool RunSelectedTextMenuCommand(TfrmBrowser &w, const QString &item)
     } else if (is("WebActionDoaWebSearchforSelected1")) {
         w.Favourites->Websearchinnewtab1Click(selectionBrowser(w));
     } else if (is("PasteSelectedintoCorvalWP1")) {
-        // The page's copy command fills the clipboard: that copy is what the user asked for.
-        if (TEmbeddedWB *wb = selectionBrowser(w))
-            wb->Copy();
-        if (!w.WordProcessor->bWPInitialized)
-            GuardedStep([&] { w.WordProcessor->DoCorvalWPInitialization(); });
-        w.WordProcessor->PasteClipboardIntoEditor();
+        pasteSelectionIntoWP(w);
     } else if (is("DefineSelectedTextCorvalWordTool1")) {
         w.Dictionary->GetSelectedWordDefinition(false);
     } else if (is("ShowThesaurusforSelected1")) {

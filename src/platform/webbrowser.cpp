@@ -1898,6 +1898,14 @@ void TEmbeddedWB::ReadDocumentFacts(const QString &url, std::function<void(const
     });
 }
 
+void TEmbeddedWB::ReadSelectionMarkup(std::function<void(const TSelectionMarkup &)> done)
+{
+    probeRequest(QStringLiteral("selectionMarkup"), {}, [done](const QJsonValue &v) {
+        if (done)
+            done(TSelectionMarkup::fromJson(v));
+    });
+}
+
 void TEmbeddedWB::ScrollBy(int dx, int dy, bool allFrames, TCountCallback done)
 {
     probeCount(

@@ -387,6 +387,8 @@ public:
     // The facts of the page's document at `url` (the top document when empty) for its
     // properties; not found when no document of the page has that address or none answered.
     void ReadDocumentFacts(const QString &url, std::function<void(const TPageDocFacts &)> done);
+    // The user's selection in the page as plain markup and text (see TSelectionMarkup).
+    void ReadSelectionMarkup(std::function<void(const TSelectionMarkup &)> done);
 
     // Commands; `done` gets the number of documents or elements acted on (-1: no answer).
     using TCountCallback = std::function<void(int)>;

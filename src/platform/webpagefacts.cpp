@@ -36,3 +36,17 @@ TPageDocFacts TPageDocFacts::fromJson(const QJsonValue &v)
     f.modifiedMs = wholeNumber(o, "modified");
     return f;
 }
+
+TSelectionMarkup TSelectionMarkup::fromJson(const QJsonValue &v)
+{
+    TSelectionMarkup m;
+    const QJsonObject o = v.toObject();
+    if (!o.value(QLatin1String("found")).toBool())
+        return m;
+    m.found = true;
+    // A markup that does not fit is not cut (a cut one would not be the selection): it goes.
+    const QString html = o.value(QLatin1String("html")).toString();
+    m.html = html.size() > kLimit ? QString() : html;
+    m.text = capped(o, "text", kLimit);
+    return m;
+}

@@ -16,3 +16,17 @@ struct TPageDocFacts
 
     static TPageDocFacts fromJson(const QJsonValue &v);
 };
+
+// The user's selection in a page (the first document whose selection holds more than blanks) as
+// the probe hands it to the word processor: plain markup of text, structure, emphasis, tables and
+// links to web pages, and the text. The markup is empty when the selection was too long for it.
+// It comes from a page: whoever uses it takes it as markup from outside.
+struct TSelectionMarkup
+{
+    static constexpr qsizetype kLimit = 1000000; // characters of markup or text (probe.js too)
+    bool found = false;
+    QString html;
+    QString text;
+
+    static TSelectionMarkup fromJson(const QJsonValue &v);
+};

@@ -5,9 +5,14 @@
 #include "wpdocfile.h"
 #include "wpspell.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
 
 TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TSlotTable &slotTable, TPrefsSnapshot &prf,
                                            TPrefStore &prefStore, TDictionaryModule &dictionary,
@@ -78,6 +83,118 @@ void TWordProcessorModule::PasteClipboardIntoEditor()
     if (!bWPInitialized)
         DoCorvalWPInitialization();
     RichViewEdit1->paste();
+}
+
+namespace {
+
+// A document that never loads a resource: markup from outside is read into it and cleaned there
+// before any of it reaches the editor, whose document would load a named picture or style sheet
+// from the local files.
+class TInertDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
+bool webOrMailLink(const QString &href)
+{
+    const QString scheme = QUrl(href.trimmed()).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+void clearBackgroundPictures(QTextFrame *frame)
+{
+    QTextFrameFormat f = frame->frameFormat();
+    if (f.hasProperty(QTextFormat::BackgroundImageUrl)) {
+        f.clearProperty(QTextFormat::BackgroundImageUrl);
+        frame->setFrameFormat(f);
+    }
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                QTextCharFormat cf = cell.format();
+                if (cell.row() == r && cell.column() == c && cf.hasProperty(QTextFormat::BackgroundImageUrl)) {
+                    cf.clearProperty(QTextFormat::BackgroundImageUrl);
+                    cell.setFormat(cf);
+                }
+            }
+    for (QTextFrame *child : frame->childFrames())
+        clearBackgroundPictures(child);
+}
+
+// Takes out of `doc` what would reach outside it: pictures, background pictures and links that
+// lead anywhere but to web pages and mail.
+void stripOutsideReferences(QTextDocument &doc)
+{
+    clearBackgroundPictures(doc.rootFrame());
+    struct TEdit
+    {
+        int from = 0;
+        int length = 0;
+        bool remove = false;
+        QTextCharFormat format;
+    };
+    QList<TEdit> edits;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat bf = block.blockFormat();
+        if (bf.hasProperty(QTextFormat::BackgroundImageUrl)) {
+            bf.clearProperty(QTextFormat::BackgroundImageUrl);
+            QTextCursor(block).setBlockFormat(bf);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat cf = fragment.charFormat();
+            if (cf.isImageFormat()) {
+                edits.append({ fragment.position(), fragment.length(), true, {} });
+                continue;
+            }
+            bool changed = false;
+            if (cf.hasProperty(QTextFormat::BackgroundImageUrl)) {
+                cf.clearProperty(QTextFormat::BackgroundImageUrl);
+                changed = true;
+            }
+            if ((cf.isAnchor() || cf.hasProperty(QTextFormat::AnchorHref)) && !webOrMailLink(cf.anchorHref())) {
+                cf.setAnchor(false);
+                cf.clearProperty(QTextFormat::AnchorHref);
+                changed = true;
+            }
+            if (changed)
+                edits.append({ fragment.position(), fragment.length(), false, cf });
+        }
+    }
+    // From the end, so that the positions before stay where they are.
+    for (auto e = edits.crbegin(); e != edits.crend(); ++e) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(e->from);
+        cursor.setPosition(e->from + e->length, QTextCursor::KeepAnchor);
+        if (e->remove)
+            cursor.removeSelectedText();
+        else
+            cursor.setCharFormat(e->format);
+    }
+}
+
+} // namespace
+
+bool TWordProcessorModule::PasteSelectionIntoEditor(const QString &html, const QString &text)
+{
+    BuildPage();
+    if (!RichViewEdit1 || (html.trimmed().isEmpty() && text.isEmpty()))
+        return false;
+    if (!bWPInitialized)
+        DoCorvalWPInitialization();
+    QTextCursor caret = RichViewEdit1->textCursor();
+    if (html.trimmed().isEmpty()) {
+        caret.insertText(text);
+    } else {
+        TInertDocument page;
+        page.setHtml(html);
+        stripOutsideReferences(page);
+        caret.insertFragment(QTextDocumentFragment(&page));
+    }
+    RichViewEdit1->setTextCursor(caret);
+    return true;
 }
 
 bool TWordProcessorModule::SaveModifiedDocumentBeforeClose()

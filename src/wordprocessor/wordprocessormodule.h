@@ -391,6 +391,10 @@ public:
     void DoCorvalWPInitialization();
     // The editor RichViewEdit1 pastes what the clipboard holds at its caret.
     void PasteClipboardIntoEditor();
+    // Puts a page's selection in at the caret: its markup when there is some (it comes from the
+    // page: only text, structure, emphasis, tables and web links of it go in; nothing that would
+    // load a file or run), else its text. False when nothing went in.
+    bool PasteSelectionIntoEditor(const QString &html, const QString &text);
 
     // --- The editor and bibliography commands the keyboard shortcuts run.
     // Runs one of the editor's actions (rvActionUndo1, rvActionSelectAll1, ...).

@@ -1,18 +1,24 @@
-// The page menu's " Properties" in a real window over pages of a loopback server, chosen after a
-// real right click: the properties of the page, of a frame of another origin, of a link and
-// (through the picture's dialog) of the link a picture lies in.
+// The page menu's " Properties" and " Paste into CorvalWP" in a real window over pages of a
+// loopback server, chosen after a real right click: the properties of the page, of a frame of
+// another origin, of a link and (through the picture's dialog) of the link a picture lies in; the
+// selection put into the word processor as the page has it, without the clipboard.
 #include "support/browserpagefixture.h"
 
 #include "navigation/docproperties.h"
 #include "pictures/ctrlprops.h"
 #include "platform/modalseam.h"
+#include "wordprocessor/wordprocessormodule.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDateTime>
 #include <QImage>
 #include <QLocale>
 #include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +26,7 @@ namespace {
 
 const QPoint kLink(100, 20);
 const QPoint kPictureInLink(270, 30);
+const QPoint kSelection(100, 180);
 const QPoint kFrame(100, 270);
 const QPoint kPlain(550, 270);
 
@@ -208,4 +215,50 @@ TEST_F(ContextMenuPropsWebTest, PropertiesShowThePageAFrameALinkAndAPicturesLink
                 << rows(shown);
         }
     }
+}
+
+TEST_F(ContextMenuPropsWebTest, PasteIntoCorvalWPTakesTheSelectionFromThePageNotTheClipboard)
+{
+    ASSERT_TRUE(openPropsPage());
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    QGuiApplication::clipboard()->setText(QStringLiteral("what the clipboard held"));
+    runScript(QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('sel'));"
+                             "getSelection().removeAllRanges(); getSelection().addRange(r);"));
+    ASSERT_TRUE(waitFor([&] { return wb->SelectedText().contains(QStringLiteral("Bold and slanted")); }));
+    ASSERT_TRUE(rightClick(kSelection));
+    choose("PasteSelectedintoCorvalWP1");
+
+    TWordProcessorModule &wp = *browser->WordProcessor;
+    ASSERT_TRUE(waitFor([&] {
+        return wp.RichViewEdit1 && wp.RichViewEdit1->toPlainText().contains(QStringLiteral("Bold and slanted"));
+    })) << (wp.RichViewEdit1 ? wp.RichViewEdit1->toPlainText().toStdString() : std::string("(no editor)"));
+    const QTextDocument &doc = *wp.RichViewEdit1->document();
+    EXPECT_FALSE(doc.toPlainText().contains(QStringLiteral("what the clipboard held")));
+    EXPECT_FALSE(doc.toPlainText().contains(QStringLiteral("hidden")));
+    // The page's emphasis and its web link come along; its picture of a local file and its
+    // script link do not.
+    bool bold = false, italic = false, picture = false;
+    QString goodHref, badHref;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            picture |= cf.isImageFormat();
+            if (f.text().contains(QLatin1String("Bold")))
+                bold = cf.fontWeight() >= QFont::Bold;
+            if (f.text().contains(QLatin1String("slanted")))
+                italic = cf.fontItalic();
+            if (f.text().contains(QLatin1String("good")))
+                goodHref = cf.anchorHref();
+            if (f.text().contains(QLatin1String("bad")))
+                badHref = cf.anchorHref();
+        }
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(italic);
+    EXPECT_FALSE(picture);
+    EXPECT_EQ(goodHref, QStringLiteral("http://example.com/"));
+    EXPECT_EQ(badHref, QString());
+    // The user's clipboard is as it was.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("what the clipboard held"));
 }

@@ -1725,6 +1725,105 @@
         }, deadline).then(function () { return st.found ? st.facts : { found: false }; });
     }
 
+    // ---- the selection as markup ----------------------------------------------------------------
+    // The user's selection (the first document in document order whose selection holds more than
+    // blanks) as plain markup for the word processor: text, its structure and emphasis, tables
+    // and links to web pages. Nothing that loads or runs goes with it (no pictures, frames,
+    // objects, scripts, styles or forms), and no attribute of the page's but a link's address and
+    // a cell's span. At most MARKUP_LIMIT characters; a longer selection goes as text only.
+
+    const MARKUP_LIMIT = 1000000;
+    const MARKUP_KEEP = new Set(['B', 'STRONG', 'I', 'EM', 'U', 'S', 'STRIKE', 'DEL', 'INS', 'SUB', 'SUP', 'P',
+                                 'DIV', 'SPAN', 'BR', 'HR', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'UL', 'OL', 'LI',
+                                 'DL', 'DT', 'DD', 'BLOCKQUOTE', 'PRE', 'CODE', 'TT', 'KBD', 'SAMP', 'VAR', 'CITE',
+                                 'Q', 'ADDRESS', 'CENTER', 'TABLE', 'CAPTION', 'THEAD', 'TBODY', 'TFOOT', 'TR',
+                                 'TD', 'TH', 'A']);
+    const MARKUP_DROP = new Set(['SCRIPT', 'STYLE', 'NOSCRIPT', 'TEMPLATE', 'IMG', 'PICTURE', 'SVG', 'MATH', 'CANVAS',
+                                 'VIDEO', 'AUDIO', 'SOURCE', 'TRACK', 'OBJECT', 'EMBED', 'APPLET', 'IFRAME', 'FRAME',
+                                 'FRAMESET', 'LINK', 'META', 'BASE', 'HEAD', 'TITLE', 'INPUT', 'TEXTAREA', 'SELECT',
+                                 'BUTTON', 'OPTION', 'MAP', 'AREA']);
+    const MARKUP_VOID = new Set(['BR', 'HR']);
+
+    function escapeMarkup(text) {
+        return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+            .replace(/"/g, '&quot;');
+    }
+
+    function plainMarkup(node, out, depth) {
+        if (out.size > MARKUP_LIMIT || depth > 200)
+            return;
+        if (node.nodeType === 3) {
+            const t = escapeMarkup(node.data);
+            out.push(t);
+            out.size += t.length;
+            return;
+        }
+        if (node.nodeType !== 1 && node.nodeType !== 11)
+            return;
+        const tag = node.nodeType === 1 ? upperTag(node) : '';
+        if (MARKUP_DROP.has(tag))
+            return;
+        let open = '';
+        if (MARKUP_KEEP.has(tag)) {
+            open = '<' + tag.toLowerCase();
+            if (tag === 'A') {
+                const href = String(node.href || '');
+                if (/^(https?:|mailto:)/i.test(href) && href.length <= 8192)
+                    open += ' href="' + escapeMarkup(href) + '"';
+            } else if (tag === 'TD' || tag === 'TH') {
+                for (const span of ['colspan', 'rowspan']) {
+                    const n = parseInt(node.getAttribute(span), 10);
+                    if (n > 1 && n <= 1000)
+                        open += ' ' + span + '="' + n + '"';
+                }
+            }
+            open += '>';
+        }
+        out.push(open);
+        out.size += open.length;
+        if (!MARKUP_VOID.has(tag))
+            for (let c = node.firstChild; c; c = c.nextSibling)
+                plainMarkup(c, out, depth + 1);
+        if (open && !MARKUP_VOID.has(tag)) {
+            out.push('</' + tag.toLowerCase() + '>');
+            out.size += tag.length + 3;
+        }
+    }
+
+    function selectionMarkupOf(doc, range) {
+        const out = [];
+        out.size = 0;
+        const text = range.toString();
+        let html = '';
+        try {
+            plainMarkup(range.cloneContents(), out, 0);
+            html = out.size > MARKUP_LIMIT ? '' : out.join('');
+        } catch (e) {
+            html = '';
+        }
+        return { found: true, html: html, text: cap(text, MARKUP_LIMIT) };
+    }
+
+    function selectionMarkupTree(a, deadline) {
+        const st = { found: false, html: '', text: '' };
+        return firstInFrames(st, function (doc) {
+            const range = selectedRange(doc);
+            if (!range)
+                return false;
+            const m = selectionMarkupOf(doc, range);
+            st.found = true;
+            st.html = m.html;
+            st.text = m.text;
+            return true;
+        }, 'selectionMarkup', function () { return a; }, function (r) {
+            if (r.found) {
+                st.found = true;
+                st.html = String(r.html || '');
+                st.text = String(r.text || '');
+            }
+        }, deadline);
+    }
+
     function runOperation(op, a, deadline) {
         try {
             switch (op) {
@@ -1760,6 +1859,8 @@
                 return spellWriteTree(a, deadline);
             case 'docFacts':
                 return docFactsTree(a, deadline);
+            case 'selectionMarkup':
+                return selectionMarkupTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }
