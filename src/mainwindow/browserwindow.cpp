@@ -275,6 +275,13 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         if (WordProcessor->RichViewEdit1)
             WordProcessor->RichViewEdit1->setFocus();
     };
+    // A picture double-clicked in the word processor's document goes to the effects editor, which
+    // puts the edited picture back in its place; the navigator pad stays out of the way.
+    WordProcessor->EditPictureInEffects = [this](const QImage &picture, std::function<bool(const QImage &)> putBack) {
+        if (Tfrm3DNavigator *pad = NavPad ? NavPad->NavigatorPad() : nullptr; pad && pad->isVisible())
+            pad->hide();
+        Pictures->ShowSpecialFXForPicStoreImage(picture, std::move(putBack));
+    };
     // The screen capture tool's menu entry first puts the drop-down panels away.
     Pictures->HideUtilityPanels = [this] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); };
     // The picture properties' Save As is the page menu's own command on that picture.

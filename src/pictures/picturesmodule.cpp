@@ -148,7 +148,23 @@ bool TPicturesModule::EditPagePictureInSpecialFX(const QImage &picture, QImage *
     return RunSpecialFX(picture, TFxOpener::PagePicture, edited) == kFxResultBackToPage;
 }
 
-int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result, bool pasteToWPOnOpen)
+void TPicturesModule::ShowSpecialFXForPicStoreImage(const QImage &picture, std::function<bool(const QImage &)> putBack)
+{
+    if (Controls.imagePicStore) {
+        Controls.imagePicStore->clearPicture();
+        if (!picture.isNull())
+            Controls.imagePicStore->setPicture(QPixmap::fromImage(picture));
+    }
+    if (picture.isNull()) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rNo image selected (or image load error)."),
+                                   TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    RunSpecialFX(picture, TFxOpener::WordProcessor, nullptr, false, std::move(putBack));
+}
+
+int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result, bool pasteToWPOnOpen,
+                                  std::function<bool(const QImage &)> insertIntoWP)
 {
     QWidget *owner = &Window.Window();
     // Click-to-capture is off while the editor is open, and the program is marked modal.
@@ -165,7 +181,9 @@ int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImag
     context.pictureSaveDir = PrefStore.Read(prf::usrchspsaf).trimmed();
     if (context.pictureSaveDir.isEmpty())
         context.pictureSaveDir = ShellFolders::pictures();
-    if (HandOverPictureToWP || InsertPictureIntoWP)
+    if (insertIntoWP)
+        context.insertIntoWordProcessor = std::move(insertIntoWP);
+    else if (HandOverPictureToWP || InsertPictureIntoWP)
         context.insertIntoWordProcessor = HandOverPictureToWP ? HandOverPictureToWP : InsertPictureIntoWP;
     context.showWordProcessor = ShowWordProcessor;
     context.pasteToWPOnOpen = pasteToWPOnOpen;

@@ -230,6 +230,10 @@ public:
     void OpenSpecialEffectsEditor();
     // The editor on a page's picture: TRUE with the picture the user handed back to the page.
     bool EditPagePictureInSpecialFX(const QImage &picture, QImage *edited);
+    // The editor on a picture of the word processor's document, which the picture tool's
+    // preview shows too: its button " Update edited image in your document " hands the edited
+    // picture to `putBack`, which puts it in the place of the one the user double-clicked.
+    void ShowSpecialFXForPicStoreImage(const QImage &picture, std::function<bool(const QImage &)> putBack);
     // The screen-capture tool is open (its one-line " X " hint then shows at the screen's top left).
     bool ScreenCaptureToolExists();
     // The screen capture tool while it runs.
@@ -277,7 +281,9 @@ public:
 private:
     // The special-effects editor shown modally, with click-to-capture off and the program marked
     // modal meanwhile; its modal result.
-    int RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result, bool pasteToWPOnOpen = false);
+    // `insertIntoWP` (when given) takes the picture the editor hands to the word processor.
+    int RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result, bool pasteToWPOnOpen = false,
+                     std::function<bool(const QImage &)> insertIntoWP = {});
     void BuildPictureToolPage();
     // Writes a run's one-address-a-line list file into the picture store folder and returns its
     // name (without folder); empty when it could not be written.

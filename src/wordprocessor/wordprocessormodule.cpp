@@ -5,6 +5,9 @@
 #include "wpdocfile.h"
 #include "wpspell.h"
 
+#include <QDateTime>
+#include <QImage>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +16,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+
+#include <memory>
 
 TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TSlotTable &slotTable, TPrefsSnapshot &prf,
                                            TPrefStore &prefStore, TDictionaryModule &dictionary,
@@ -45,9 +50,49 @@ void TWordProcessorModule::DoWPDoubleClickActionForSelection()
     // A double-clicked word opens the Word Tool on it.
     if (!RichViewEdit1 || !RichViewEdit1->textCursor().hasSelection())
         return;
-    const QString word = RichViewEdit1->textCursor().selectedText().trimmed();
-    if (!word.isEmpty() && !word.contains(QChar::ObjectReplacementCharacter))
+    const QTextCursor selection = RichViewEdit1->textCursor();
+    const QString word = selection.selectedText().trimmed();
+    if (!word.isEmpty() && !word.contains(QChar::ObjectReplacementCharacter)) {
         Dictionary.ShowWordToolsAndDefFor(word, true);
+        return;
+    }
+    // A double-clicked picture opens in the effects editor, which can put the edited picture back
+    // in its place.
+    if (selection.selectedText() != QString(QChar::ObjectReplacementCharacter) || !EditPictureInEffects)
+        return;
+    QTextCursor at(RichViewEdit1->document());
+    at.setPosition(selection.selectionStart());
+    at.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
+    const QTextCharFormat format = at.charFormat(); // the picture's: the character before the end
+    if (!format.isImageFormat())
+        return;
+    const QImage picture = WPDocFile::PictureOf(*RichViewEdit1->document(), format.toImageFormat().name());
+    auto place = std::make_shared<QTextCursor>(at);
+    QPointer<QTextEdit> editor(RichViewEdit1);
+    EditPictureInEffects(picture, [this, editor, place](const QImage &edited) {
+        return editor && editor == RichViewEdit1 && ReplacePictureAt(*place, edited);
+    });
+}
+
+bool TWordProcessorModule::ReplacePictureAt(QTextCursor &at, const QImage &picture)
+{
+    if (!RichViewEdit1 || picture.isNull() || at.isNull() || at.document() != RichViewEdit1->document() ||
+        at.selectedText() != QString(QChar::ObjectReplacementCharacter) || !at.charFormat().isImageFormat())
+        return false;
+    // The edited picture is kept in the document under a name of its own; the place keeps the
+    // picture's alignment and selects the new picture, ready for the next update.
+    static int replaced = 0;
+    const QString name = QStringLiteral("wpimage:%1-fx%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++replaced);
+    RichViewEdit1->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    QTextImageFormat f = at.charFormat().toImageFormat();
+    f.setName(name);
+    f.setWidth(picture.width());
+    f.setHeight(picture.height());
+    const int start = at.selectionStart();
+    at.insertImage(f);
+    at.setPosition(start);
+    at.setPosition(start + 1, QTextCursor::KeepAnchor);
+    return true;
 }
 
 bool TWordProcessorModule::WPEditorIsOpenAndFocused() const

@@ -377,6 +377,13 @@ public:
     // `itemNo`, offset `itemOffs` before the drop), the scroll position, the focus.
     void RestoreWPView(int scrollPos, int itemNo, int itemOffs);
     void DoWPDoubleClickActionForSelection();
+    // The window: a picture of the document opens in the effects editor with `putBack`, which
+    // puts the edited picture in the place of the one double-clicked (false when that one is no
+    // longer there).
+    std::function<void(const QImage &picture, std::function<bool(const QImage &)> putBack)> EditPictureInEffects;
+    // Puts `picture` in the place of the picture `at` selects; `at` then selects the new one.
+    // False when `at` no longer selects a picture of the editor's document.
+    bool ReplacePictureAt(QTextCursor &at, const QImage &picture);
     // The editor is built, its page shows and it has the keyboard focus.
     bool WPEditorIsOpenAndFocused() const;
     // The word a look-up takes from the editor while it is open and focused: its selection, or

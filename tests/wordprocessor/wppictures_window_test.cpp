@@ -1,13 +1,22 @@
-// The pictures of the word processor's document, in a real main window: a page's selection handed
-// to the document keeps its text, emphasis and web links but nothing that would load a file or
-// run.
+// The pictures of the word processor's document, in a real main window: a double click on a
+// picture opens it in the effects editor, whose " Update edited image in your document " puts the
+// edited picture in its place (again at each press); and a page's selection handed to the
+// document keeps its text, emphasis and web links but nothing that would load a file or run.
 #include "wpwindowfixture.h"
 
+#include "effects/fxeditor.h"
+#include "foundation/messagedlg.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 
 namespace {
 
@@ -28,6 +37,12 @@ QList<TPictureAt> picturesOf(const QTextDocument &doc)
     return found;
 }
 
+QImage pictureNamed(const QTextDocument &doc, const QString &name)
+{
+    const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    return v.metaType().id() == QMetaType::QPixmap ? v.value<QPixmap>().toImage() : v.value<QImage>();
+}
+
 } // namespace
 
 class WPPicturesWindowTest : public WPWindowTest
@@ -38,7 +53,89 @@ protected:
         ModalSeam::setResponder({});
         WPWindowTest::TearDown();
     }
+
+    // Runs `drive` on the effects editor once it is open (from inside its modal loop).
+    void whenEditorOpens(std::function<void(TfrmSpecialFX *)> drive)
+    {
+        auto *poll = new QTimer(browser);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, drive] {
+            TfrmSpecialFX *editor = OpenSpecialFX();
+            if (!editor || !editor->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            drive(editor);
+        });
+        poll->start();
+    }
 };
+
+TEST_F(WPPicturesWindowTest, ADoubleClickedPictureIsEditedAndPutBackInItsPlace)
+{
+    altW();
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isVisible(); }));
+    type(QStringLiteral("before "));
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(qRgb(40, 120, 200));
+    ASSERT_TRUE(wp->InsertPictureAtCaret(photo));
+    type(QStringLiteral(" after"));
+    const QList<TPictureAt> inserted = picturesOf(*editor()->document());
+    ASSERT_EQ(inserted.size(), 1);
+    const int at = inserted.first().position;
+
+    // The editor's answers: the question after an update is answered No (the editor stays), so
+    // that the second press updates the same place again.
+    ModalSeam::setResponder([this](const ModalRequest &r) {
+        shown << r;
+        ModalAnswer a;
+        a.result = kResultNo;
+        return a;
+    });
+    bool driven = false;
+    QString caption;
+    int picturesMeanwhile = -1;
+    whenEditorOpens([&](TfrmSpecialFX *fx) {
+        driven = true;
+        caption = fx->btnPasteToCorvalWP->text();
+        const QList<QListWidgetItem *> items = fx->EffectsList->findItems(QStringLiteral("Negative"), Qt::MatchExactly);
+        fx->EffectsList->scrollToItem(items.front());
+        QTest::mouseClick(fx->EffectsList->viewport(), Qt::LeftButton, {},
+                          fx->EffectsList->visualItemRect(items.front()).center());
+        QTest::mouseClick(fx->btnApplyFX, Qt::LeftButton);
+        QTest::mouseClick(fx->btnPasteToCorvalWP, Qt::LeftButton);
+        QTest::mouseClick(fx->btnPasteToCorvalWP, Qt::LeftButton);
+        picturesMeanwhile = int(picturesOf(*editor()->document()).size());
+        QTest::mouseClick(fx->btnCloseFX, Qt::LeftButton);
+    });
+    // A double click on the picture, where the editor shows it.
+    QTextCursor c(editor()->document());
+    c.setPosition(at);
+    const QRect left = editor()->cursorRect(c);
+    c.setPosition(at + 1);
+    const QRect right = editor()->cursorRect(c);
+    const QPoint middle((left.left() + right.left()) / 2, left.top() + left.height() / 2);
+    QTest::mouseDClick(editor()->viewport(), Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(editor()->viewport(), Qt::LeftButton, {}, middle); // the second press ends
+    for (int i = 0; i < 40 && !driven; ++i)
+        tick();
+    ASSERT_TRUE(waitFor([&] { return driven; }, 5000)) << "the double click opened no editor";
+
+    EXPECT_EQ(caption, QStringLiteral(" Update edited image in your document "));
+    EXPECT_EQ(picturesMeanwhile, 1);
+    const QList<TPictureAt> after = picturesOf(*editor()->document());
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first().position, at);
+    EXPECT_NE(after.first().name, inserted.first().name);
+    const QImage edited = pictureNamed(*editor()->document(), after.first().name);
+    ASSERT_FALSE(edited.isNull());
+    EXPECT_EQ(edited.size(), photo.size());
+    EXPECT_EQ(edited.pixel(5, 5), qRgb(215, 135, 55));
+    EXPECT_EQ(editor()->toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("before  after"));
+    // The picture tool's preview shows the picture the editor was opened on.
+    ASSERT_TRUE(browser->FeaturePages.imagePicStore);
+    EXPECT_EQ(browser->FeaturePages.imagePicStore->Picture().toImage().pixel(5, 5), qRgb(40, 120, 200));
+}
 
 // What a page's selection brings into the document is its text, structure, emphasis and links
 // to web pages, whatever its markup names: no picture, no background picture, and no link that
