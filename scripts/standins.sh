@@ -11,9 +11,10 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
 list() {
-    # The macro's own definition and comments that show its use are not stand-ins.
-    grep -rn --include='*.cpp' --include='*.h' -E 'CVN_STANDIN\("[^"]+", *"[^"]+"\)' src \
-        | grep -v '#define CVN_STANDIN' | grep -vE '^[^:]+:[0-9]+: *//' \
+    # The macro's own definition and comments that show its use are not stand-ins. No stand-in
+    # at all is an empty list, not a failure (grep finds nothing).
+    { grep -rn --include='*.cpp' --include='*.h' -E 'CVN_STANDIN\("[^"]+", *"[^"]+"\)' src || true; } \
+        | { grep -v '#define CVN_STANDIN' || true; } | { grep -vE '^[^:]+:[0-9]+: *//' || true; } \
         | sed -E 's/^([^:]+):([0-9]+):.*CVN_STANDIN\("([^"]+)", *"([^"]+)"\).*/\3: \4  (\1:\2)/' \
         | sort
 }
