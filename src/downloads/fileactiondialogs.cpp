@@ -30,6 +30,8 @@ QLabel *Label(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
+    // A downloaded file's name, type and program, as written: never as markup.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

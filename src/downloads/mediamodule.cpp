@@ -18,6 +18,7 @@
 #include "foundation/texthelpers.h"
 #include "mainwindow/windowhost.h"
 #include "platform/mediaplayer.h"
+#include "platform/outsidetext.h"
 
 #include <QAction>
 #include <QLabel>
@@ -730,13 +731,13 @@ void TMediaModule::LoadMediaPlayingLabelsAndMisc()
                                media.album, media.genre, WMPlayer1->playState(), WMPlayer1->status());
     lblNowPlaying->setText(l.nowPlaying);
     lblPlayingSongTitle->setText(l.title);
-    lblPlayingSongTitle->setToolTip(l.titleHint);
+    lblPlayingSongTitle->setToolTip(OutsideText::PlainTip(l.titleHint));
     lblPlayingArtistName->setText(l.artist);
-    lblPlayingArtistName->setToolTip(l.artistHint);
+    lblPlayingArtistName->setToolTip(OutsideText::PlainTip(l.artistHint));
     lblPlayingAlbum->setText(l.album);
-    lblPlayingAlbum->setToolTip(l.albumHint);
+    lblPlayingAlbum->setToolTip(OutsideText::PlainTip(l.albumHint));
     lblPlayingGenre->setText(l.genre);
-    lblPlayingGenre->setToolTip(l.genreHint);
+    lblPlayingGenre->setToolTip(OutsideText::PlainTip(l.genreHint));
     lblStatusMediaLine->setText(l.statusLine);
     // The small player tells while it connects or buffers.
     if (TPanel *notice = Controls.pnlLittlePlayerNotification; notice && lblPlayerNotification) {

@@ -79,6 +79,8 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption)
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
     l->setStyleSheet(QStringLiteral("color: white"));
+    // The labels show what media and playlists name themselves: as written, never as markup.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 
@@ -378,6 +380,7 @@ void TMediaModule::BuildMediaPage()
     // The status bar's one-line summary.
     lblStatusMediaLine = new QLabel(Controls.pnlStatus1 ? Controls.pnlStatus1 : page);
     lblStatusMediaLine->setObjectName(QStringLiteral("lblStatusMediaLine"));
+    lblStatusMediaLine->setTextFormat(Qt::PlainText);
     QFont small = lblStatusMediaLine->font();
     small.setPointSize(8);
     lblStatusMediaLine->setFont(small);

@@ -1,5 +1,7 @@
 #include "basiccontrols.h"
 
+#include "platform/outsidetext.h"
+
 #include <QPainter>
 
 TImage::TImage(QWidget *parent)
@@ -196,7 +198,9 @@ void SetControlHint(QWidget *w, const QString &hint)
     w->setProperty("corvalonHint", hint);
     QString shown = hint;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    w->setToolTip(shown);
+    // Hints show names and texts from outside (a file's name, a page's words): as written,
+    // never as markup whose pictures would be read.
+    w->setToolTip(OutsideText::PlainTip(shown));
 }
 
 QString ControlHint(const QWidget *w)

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 
 TRichEditHyperlink::TRichEditHyperlink(QWidget *parent)
-    : QTextEdit(parent)
+    : TOutsideTextEdit(parent)
 {
     setAcceptRichText(true);
     connect(this, &QTextEdit::textChanged, this, &TRichEditHyperlink::DetectURLs);

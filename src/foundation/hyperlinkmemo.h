@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QTextEdit>
+#include "platform/outsidetext.h"
 
 // A rich-text memo that marks the addresses in its text as links and reports a left-button
-// press on one (the story view of the newsfeed page).
-class TRichEditHyperlink : public QTextEdit
+// press on one (the story view of the newsfeed page). Its text reads no picture it names.
+class TRichEditHyperlink : public TOutsideTextEdit
 {
     Q_OBJECT
 public:

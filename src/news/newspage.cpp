@@ -23,6 +23,7 @@
 #include "news/newsrows.h"
 #include "news/storydrag.h"
 #include "platform/atomicfile.h"
+#include "platform/outsidetext.h"
 #include "slots/tabslotsport.h"
 
 #include <QApplication>
@@ -251,6 +252,8 @@ void TNewsModule::BuildNewsPage()
     previewLayout->setContentsMargins(0, 0, 0, 0);
     RichEditHyperlink1 = new QTextBrowser(preview);
     RichEditHyperlink1->setObjectName(QStringLiteral("RichEditHyperlink1"));
+    // A story's words go into its markup: it reads no file or address they might name.
+    GuardTextView(RichEditHyperlink1);
     RichEditHyperlink1->setOpenLinks(false);
     RichEditHyperlink1->setOpenExternalLinks(false);
     RichEditHyperlink1->hide();

@@ -105,6 +105,7 @@ QLabel *makeField(QWidget *parent, const char *name, const char *caption, int to
     label->setGeometry(10, top, kCaptionWidth, 18);
     auto *field = new QLabel(parent);
     field->setObjectName(QLatin1String(name));
+    field->setTextFormat(Qt::PlainText); // what the page says of its picture, as written
     field->setGeometry(10 + kCaptionWidth, top, 334 - kCaptionWidth, height);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
     field->setWordWrap(height > 18);
@@ -148,6 +149,7 @@ TfrmCtrlProps::TfrmCtrlProps(QWidget *parent)
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
     lblPictureFilename = new QLabel(Panel1);
     lblPictureFilename->setObjectName(QStringLiteral("lblPictureFilename"));
+    lblPictureFilename->setTextFormat(Qt::PlainText); // the name a page gives its picture
     lblPictureFilename->setGeometry(48, 14, 296, 20);
     lblPictureFilename->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = lblPictureFilename->font();
@@ -180,6 +182,7 @@ TfrmCtrlProps::TfrmCtrlProps(QWidget *parent)
     lblShortcut->setGeometry(10, 350, kCaptionWidth, 18);
     memoShortcut = new QLabel(Panel1);
     memoShortcut->setObjectName(QStringLiteral("memoShortcut"));
+    memoShortcut->setTextFormat(Qt::PlainText);
     memoShortcut->setGeometry(10 + kCaptionWidth, 350, 334 - kCaptionWidth, 60);
     memoShortcut->setWordWrap(true);
     memoShortcut->setAlignment(Qt::AlignLeft | Qt::AlignTop);

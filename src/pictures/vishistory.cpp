@@ -13,6 +13,7 @@
 #include "navigation/navigationport.h"
 #include "pictures/previewhost.h"
 #include "platform/atomicfile.h"
+#include "platform/outsidetext.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -237,7 +238,8 @@ void TPicturesModule::ShowVisHistButtons()
                 button->setIcon(QIcon(glyph));
         }
         button->setProperty("pictureOf", entry.url);
-        button->setToolTip(entry.url + QStringLiteral(" \r  ") + entry.title);
+        // The page's title as written, whatever markup it holds.
+        button->setToolTip(OutsideText::PlainTip(entry.url + QStringLiteral(" \r  ") + entry.title));
         button->show();
     }
     if (panel->isVisible() && VisHist.RowsUsed() >= 2)

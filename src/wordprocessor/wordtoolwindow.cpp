@@ -1,5 +1,6 @@
 #include "wordtoolwindow.h"
 
+#include "platform/outsidetext.h"
 #include "wwengine/wwdata.h"
 #include "wwengine/wwerrors.h"
 
@@ -124,6 +125,7 @@ TWWForm::TWWForm(TWWDatabase &database, QWidget *parent)
     auto *split = new QSplitter(Qt::Vertical, left);
     Defs = new QTextBrowser(split);
     Defs->setObjectName(QStringLiteral("Defs"));
+    GuardTextView(Defs); // the dictionary's words go into its markup: it reads no file they might name
     Defs->setOpenLinks(false);
     Defs->setMinimumHeight(40);
     Defs->setToolTip(QStringLiteral("(double-click on any word for its definition)"));

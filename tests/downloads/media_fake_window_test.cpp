@@ -6,6 +6,7 @@
 #include "support/browserfixture.h"
 #include "support/busywatch.h"
 #include "support/fakemediaplayer.h"
+#include "support/openwatch.h"
 
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -106,6 +108,36 @@ TEST_F(MediaFakeWindowTest, LabelsForOddMedia)
     // The first player's volume is raised to a level that can be heard.
     EXPECT_EQ(fake->volume(), 35);
     EXPECT_TRUE(fake->getMode(QStringLiteral("loop")));
+}
+
+// The names a medium gives itself (its tags) show as written: markup in them is not markup, and
+// the pictures it names are not read, in the labels nor in their tool tips.
+TEST_F(MediaFakeWindowTest, MarkupInAMediumsNamesShowsAsWrittenAndReadsNothing)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("private.png"));
+    QImage green(20, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(picture, "PNG"));
+    TOpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.valid());
+    TMediaItem item;
+    item.name = QStringLiteral("<img src=\"%1\">Song").arg(picture);
+    item.artist = QStringLiteral("<b>Band</b><img src=\"%1\">").arg(picture);
+    item.album = QStringLiteral("<img src=\"%1\">").arg(picture);
+    item.genre = QStringLiteral("<img src=\"%1\">").arg(picture);
+    item.sourceURL = QStringLiteral("/media/file.mp3");
+    open(item);
+    ASSERT_TRUE(fake);
+    EXPECT_EQ(media->lblPlayingSongTitle->text(), QStringLiteral("Title:  ") + item.name);
+    for (QLabel *label : { media->lblPlayingSongTitle, media->lblPlayingArtistName, media->lblPlayingAlbum,
+                           media->lblPlayingGenre, media->lblStatusMediaLine, media->lblNowPlaying }) {
+        (void)label->grab();
+        QLabel tip;
+        tip.setText(label->toolTip());
+        (void)tip.grab();
+    }
+    EXPECT_EQ(watch.opened(), QStringList());
 }
 
 TEST_F(MediaFakeWindowTest, SmallPlayerShowsOnlyWhileItPlays)

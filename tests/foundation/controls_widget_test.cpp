@@ -1,8 +1,10 @@
 // The shared controls as widgets on the offscreen platform: clicks and hovers through QTest,
 // with a recording host standing in for the main window.
+#include "support/openwatch.h"
 #include "support/recordinghost.h"
 #include "support/testenv.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/favib.h"
 #include "foundation/hintwindow.h"
 #include "foundation/hyperlinkmemo.h"
@@ -23,7 +25,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 #include <type_traits>
@@ -1256,4 +1260,33 @@ TEST(FindImgBtnTest, AnswersAsFindChildDoesAcrossWindowsAndFollowsButtonsThatGo)
     later->setObjectName(QStringLiteral("btnMissing"));
     EXPECT_EQ(FindImgBtn(first, QStringLiteral("btnMissing")), later);
     EXPECT_EQ(FindImgBtn(second, QStringLiteral("btnMissing")), nullptr);
+}
+
+// A hint shows names and words from outside (a file's name, a page's picture text) as written:
+// markup in them is no markup, and the pictures it names are not read.
+TEST(ControlHintTest, AHintOfOutsideTextShowsItAsWrittenAndReadsNothing)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("private.png"));
+    QImage green(20, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(picture, "PNG"));
+    TOpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.valid());
+    QLabel control;
+    const QString hint = QStringLiteral("<img src=\"%1\"> named\rsecond line").arg(picture);
+    SetControlHint(&control, hint);
+    EXPECT_EQ(ControlHint(&control), hint);
+    // The tool tip shows as Qt's tip label shows it.
+    QLabel tip;
+    tip.setText(control.toolTip());
+    tip.adjustSize();
+    (void)tip.grab();
+    EXPECT_EQ(watch.opened(), QStringList());
+    QTextDocument shown;
+    shown.setHtml(tip.text());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<img src=\"%1\"> named\nsecond line").arg(picture));
+    // A hint without markup stays as it was.
+    SetControlHint(&control, QStringLiteral(" Picture filename:  cat.png \rmore"));
+    EXPECT_EQ(control.toolTip(), QStringLiteral(" Picture filename:  cat.png \nmore"));
 }
