@@ -4,6 +4,7 @@
 #include "foundation/startupglobals.h"
 #include "platform/atomicfile.h"
 #include "platform/filedialogs.h"
+#include "platform/outsidetext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -379,11 +380,12 @@ TfrmDBiblio::TfrmDBiblio(Biblio::TBibliography &bibliography, int &unsaved, QWid
     lblEntryCount->setObjectName(QStringLiteral("lblEntryCount"));
     lblWPBiblioDocName = new QLabel(this);
     lblWPBiblioDocName->setObjectName(QStringLiteral("lblWPBiblioDocName"));
+    lblWPBiblioDocName->setTextFormat(Qt::PlainText); // a file's name, whatever it looks like
     labels->addWidget(lblEntryCount);
     labels->addStretch(1);
     labels->addWidget(lblWPBiblioDocName);
     v->addLayout(labels);
-    rveBiblio = new QTextEdit(this);
+    rveBiblio = new TOutsideTextEdit(this); // what is pasted into it reads no file it names
     rveBiblio->setObjectName(QStringLiteral("rveBiblio"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(12);

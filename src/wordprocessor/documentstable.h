@@ -29,6 +29,9 @@ struct DocumentsTable
     bool (*zipRead)(void *zip, const char *name, qint64 maxSize, QByteArray *out);
     // The bytes of a zip holding `entries` in their order; false when packing failed.
     bool (*zipPack)(const QList<TZipPackEntry> &entries, QByteArray *out);
+    // A zip read from `bytes` (which must stay as they are until zipClose); null when they are
+    // not a zip. The file they came from is read by the caller, with its checks and limit.
+    void *(*zipOpenBytes)(const QByteArray &bytes);
 
     // Spelling over a dictionary's .aff and .dic files (paths in the file system's encoding).
     void *(*spellerCreate)(const QByteArray &affFile, const QByteArray &dicFile);

@@ -211,6 +211,11 @@ public:
     void InsertList(int style);
     void InsertTableClick();
     void InsertPictureClick();
+    // The picture file the user chose (Insert Picture, a page background): read as a file from
+    // outside, a regular file of at most kMaxPictureFile bytes. A null image with `problem` (a
+    // line of the message, "\r\r" first; empty when the bytes are no picture) when it fails.
+    static constexpr qint64 kMaxPictureFile = 64ll * 1024 * 1024;
+    static QImage ReadChosenPicture(const QString &path, QString *problem);
     // Puts `picture` at the caret of the document (kept in the document under a name of its own),
     // setting the word processor up first when needed; false when there is no picture or editor.
     bool InsertPictureAtCaret(const QImage &picture);
@@ -332,6 +337,11 @@ public:
     void SaveOpenDocumentForSessionEnd();
     // Loads a document file into the editor (format 0: the program's own).
     bool OpenDocumentFile(const QString &fileName, int format);
+    // Reads a document file on a thread of its own, the window going on meanwhile and a progress
+    // window with Cancel showing for a long read (wpdocread.h). Null when nothing was read:
+    // `error` says why, empty when the user cancelled.
+    std::unique_ptr<QTextDocument> ReadDocumentFile(const QString &path, int format, QString *error);
+    bool bReadingDocument = false; // a document file is being read
     void SizeWPDocAndRulerPanels();
     void SetSpellAndThesaurusDictionaryPaths();
     bool TheWPDocumentContainsActualStuff();

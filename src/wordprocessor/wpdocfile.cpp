@@ -2,6 +2,8 @@
 
 #include "documentstable.h"
 #include "platform/atomicfile.h"
+#include "platform/outsidetext.h"
+#include "wpreadprogress.h"
 #include "wprtf.h"
 
 #include <QBuffer>
@@ -18,29 +20,46 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace WPDocFile {
 
 namespace {
 
-// No part of a document file is read past this size: a damaged or hostile zip cannot make the
-// program claim memory without end.
-constexpr qint64 kMaxEntrySize = 256ll * 1024 * 1024;
+// The limits of a document file: a damaged or hostile file cannot make the program claim memory
+// or time without end. The whole file is read first (regular files only) and refused past its
+// format's limit; a .cwp is then unpacked in memory, part by part within limits of its own.
+constexpr qint64 kMB = 1024 * 1024;
+constexpr qint64 kMaxCwpFile = 256 * kMB;
+constexpr qint64 kMaxRtfFile = 64 * kMB;
+constexpr qint64 kMaxTextFile = 64 * kMB;
+constexpr qint64 kMaxDocFile = 64 * kMB; // a Word document, handed to the converter
+constexpr qint64 kMaxMimeTypeEntry = 256;
+constexpr qint64 kMaxMetaEntry = 64 * 1024;
+constexpr qint64 kMaxContentEntry = 16 * kMB; // the document's text as HTML
+constexpr qint64 kMaxPictureEntry = 64 * kMB;
+constexpr qint64 kMaxPicturesTotal = 256 * kMB;
+constexpr int kMaxEntries = 10000;
+constexpr double kMaxMargin = 20000 / 15.0; // pixels: 20,000 twips
 
-// An open zip of the documents module, closed when it goes.
+// An open zip of the documents module over the file's bytes, closed when it goes.
 struct TZip
 {
     const DocumentsTable *module = nullptr;
+    const QByteArray bytes; // the zip reads them where they are
     void *zip = nullptr;
-    TZip(const DocumentsTable *m, const QString &path)
+    TZip(const DocumentsTable *m, const QByteArray &fileBytes)
         : module(m)
-        , zip(m->zipOpen(path))
+        , bytes(fileBytes)
+        , zip(m->zipOpenBytes(bytes))
     { }
     ~TZip()
     {
@@ -49,10 +68,41 @@ struct TZip
     }
     TZip(const TZip &) = delete;
     TZip &operator=(const TZip &) = delete;
-    bool read(const char *name, QByteArray *out) const { return module->zipRead(zip, name, kMaxEntrySize, out); }
+    bool read(const char *name, qint64 maxSize, QByteArray *out) const
+    {
+        return module->zipRead(zip, name, maxSize, out);
+    }
 };
 
-bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / kMB);
+}
+
+bool cancelled(TDocReadProgress *progress, QString *error)
+{
+    if (!progress || !progress->cancelled())
+        return false;
+    *error = QStringLiteral("The reading was cancelled.");
+    return true;
+}
+
+void report(TDocReadProgress *progress, double fraction)
+{
+    if (progress)
+        progress->set(fraction);
+}
+
+// The document's text and pictures into `doc`, which the markup cannot make read anything: the
+// pictures are its own before the text names them, every other name is refused.
+void setCwpContent(TOutsideTextDocument &doc, const QString &html, const QList<QPair<QString, QImage>> &pictures)
+{
+    for (const auto &[name, picture] : pictures)
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    doc.setHtml(html);
+}
+
+bool loadCwp(QTextDocument &doc, const QByteArray &file, QString *error, TDocReadProgress *progress)
 {
     QString why;
     const DocumentsTable *module = DocumentsModule(&why);
@@ -60,17 +110,33 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
         *error = QStringLiteral("CorvalWP documents cannot be read: ") + why;
         return false;
     }
-    const TZip z(module, path);
+    const TZip z(module, file);
     if (!z.zip) {
         *error = QStringLiteral("The file is not a CorvalWP document.");
+        return false;
+    }
+    const QList<QByteArray> names = z.module->zipNames(z.zip);
+    if (names.size() > kMaxEntries) {
+        *error = QStringLiteral("The file holds more than %1 parts: it is not a CorvalWP document.").arg(kMaxEntries);
         return false;
     }
     QByteArray mime;
     QByteArray meta;
     QByteArray html;
-    if (!z.read("mimetype", &mime) || mime.trimmed() != kCwpMimeType || !z.read("meta.json", &meta) ||
-        !z.read("content.html", &html)) {
+    if (!z.read("mimetype", kMaxMimeTypeEntry, &mime) || mime.trimmed() != kCwpMimeType) {
         *error = QStringLiteral("The file is not a CorvalWP document, or it is damaged.");
+        return false;
+    }
+    if (!z.read("meta.json", kMaxMetaEntry, &meta)) {
+        *error = QStringLiteral("The file is not a CorvalWP document, or it is damaged (its settings are missing or "
+                                "larger than %1 KB).")
+                     .arg(kMaxMetaEntry / 1024);
+        return false;
+    }
+    if (!z.read("content.html", kMaxContentEntry, &html)) {
+        *error = QStringLiteral("The file is not a CorvalWP document, or it is damaged (its text is missing or larger "
+                                "than %1 MB).")
+                     .arg(megabytes(kMaxContentEntry));
         return false;
     }
     const QJsonObject m = QJsonDocument::fromJson(meta).object();
@@ -78,20 +144,64 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
         *error = QStringLiteral("The document was written by a newer version of Corvalon.");
         return false;
     }
-    doc.setHtml(QString::fromUtf8(html));
-    // The pictures the text names.
-    for (const QByteArray &name : z.module->zipNames(z.zip)) {
+    report(progress, 0.15);
+    // The pictures of the archive: the only pictures the text may show.
+    QList<QPair<QString, QImage>> pictures;
+    qint64 picturesTotal = 0;
+    for (const QByteArray &name : names) {
         if (!name.startsWith("Pictures/"))
             continue;
+        if (cancelled(progress, error))
+            return false;
         QByteArray bytes;
-        if (!z.read(name.constData(), &bytes)) {
-            *error = QStringLiteral("A picture of the document is damaged.");
+        if (!z.read(name.constData(), kMaxPictureEntry, &bytes)) {
+            *error = QStringLiteral("A picture of the document is damaged, or larger than %1 MB.")
+                         .arg(megabytes(kMaxPictureEntry));
             return false;
         }
-        doc.addResource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(name)), QImage::fromData(bytes, "PNG"));
+        picturesTotal += bytes.size();
+        if (picturesTotal > kMaxPicturesTotal) {
+            *error = QStringLiteral("The pictures of the document are larger than %1 MB together.")
+                         .arg(megabytes(kMaxPicturesTotal));
+            return false;
+        }
+        // A picture that cannot be read is left out: its place shows the placeholder.
+        const QImage picture = OutsideText::DecodePicture(bytes, "png");
+        if (!picture.isNull())
+            pictures.append({ QString::fromUtf8(name), picture });
     }
+    report(progress, 0.4);
+    const QString text = QString::fromUtf8(html);
+    const QString problem = OutsideText::HtmlProblem(text, kMaxContentEntry);
+    if (!problem.isEmpty()) {
+        *error = QStringLiteral("The document cannot be shown: ") + problem;
+        return false;
+    }
+    if (cancelled(progress, error))
+        return false;
+    report(progress, 0.45);
+    if (auto *guarded = qobject_cast<TOutsideTextDocument *>(&doc)) {
+        setCwpContent(*guarded, text, pictures);
+    } else {
+        // Read in a document that reads nothing the markup names, then copied over.
+        TOutsideTextDocument scratch;
+        setCwpContent(scratch, text, pictures);
+        if (cancelled(progress, error))
+            return false;
+        QTextCursor(&doc).insertFragment(QTextDocumentFragment(&scratch));
+        doc.rootFrame()->setFrameFormat(scratch.rootFrame()->frameFormat());
+        for (const auto &[name, picture] : pictures)
+            doc.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    }
+    if (cancelled(progress, error))
+        return false;
+    report(progress, 0.95);
     const QJsonObject margins = m.value(QStringLiteral("margins")).toObject();
     QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    // The page's background is the one the settings give: a background the markup names is not
+    // the document's.
+    ff.clearBackground();
+    doc.rootFrame()->setFrameFormat(ff);
     const QJsonObject background = m.value(QStringLiteral("background")).toObject();
     const QColor colour(background.value(QStringLiteral("color")).toString());
     const QString pictureEntry = background.value(QStringLiteral("picture")).toString();
@@ -101,10 +211,15 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
         doc.rootFrame()->setFrameFormat(ff);
     }
     if (!margins.isEmpty()) {
-        ff.setLeftMargin(margins.value(QStringLiteral("left")).toDouble(ff.leftMargin()));
-        ff.setTopMargin(margins.value(QStringLiteral("top")).toDouble(ff.topMargin()));
-        ff.setRightMargin(margins.value(QStringLiteral("right")).toDouble(ff.rightMargin()));
-        ff.setBottomMargin(margins.value(QStringLiteral("bottom")).toDouble(ff.bottomMargin()));
+        // Within what a page can have (as the RTF reader takes them).
+        const auto margin = [&](const char *side, qreal now) {
+            const double v = margins.value(QLatin1String(side)).toDouble(now);
+            return std::isfinite(v) ? std::clamp(v, 0.0, kMaxMargin) : now;
+        };
+        ff.setLeftMargin(margin("left", ff.leftMargin()));
+        ff.setTopMargin(margin("top", ff.topMargin()));
+        ff.setRightMargin(margin("right", ff.rightMargin()));
+        ff.setBottomMargin(margin("bottom", ff.bottomMargin()));
         doc.rootFrame()->setFrameFormat(ff);
     }
     doc.markContentsDirty(0, doc.characterCount());
@@ -113,8 +228,9 @@ bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
 
 bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
 {
-    // A copy of the document whose pictures name their entries in the file.
-    std::unique_ptr<QTextDocument> copy(doc.clone());
+    // A copy of the document whose pictures name their entries in the file. Its parent is the
+    // document, which answers for the pictures the copy does not hold.
+    std::unique_ptr<QTextDocument> copy(doc.clone(const_cast<QTextDocument *>(&doc)));
     QHash<QString, QString> entryFor; // picture name in the document -> entry name
     QList<QPair<QString, QByteArray>> pictures;
     for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
@@ -128,7 +244,7 @@ bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
             if (entry.isEmpty()) {
                 const QImage picture = PictureOf(doc, name);
                 if (picture.isNull())
-                    continue; // a picture the document cannot show is kept by its name
+                    continue; // a picture the document does not hold (a refused name) is kept by its name only
                 QByteArray png;
                 QBuffer buffer(&png);
                 buffer.open(QIODevice::WriteOnly);
@@ -196,11 +312,24 @@ bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
 }
 
 // A Word document's text, one line a paragraph, as the antiword converter reads it. The file
-// is handed over as an argument of its own (no shell), by its absolute path.
-bool readDoc(QTextDocument &doc, const QString &path, QString *error)
+// is handed over as an argument of its own (no shell), by its absolute path, once it is known to
+// be a regular file within the limit.
+bool readDoc(QTextDocument &doc, const QString &path, QString *error, TDocReadProgress *progress)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
+    if (!info.exists()) {
+        *error = QStringLiteral("The file does not exist.");
+        return false;
+    }
+    if (!info.isFile()) {
+        *error = QStringLiteral("This is not a regular file (a folder, device or pipe cannot be opened).");
+        return false;
+    }
+    if (info.size() > kMaxDocFile) {
+        *error = QStringLiteral("The file is larger than %1 MB.").arg(megabytes(kMaxDocFile));
+        return false;
+    }
+    if (!info.isReadable()) {
         *error = QStringLiteral("The file could not be read.");
         return false;
     }
@@ -213,9 +342,18 @@ bool readDoc(QTextDocument &doc, const QString &path, QString *error)
     p.start(converter,
             { QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
               info.absoluteFilePath() });
-    if (!p.waitForFinished(60000)) {
+    // A minute at most, and no longer than the reader is wanted.
+    bool finished = false;
+    for (int waited = 0; waited < 60000 && !finished; waited += 100) {
+        if (progress && progress->cancelled())
+            break;
+        finished = p.waitForFinished(100) || p.state() == QProcess::NotRunning;
+    }
+    if (!finished) {
         p.kill();
         p.waitForFinished(5000);
+        if (cancelled(progress, error))
+            return false;
         *error = QStringLiteral("The Word document could not be converted.");
         return false;
     }
@@ -284,30 +422,56 @@ void startHistory(QTextDocument &doc)
 
 bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *error)
 {
+    return Load(doc, path, format, error, nullptr);
+}
+
+bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *error, TDocReadProgress *progress)
+{
     QString ignored;
     QString &err = error ? *error : ignored;
     doc.clear();
-    if (format == TFormat::Native) {
-        const bool ok = loadCwp(doc, path, &err);
-        startHistory(doc);
-        return ok;
-    }
     if (format == TFormat::Doc) {
-        const bool read = readDoc(doc, path, &err);
+        const bool read = readDoc(doc, path, &err, progress);
         startHistory(doc);
         return read;
     }
-    bool exists = false;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(path, &exists, &ok);
-    if (!exists || !ok) {
-        err = QStringLiteral("The file could not be read.");
+    const qint64 limit = MaxFileSize(format);
+    const FileRead file = readOutsideFile(path, limit);
+    if (!file.ok()) {
+        err = fileReadProblem(file, limit);
         return false;
     }
-    const bool read = format == TFormat::Rtf ? ReadRtf(doc, bytes, &err) : (doc.setPlainText(DecodeText(bytes)), true);
+    if (cancelled(progress, &err))
+        return false;
+    report(progress, 0.1);
+    bool read = false;
+    if (format == TFormat::Native) {
+        read = loadCwp(doc, file.bytes, &err, progress);
+    } else if (format == TFormat::Rtf) {
+        read = ReadRtf(doc, file.bytes, &err, progress);
+    } else {
+        doc.setPlainText(DecodeText(file.bytes));
+        read = !cancelled(progress, &err);
+    }
     // A document just read cannot be undone.
     startHistory(doc);
+    report(progress, 1);
     return read;
+}
+
+qint64 MaxFileSize(TFormat format)
+{
+    switch (format) {
+    case TFormat::Native:
+        return kMaxCwpFile;
+    case TFormat::Rtf:
+        return kMaxRtfFile;
+    case TFormat::Doc:
+        return kMaxDocFile;
+    case TFormat::Text:
+        break;
+    }
+    return kMaxTextFile;
 }
 
 bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString *error)
@@ -331,6 +495,8 @@ bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString
 QImage PictureOf(const QTextDocument &doc, const QString &name)
 {
     const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (OutsideText::IsRefusedPicture(v))
+        return {};
     if (v.metaType().id() == QMetaType::QImage)
         return v.value<QImage>();
     if (v.metaType().id() == QMetaType::QPixmap)

@@ -9,6 +9,7 @@
 #include "foundation/messagedlg.h"
 #include "mainwindow/windowhost.h"
 #include "platform/modalseam.h"
+#include "platform/outsidetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,6 +140,8 @@ void MovePictures(QTextDocument &from, QTextDocument &to)
             continue;
         QTextImageFormat f = piece.format.toImageFormat();
         const QVariant image = from.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        if (OutsideText::IsRefusedPicture(image))
+            continue; // not a picture of `from`: it stays refused by its name
         const QString name = NewPictureName();
         to.addResource(QTextDocument::ImageResource, QUrl(name), image);
         f.setName(name);
@@ -479,7 +482,8 @@ void TWordProcessorModule::PrintEditorDocument(QPrinter *printer)
         doc->print(printer);
         return;
     }
-    std::unique_ptr<QTextDocument> copy(doc->clone());
+    // The copy's parent is the document, which answers for the pictures the copy does not hold.
+    std::unique_ptr<QTextDocument> copy(doc->clone(doc));
     ApplyRevealCodes(*copy, false);
     copy->print(printer);
 }
@@ -525,13 +529,31 @@ void TWordProcessorModule::PasteSpecialClick()
     QTextCursor c = RichViewEdit1->textCursor();
     switch (choices.at(answer.index).form) {
     case WPEditRules::TPasteForm::Native:
-    case WPEditRules::TPasteForm::Html:
-        c.insertFragment(QTextDocumentFragment::fromHtml(data->html(), RichViewEdit1->document()));
+    case WPEditRules::TPasteForm::Html: {
+        // Read while the window waits: within the limits of what the clipboard may bring. The
+        // pictures it names are refused unless they are the document's own.
+        const QString html = data->html();
+        const QString problem = OutsideText::HtmlProblem(html, OutsideText::kMaxPastedChars);
+        if (!problem.isEmpty()) {
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe HTML on the clipboard cannot be pasted:\r") + problem,
+                                       kMainBox);
+            break;
+        }
+        c.insertFragment(QTextDocumentFragment::fromHtml(html, RichViewEdit1->document()));
         break;
+    }
     case WPEditRules::TPasteForm::Rtf: {
-        QTextDocument scratch;
+        const QByteArray rtf = WPEditRules::RtfOf(*data);
+        if (rtf.size() > OutsideText::kMaxPastedChars) {
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe Rich Text on the clipboard cannot be pasted:\rit is "
+                                                      "larger than %1 MB.")
+                                           .arg(OutsideText::kMaxPastedChars / (1024 * 1024)),
+                                       kMainBox);
+            break;
+        }
+        TOutsideTextDocument scratch;
         QString error;
-        if (!ReadRtf(scratch, WPEditRules::RtfOf(*data), &error)) {
+        if (!ReadRtf(scratch, rtf, &error)) {
             SimpleCorvalWarningMessage(
                 QStringLiteral("\r\rThe Rich Text on the clipboard could not be read:\r") + error, kMainBox);
             break;

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -308,10 +307,14 @@ void TWordProcessorModule::btnInsertImportFileWPDocClick()
 bool TWordProcessorModule::InsertFileAtCaret(const QString &path, QString *error)
 {
     QTextDocument *target = RichViewEdit1->document();
-    QTextDocument scratch;
-    scratch.setDefaultFont(target->defaultFont());
-    if (!WPDocFile::Load(scratch, path, WPDocFile::FormatForPath(path), error))
+    QString why;
+    const std::unique_ptr<QTextDocument> read = ReadDocumentFile(path, int(WPDocFile::FormatForPath(path)), &why);
+    if (!read) {
+        if (error)
+            *error = why;
         return false;
+    }
+    QTextDocument &scratch = *read;
     // The file's pictures come along under names of their own: two documents both hold a
     // "Pictures/1.png", and the current document's own must stay what it is.
     static int imported = 0;
@@ -385,10 +388,11 @@ void TWordProcessorModule::btnPageBackgroundWPDocClick()
         Window.WriteSupplementalModelessFlag(true);
         if (path.isEmpty())
             return;
-        QImageReader reader(path);
-        const QImage picture = reader.read();
+        QString problem;
+        const QImage picture = ReadChosenPicture(path, &problem);
         if (picture.isNull()) {
-            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be loaded:\r") + path, kMainBox);
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be loaded:\r") + path + problem,
+                                       kMainBox);
             return;
         }
         ff.setBackground(QBrush(picture));

@@ -12,7 +12,9 @@
 #include "foundation/startupglobals.h"
 #include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
+#include "platform/outsidetext.h"
 #include "wpdocfile.h"
+#include "wpdocread.h"
 #include "wpflowlayout.h"
 #include "wpruler.h"
 #include "wprules.h"
@@ -119,7 +121,8 @@ void TWordProcessorModule::BuildPage()
     auto *v = new QVBoxLayout(pnlCorvalWPtsBack);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    RichViewEdit1 = new QTextEdit(pnlCorvalWPtsBack);
+    // The editor reads no picture a document or a paste names by a path or an address.
+    RichViewEdit1 = new TOutsideTextEdit(pnlCorvalWPtsBack);
     RichViewEdit1->setObjectName(QStringLiteral("RichViewEdit1"));
     RichViewEdit1->setAcceptRichText(true);
 
@@ -153,6 +156,7 @@ void TWordProcessorModule::BuildPage()
     s->setContentsMargins(2, 0, 2, 0);
     lblWPDocName1 = new QLabel(QStringLiteral("document filename"), strip);
     lblWPDocName1->setObjectName(QStringLiteral("lblWPDocName1"));
+    lblWPDocName1->setTextFormat(Qt::PlainText); // a file's name, whatever it looks like
     lblWPNotifier = new QLabel(QStringLiteral("Autosaving..."), strip);
     lblWPNotifier->setObjectName(QStringLiteral("lblWPNotifier"));
     lblWPNotifier->hide();
@@ -373,10 +377,10 @@ void TWordProcessorModule::DocumentFileChanged(const QString &fileName, bool isN
     const QString name = QFileInfo(fileName).fileName();
     if (isNew) {
         lblWPDocName1->setText(name + QStringLiteral(" (*)"));
-        lblWPDocName1->setToolTip(name + QStringLiteral(" (*)"));
+        lblWPDocName1->setToolTip(OutsideText::PlainTip(name + QStringLiteral(" (*)")));
     } else {
         lblWPDocName1->setText(WPRules::ShortenDocLabel(name));
-        lblWPDocName1->setToolTip(fileName);
+        lblWPDocName1->setToolTip(OutsideText::PlainTip(fileName));
     }
     RichViewEdit1->document()->setModified(false);
     lblWPDocStatus->clear();
@@ -404,7 +408,7 @@ bool TWordProcessorModule::MaySaveOverRtfSource(const QString &path)
 
 void TWordProcessorModule::ResetToNewWPDocumentWithoutSave()
 {
-    auto *doc = new QTextDocument;
+    auto *doc = new TOutsideTextDocument;
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSize(12);
     doc->setDefaultFont(font);
@@ -475,19 +479,18 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
             QStringLiteral("\r\rDocument converter not found for *.doc file (attempting text import)"), kMainBox);
         format = int(WPDocFile::TFormat::Text);
     }
-    // The file is read into a document of its own: a file that fails leaves the editor's
-    // document as it was.
-    auto *doc = new QTextDocument;
-    doc->setDefaultFont(RichViewEdit1->document()->defaultFont());
+    // The file is read into a document of its own: a file that fails, or a read the user
+    // cancels, leaves the editor's document as it was.
     QString error;
-    if (!WPDocFile::Load(*doc, fileName, WPDocFile::TFormat(format), &error)) {
-        delete doc;
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe document could not be opened:\r") + fileName +
-                                       QStringLiteral("\r\r") + error,
-                                   kMainBox);
+    std::unique_ptr<QTextDocument> doc = ReadDocumentFile(fileName, format, &error);
+    if (!doc) {
+        if (!error.isEmpty())
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe document could not be opened:\r") + fileName +
+                                           QStringLiteral("\r\r") + error,
+                                       kMainBox);
         return false;
     }
-    ReplaceDocument(doc);
+    ReplaceDocument(doc.release());
     AddFilenameToRecentList(fileName);
     comboWPDocStyle->setCurrentIndex(0);
     if (WPDocFile::FormatForPath(fileName) == WPDocFile::TFormat::Doc) {
@@ -502,6 +505,22 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
             sRtfSourceUnconfirmed = fileName;
     }
     return true;
+}
+
+std::unique_ptr<QTextDocument> TWordProcessorModule::ReadDocumentFile(const QString &path, int format, QString *error)
+{
+    // One read at a time: a second one (a start handing a document over) while the first runs
+    // is refused.
+    if (bReadingDocument) {
+        *error = QStringLiteral("Another document is being opened.");
+        return nullptr;
+    }
+    bReadingDocument = true;
+    TDocRead read = ReadDocumentWithProgress(&Window.Window(), path, WPDocFile::TFormat(format),
+                                             RichViewEdit1->document()->defaultFont());
+    bReadingDocument = false;
+    *error = read.error;
+    return std::move(read.doc);
 }
 
 bool TWordProcessorModule::SaveDocument()
@@ -682,17 +701,17 @@ void TWordProcessorModule::ASDocClick(int number)
     if (!AskToSaveModifiedWPDocument())
         return;
     const QString copy = sWPAutosaveDir + WPRules::AutosaveFileNames()[size_t(number - 1)];
-    auto *doc = new QTextDocument;
-    doc->setDefaultFont(RichViewEdit1->document()->defaultFont());
     QString error;
-    if (!WPDocFile::Load(*doc, copy, WPDocFile::TFormat::Native, &error)) {
-        delete doc;
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe autosaved copy could not be opened.\r\r") + error, kMainBox);
+    std::unique_ptr<QTextDocument> doc = ReadDocumentFile(copy, int(WPDocFile::TFormat::Native), &error);
+    if (!doc) {
+        if (!error.isEmpty())
+            SimpleCorvalWarningMessage(QStringLiteral("\r\rThe autosaved copy could not be opened.\r\r") + error,
+                                       kMainBox);
         return;
     }
     // The recovered text is a new document: saving it asks for a name of its own, so the next
     // recovery, which replaces the copies, cannot take the user's work with it.
-    ReplaceDocument(doc);
+    ReplaceDocument(doc.release());
     comboWPDocStyle->setCurrentIndex(0);
     DocumentFileChanged(docsDir() + kUntitled, true);
     RichViewEdit1->document()->setModified(true);

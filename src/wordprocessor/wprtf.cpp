@@ -1,5 +1,8 @@
 #include "wprtf.h"
 
+#include "platform/outsidetext.h"
+#include "wpreadprogress.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -250,6 +253,8 @@ private:
     void writePicture(const QTextImageFormat &f)
     {
         const QVariant v = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        if (OutsideText::IsRefusedPicture(v))
+            return;
         QImage image;
         if (v.metaType().id() == QMetaType::QImage)
             image = v.value<QImage>();
@@ -286,10 +291,11 @@ private:
 class RtfReader
 {
 public:
-    RtfReader(QTextDocument &doc, const QByteArray &rtf)
+    RtfReader(QTextDocument &doc, const QByteArray &rtf, TDocReadProgress *progress)
         : m_doc(doc)
         , m_in(rtf)
         , m_cursor(&doc)
+        , m_progress(progress)
     { }
 
     bool read(QString *error)
@@ -301,7 +307,16 @@ public:
         m_doc.clear();
         m_cursor = QTextCursor(&m_doc);
         m_stack.push_back(State {});
+        qsizetype nextReport = 0;
         while (m_pos < m_in.size()) {
+            if (m_progress && m_pos >= nextReport) {
+                if (m_progress->cancelled()) {
+                    *error = QStringLiteral("The reading was cancelled.");
+                    return false;
+                }
+                m_progress->set(double(m_pos) / double(m_in.size()));
+                nextReport = m_pos + kReportEvery;
+            }
             const char c = m_in[m_pos];
             if (c == '{') {
                 flush();
@@ -793,7 +808,9 @@ private:
     {
         if (m_pictKind.isEmpty() || m_pictHex.isEmpty())
             return;
-        const QImage image = QImage::fromData(QByteArray::fromHex(m_pictHex));
+        // In the format the file names: the bytes are not handed to every reader Qt has.
+        const QImage image =
+            OutsideText::DecodePicture(QByteArray::fromHex(m_pictHex), m_pictKind == "pngblip" ? "png" : "jpeg");
         m_pictHex.clear();
         if (image.isNull())
             return;
@@ -807,10 +824,14 @@ private:
         m_cursor.insertImage(f);
     }
 
+    // The progress is told (and asked about a cancel) once in so many bytes.
+    static constexpr qsizetype kReportEvery = 16 * 1024;
+
     QTextDocument &m_doc;
     const QByteArray m_in;
     qsizetype m_pos = 0;
     QTextCursor m_cursor;
+    TDocReadProgress *m_progress = nullptr;
     std::vector<State> m_stack;
     Para m_para;
     int m_slTwips = 0;
@@ -846,8 +867,13 @@ private:
 
 bool ReadRtf(QTextDocument &doc, const QByteArray &rtf, QString *error)
 {
+    return ReadRtf(doc, rtf, error, nullptr);
+}
+
+bool ReadRtf(QTextDocument &doc, const QByteArray &rtf, QString *error, TDocReadProgress *progress)
+{
     QString ignored;
-    RtfReader reader(doc, rtf);
+    RtfReader reader(doc, rtf, progress);
     return reader.read(error ? error : &ignored);
 }
 

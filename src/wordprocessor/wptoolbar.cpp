@@ -13,8 +13,10 @@
 #include "foundation/startupglobals.h"
 #include "foundation/windowhelpers.h"
 #include "mainwindow/windowhost.h"
+#include "platform/atomicfile.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
+#include "platform/outsidetext.h"
 #include "platform/printdialog.h"
 
 #include <QApplication>
@@ -26,7 +28,6 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -440,20 +441,31 @@ void TWordProcessorModule::InsertPictureClick()
     Window.WriteSupplementalModelessFlag(true);
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    QString problem;
+    const QImage image = ReadChosenPicture(path, &problem);
     if (image.isNull()) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be loaded:\r") + path, kMainBox);
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be loaded:\r") + path + problem, kMainBox);
         return;
     }
     InsertPictureAtCaret(image);
     RichViewEdit1->setFocus();
 }
 
+QImage TWordProcessorModule::ReadChosenPicture(const QString &path, QString *problem)
+{
+    const FileRead file = readOutsideFile(path, kMaxPictureFile);
+    if (!file.ok()) {
+        *problem = QStringLiteral("\r\r") + fileReadProblem(file, kMaxPictureFile);
+        return {};
+    }
+    return OutsideText::DecodePicture(file.bytes);
+}
+
 bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)
 {
     BuildPage();
-    if (picture.isNull() || !RichViewEdit1)
+    // Not while a document file is read: the document it would go into is about to be replaced.
+    if (picture.isNull() || !RichViewEdit1 || bReadingDocument)
         return false;
     if (!bWPInitialized)
         DoCorvalWPInitialization();

@@ -13,9 +13,10 @@ target_compile_definitions(wordprocessor_wppage_window_test PRIVATE
   CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc")
 
 corvalon_add_test(wordprocessor_wpdocfile_test LABEL unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wpdocfile_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wpdocfile_test.cpp ${CMAKE_CURRENT_LIST_DIR}/cwpfiles.h
+          ${PROJECT_SOURCE_DIR}/tests/support/openwatch.h
   LIBS corvalon_mainwindow PkgConfig::LIBZIP) # the test makes damaged zips of its own
-target_include_directories(wordprocessor_wpdocfile_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(wordprocessor_wpdocfile_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(wordprocessor_wpdocfile_test PRIVATE
   CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc")
 

@@ -1,9 +1,20 @@
 // The word processor's document files: the own .cwp format and RTF keep bold text, a table, a
 // list and a picture through a save and a load; unrtf reads the RTF written; damaged, foreign
-// and newer files are refused; text files of the usual encodings are read.
+// and newer files are refused; text files of the usual encodings are read. A document's pictures
+// come from the file itself (a path, pipe or device its text names is never read, nor saved
+// into it); files and their parts are read within limits; a read reports its progress and stops
+// when told to.
+#include "platform/outsidetext.h"
+#include "support/openwatch.h"
+#include "wordprocessor/cwpfiles.h"
+#include "wordprocessor/wordprocessormodule.h"
 #include "wordprocessor/wpdocfile.h"
+#include "wordprocessor/wpreadprogress.h"
 #include "wordprocessor/wprtf.h"
 #include "wordprocessor/wpspell.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -103,6 +114,34 @@ Found inspect(const QTextDocument &doc)
                     f.cells << cur.selectedText();
                 }
     return f;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Lays the document out and paints it, as the editor shows it.
+void show(QTextDocument &doc)
+{
+    doc.setTextWidth(500);
+    (void)doc.documentLayout()->documentSize();
+    QImage canvas(500, 400, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    doc.drawContents(&painter);
+}
+
+// A file of `size` bytes that takes no room on the disk.
+QString sparseFile(const QTemporaryDir &dir, const char *name, qint64 size)
+{
+    QFile f(dir.filePath(QLatin1String(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.resize(size));
+    return f.fileName();
 }
 
 } // namespace
@@ -456,4 +495,225 @@ TEST(WPDocFile, AWordDocumentIsReadAsItsTextAndNeverWritten)
     QTextDocument other;
     EXPECT_FALSE(Load(other, fake, TFormat::Doc, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("The Word document could not be converted."))) << error.toStdString();
+}
+
+// A document from outside whose text names a device without end, a named pipe or a private
+// picture of the user: it opens at once with the placeholder in the picture's place, nothing
+// named is read, and a save after an edit holds the document's own picture and no other.
+TEST(WPDocFile, APictureTheTextNamesComesFromTheDocumentOnly)
+{
+    QTemporaryDir home;
+    const QString privatePicture = home.filePath(QStringLiteral("private.png"));
+    {
+        QFile f(privatePicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QImage green(30, 20, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        f.write(pngOf(green));
+    }
+    const TPipeWatch pipe(home.filePath(QStringLiteral("pipe")));
+    ASSERT_TRUE(pipe.made());
+    QImage blue(8, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QTemporaryDir docs;
+    TOpenWatch watch(home.path());
+    ASSERT_TRUE(watch.valid());
+    const struct
+    {
+        const char *what;
+        QString named;
+    } cases[] = {
+        { "a device without end", QStringLiteral("/dev/zero") },
+        { "a named pipe", home.filePath(QStringLiteral("pipe")) },
+        { "a private picture of the user", privatePicture },
+        { "a private picture by its file address", QUrl::fromLocalFile(privatePicture).toString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = docs.filePath(QStringLiteral("sent.cwp"));
+        const QByteArray html = "<html><body background=\"" + c.named.toUtf8() + "\"><p>Hello <img src=\"" +
+            c.named.toUtf8() + "\"> and <img src=\"Pictures/1.png\"></p></body></html>";
+        ASSERT_TRUE(writeCwp(path, html, { { "Pictures/1.png", pngOf(blue) } }));
+
+        // As the editor opens it, shows it, and has a word typed and saved.
+        TOutsideTextDocument doc;
+        QString error;
+        ASSERT_TRUE(Load(doc, path, TFormat::Native, &error)) << error.toStdString();
+        show(doc);
+        EXPECT_TRUE(OutsideText::IsRefusedPicture(doc.resource(QTextDocument::ImageResource, QUrl(c.named))));
+        EXPECT_EQ(PictureOf(doc, QStringLiteral("Pictures/1.png")).size(), QSize(8, 6));
+        QTextCursor(&doc).insertText(QStringLiteral("Edited. "));
+        const QString saved = docs.filePath(QStringLiteral("saved.cwp"));
+        ASSERT_TRUE(Save(doc, saved, TFormat::Native, &error)) << error.toStdString();
+        QStringList pictures;
+        for (const auto &[name, bytes] : readZip(saved)) {
+            if (!name.startsWith("Pictures/"))
+                continue;
+            pictures << QString::fromUtf8(name);
+            EXPECT_EQ(QImage::fromData(bytes).size(), QSize(8, 6)) << name.constData();
+        }
+        EXPECT_EQ(pictures, QStringList { QStringLiteral("Pictures/1.png") });
+        // Nor does RTF carry the refused picture: only the document's own.
+        EXPECT_EQ(WriteRtf(doc).count("\\pict"), 1);
+
+        // Read again, and read into a document of Qt's own as a caller may: still nothing read.
+        TOutsideTextDocument again;
+        ASSERT_TRUE(Load(again, saved, TFormat::Native, &error)) << error.toStdString();
+        show(again);
+        EXPECT_TRUE(again.toPlainText().startsWith(QStringLiteral("Edited. Hello")));
+        QTextDocument plain;
+        ASSERT_TRUE(Load(plain, path, TFormat::Native, &error)) << error.toStdString();
+        EXPECT_TRUE(plain.toPlainText().startsWith(QStringLiteral("Hello")));
+        EXPECT_EQ(PictureOf(plain, QStringLiteral("Pictures/1.png")).size(), QSize(8, 6));
+        EXPECT_EQ(watch.opened(), QStringList());
+    }
+    EXPECT_FALSE(pipe.opened());
+}
+
+// Files from outside are read within their limits, each refusal with its reason: what is not a
+// regular file, a file past its format's size, and a .cwp whose parts are too large, too many or
+// nested too deeply. A page's margins stay within what a page can have.
+TEST(WPDocFile, FilesAndTheirPartsAreReadWithinTheirLimits)
+{
+    QTemporaryDir dir;
+    const TPipeWatch cwpPipe(dir.filePath(QStringLiteral("pipe.cwp")));
+    const TPipeWatch rtfPipe(dir.filePath(QStringLiteral("pipe.rtf")));
+    const TPipeWatch txtPipe(dir.filePath(QStringLiteral("pipe.txt")));
+    const TPipeWatch docPipe(dir.filePath(QStringLiteral("pipe.doc")));
+    const auto cwp = [&](const char *name, const QByteArray &html,
+                         const QList<QPair<QByteArray, QByteArray>> &extra = {},
+                         const QByteArray &meta = "{\"format\":\"CorvalWP\",\"version\":1}") {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(writeCwp(path, html, extra, meta));
+        return path;
+    };
+    QList<QPair<QByteArray, QByteArray>> many;
+    for (int i = 0; i < 10001; ++i)
+        many.append({ "part" + QByteArray::number(i), QByteArray() });
+    const QString notRegular = QStringLiteral("not a regular file");
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString because;
+    } refused[] = {
+        { "a named pipe (.cwp)", dir.filePath(QStringLiteral("pipe.cwp")), notRegular },
+        { "a named pipe (.rtf)", dir.filePath(QStringLiteral("pipe.rtf")), notRegular },
+        { "a named pipe (.txt)", dir.filePath(QStringLiteral("pipe.txt")), notRegular },
+        { "a named pipe (.doc)", dir.filePath(QStringLiteral("pipe.doc")), notRegular },
+        { "a folder", dir.path() + QStringLiteral("/folder.cwp"), notRegular },
+        { "a .cwp over 256 MB", sparseFile(dir, "large.cwp", 256ll * 1024 * 1024 + 1),
+          QStringLiteral("larger than 256 MB") },
+        { "an RTF file over 64 MB", sparseFile(dir, "large.rtf", 64ll * 1024 * 1024 + 1),
+          QStringLiteral("larger than 64 MB") },
+        { "a text file over 64 MB", sparseFile(dir, "large.txt", 64ll * 1024 * 1024 + 1),
+          QStringLiteral("larger than 64 MB") },
+        { "a Word document over 64 MB", sparseFile(dir, "large.doc", 64ll * 1024 * 1024 + 1),
+          QStringLiteral("larger than 64 MB") },
+        { "100,000 nested blocks", cwp("deep.cwp", QByteArray("<div>").repeated(100000) + "x"),
+          QStringLiteral("nested more deeply than 500 levels") },
+        { "a text over 16 MB", cwp("long.cwp", QByteArray(16 * 1024 * 1024 + 1, ' ')),
+          QStringLiteral("larger than 16 MB") },
+        { "settings over 64 KB", cwp("meta.cwp", "<p>x</p>", {}, QByteArray(64 * 1024 + 1, ' ')),
+          QStringLiteral("settings are missing or larger than 64 KB") },
+        { "a picture over 64 MB",
+          cwp("picture.cwp", "<p>x</p>", { { "Pictures/1.png", QByteArray(64 * 1024 * 1024 + 1, '\0') } }),
+          QStringLiteral("larger than 64 MB") },
+        { "more than 10,000 parts", cwp("parts.cwp", "<p>x</p>", many), QStringLiteral("more than 10000 parts") },
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("folder.cwp"));
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        QString error;
+        EXPECT_FALSE(Load(doc, c.path, FormatForPath(c.path), &error));
+        EXPECT_TRUE(error.contains(c.because)) << error.toStdString();
+    }
+
+    // 500 levels are read; margins far beyond a page are brought back to one.
+    QTextDocument doc;
+    QString error;
+    EXPECT_TRUE(Load(doc, cwp("fine.cwp", QByteArray("<div>").repeated(499) + "x"), TFormat::Native, &error))
+        << error.toStdString();
+    ASSERT_TRUE(Load(doc,
+                     cwp("margins.cwp", "<p>x</p>", {},
+                         "{\"version\":1,\"margins\":{\"left\":1e300,\"top\":-50,\"right\":10,\"bottom\":2e9}}"),
+                     TFormat::Native, &error))
+        << error.toStdString();
+    const QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    EXPECT_DOUBLE_EQ(ff.leftMargin(), 20000 / 15.0);
+    EXPECT_DOUBLE_EQ(ff.topMargin(), 0);
+    EXPECT_DOUBLE_EQ(ff.rightMargin(), 10);
+    EXPECT_DOUBLE_EQ(ff.bottomMargin(), 20000 / 15.0);
+    EXPECT_EQ(MaxFileSize(TFormat::Native), 256ll * 1024 * 1024);
+    EXPECT_EQ(MaxFileSize(TFormat::Rtf), 64ll * 1024 * 1024);
+}
+
+// A read reports how far it has come, and a read told to stop gives up and says so.
+TEST(WPDocFile, AReadReportsItsProgressAndStopsWhenTold)
+{
+    QTemporaryDir dir;
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    while (rtf.size() < 2 * 1024 * 1024)
+        rtf += "Some {\\b bold} words in a paragraph.\\par\n";
+    rtf += "}";
+    const QString path = dir.filePath(QStringLiteral("long.rtf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rtf);
+    f.close();
+    const QString cwpPath = dir.filePath(QStringLiteral("long.cwp"));
+    ASSERT_TRUE(writeCwp(cwpPath, "<p>words</p>"));
+    for (const QString &file : { path, cwpPath }) {
+        SCOPED_TRACE(file.toStdString());
+        TDocReadProgress progress;
+        QTextDocument doc;
+        QString error;
+        ASSERT_TRUE(Load(doc, file, FormatForPath(file), &error, &progress)) << error.toStdString();
+        EXPECT_EQ(progress.permille.load(), 1000);
+
+        TDocReadProgress stopped;
+        stopped.cancel = true;
+        EXPECT_FALSE(Load(doc, file, FormatForPath(file), &error, &stopped));
+        EXPECT_EQ(error, QStringLiteral("The reading was cancelled."));
+    }
+    // The RTF reader on its own, told to stop once it has begun.
+    TDocReadProgress stopped;
+    stopped.cancel = true;
+    QTextDocument doc;
+    QString error;
+    EXPECT_FALSE(ReadRtf(doc, rtf, &error, &stopped));
+    EXPECT_EQ(error, QStringLiteral("The reading was cancelled."));
+}
+
+// A picture the user chooses (Insert Picture, a page background) is read as a file from outside:
+// a regular file within the limit, refused at once with its reason otherwise.
+TEST(WPDocFile, APictureTheUserChoosesIsReadWithinItsLimit)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("chosen.png"));
+    {
+        QImage red(5, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngOf(red));
+    }
+    QString problem;
+    EXPECT_EQ(TWordProcessorModule::ReadChosenPicture(picture, &problem).size(), QSize(5, 4));
+    const TPipeWatch pipe(dir.filePath(QStringLiteral("pipe.png")));
+    const struct
+    {
+        QString path;
+        QString because;
+    } refused[] = {
+        { dir.filePath(QStringLiteral("pipe.png")), QStringLiteral("not a regular file") },
+        { sparseFile(dir, "large.png", TWordProcessorModule::kMaxPictureFile + 1),
+          QStringLiteral("larger than 64 MB") },
+    };
+    for (const auto &c : refused) {
+        problem.clear();
+        EXPECT_TRUE(TWordProcessorModule::ReadChosenPicture(c.path, &problem).isNull());
+        EXPECT_TRUE(problem.contains(c.because)) << problem.toStdString();
+    }
 }

@@ -10,6 +10,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "platform/modalseam.h"
+#include "platform/outsidetext.h"
 #include "wordprocessor/wordprocessormodule.h"
 #include "wordprocessor/wpdocfile.h"
 
@@ -119,8 +120,10 @@ protected:
             for (auto it = b.begin(); !it.atEnd(); ++it)
                 if (it.fragment().charFormat().isImageFormat()) {
                     const QString name = it.fragment().charFormat().toImageFormat().name();
+                    const QVariant image = doc->resource(QTextDocument::ImageResource, QUrl(name));
+                    // A picture the document does not hold shows the placeholder: no picture.
                     found << TPicture { b.blockNumber(),
-                                        doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>() };
+                                        OutsideText::IsRefusedPicture(image) ? QImage() : image.value<QImage>() };
                 }
         return found;
     }

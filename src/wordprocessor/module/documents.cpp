@@ -22,6 +22,19 @@ void *zipOpen(const QString &path)
     return zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
 }
 
+void *zipOpenBytes(const QByteArray &bytes)
+{
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    // The source reads the caller's bytes where they are (no copy, not freed by libzip).
+    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zerr);
+    zip_t *z = source ? zip_open_from_source(source, ZIP_RDONLY, &zerr) : nullptr;
+    if (source && !z)
+        zip_source_free(source);
+    zip_error_fini(&zerr);
+    return z;
+}
+
 void zipClose(void *zip)
 {
     if (zip)
@@ -183,7 +196,7 @@ QList<QPair<QString, QStringList>> thesaurusLookup(void *thesaurus, const QStrin
 
 const DocumentsTable table {
     sizeof(DocumentsTable),
-    &zipOpen, &zipClose, &zipNames, &zipRead, &zipPack,
+    &zipOpen, &zipClose, &zipNames, &zipRead, &zipPack, &zipOpenBytes,
     &spellerCreate, &spellerDestroy, &spellerCheck, &spellerSuggest, &spellerAdd,
     &thesaurusOpen, &thesaurusClose, &thesaurusLookup,
 };
