@@ -137,10 +137,12 @@ QImage DecodePicture(const QByteArray &bytes, const QByteArray &format)
     return reader.read();
 }
 
-int NestingDepth(QStringView html, int stopAbove)
+int NestingDepth(QStringView html, int stopAbove, qint64 *nesting)
 {
-    std::vector<QString> open; // the elements open, outermost first
+    std::vector<QStringView> open; // the names of the elements open, outermost first
+    const auto same = [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     int deepest = 0;
+    qint64 total = 0;
     const qsizetype n = html.size();
     qsizetype i = 0;
     while (i < n) {
@@ -166,13 +168,13 @@ int NestingDepth(QStringView html, int stopAbove)
             continue;
         }
         const bool closing = c == u'/';
-        qsizetype nameStart = closing ? i + 1 : i;
+        const qsizetype nameStart = closing ? i + 1 : i;
         qsizetype nameEnd = nameStart;
         while (nameEnd < n && isNameChar(html[nameEnd]))
             ++nameEnd;
         if (nameEnd == nameStart || !html[nameStart].isLetter())
             continue; // a "<" of the text
-        const QString name = html.sliced(nameStart, nameEnd - nameStart).toString().toLower();
+        const QStringView name = html.sliced(nameStart, nameEnd - nameStart);
         // The rest of the tag, its quoted values included.
         qsizetype j = nameEnd;
         QChar quote;
@@ -193,7 +195,7 @@ int NestingDepth(QStringView html, int stopAbove)
         i = j < n ? j + 1 : n;
         if (closing) {
             for (auto it = open.rbegin(); it != open.rend(); ++it) {
-                if (*it == name) {
+                if (same(*it, name)) {
                     open.erase(std::next(it).base(), open.end());
                     break;
                 }
@@ -203,41 +205,54 @@ int NestingDepth(QStringView html, int stopAbove)
         if (isEmptyElement(name) || selfClosing)
             continue;
         if (isRawTextElement(name)) {
-            const qsizetype end = html.indexOf(QString(QStringLiteral("</") + name), i, Qt::CaseInsensitive);
+            // Its text runs to its end tag.
+            qsizetype end = i;
+            for (;;) {
+                end = html.indexOf(u"</", end);
+                if (end < 0 || html.sliced(end + 2).startsWith(name, Qt::CaseInsensitive))
+                    break;
+                end += 2;
+            }
             i = end < 0 ? n : end;
             continue;
         }
         // Ends a reader takes as given: the element before of the same kind, or a paragraph that
         // a block follows.
         if (!open.empty()) {
-            const QString &top = open.back();
-            const bool sameKind = top == name || (isOneOf(name, { "dt", "dd" }) && isOneOf(top, { "dt", "dd" })) ||
+            const QStringView top = open.back();
+            const bool sameKind = same(top, name) || (isOneOf(name, { "dt", "dd" }) && isOneOf(top, { "dt", "dd" })) ||
                 (isOneOf(name, { "td", "th" }) && isOneOf(top, { "td", "th" }));
             if ((sameKind && isOneOf(name, { "li", "p", "dt", "dd", "tr", "td", "th", "option" })) ||
-                (top == QLatin1String("p") && endsParagraph(name))) {
+                (same(top, u"p") && endsParagraph(name))) {
                 open.pop_back();
-            } else if (name == QLatin1String("tr") && isOneOf(top, { "td", "th" }) && open.size() >= 2 &&
-                       open[open.size() - 2] == QLatin1String("tr")) {
+            } else if (same(name, u"tr") && isOneOf(top, { "td", "th" }) && open.size() >= 2 &&
+                       same(open[open.size() - 2], u"tr")) {
                 open.resize(open.size() - 2);
             }
         }
         open.push_back(name);
         deepest = std::max(deepest, int(open.size()));
+        total += qint64(open.size());
         if (deepest > stopAbove)
-            return deepest;
+            break;
     }
+    if (nesting)
+        *nesting = total;
     return deepest;
 }
 
-QString HtmlProblem(QStringView html, qsizetype maxChars)
+QString HtmlProblem(QStringView html, qsizetype maxChars, qint64 maxNesting)
 {
     if (html.size() > maxChars) {
         if (maxChars >= 1024 * 1024)
             return QStringLiteral("The text holds more than %1 million characters.").arg(maxChars / (1024 * 1024));
         return QStringLiteral("The text holds more than %1 characters.").arg(maxChars);
     }
-    if (NestingDepth(html, kMaxNestingDepth) > kMaxNestingDepth)
+    qint64 nesting = 0;
+    if (NestingDepth(html, kMaxNestingDepth, &nesting) > kMaxNestingDepth)
         return QStringLiteral("The text is nested more deeply than %1 levels.").arg(kMaxNestingDepth);
+    if (maxNesting >= 0 && nesting > maxNesting)
+        return QStringLiteral("The text holds too many deeply nested parts.");
     return {};
 }
 
@@ -320,7 +335,7 @@ void TOutsideTextEdit::insertFromMimeData(const QMimeData *source)
         }
     }
     if (markup) {
-        if (OutsideText::HtmlProblem(html, OutsideText::kMaxPastedChars).isEmpty()) {
+        if (OutsideText::HtmlProblem(html, OutsideText::kMaxPastedChars, OutsideText::kMaxPastedNesting).isEmpty()) {
             // Any pictures it names show as refused, unless they are this document's own.
             QTextCursor c = textCursor();
             c.insertFragment(QTextDocumentFragment::fromHtml(html, document()));
@@ -330,7 +345,7 @@ void TOutsideTextEdit::insertFromMimeData(const QMimeData *source)
         }
         // Too long or too deep to read while the window waits: its plain text, where it has one.
         const QString text = source->text();
-        if (!text.isEmpty() && text.size() <= OutsideText::kMaxPastedChars) {
+        if (!text.isEmpty()) {
             QTextCursor c = textCursor();
             c.insertText(text);
             setTextCursor(c);

@@ -23,8 +23,12 @@ namespace OutsideText {
 // Markup nested more deeply is refused: Qt's HTML reader spends time on every element that grows
 // with its depth (100,000 nested <div> held the window for minutes), as the RTF reader stops.
 inline constexpr int kMaxNestingDepth = 500;
-// The most markup taken from the clipboard or a drop: it is read while the window waits.
-inline constexpr qsizetype kMaxPastedChars = 4 * 1024 * 1024;
+// The most markup taken from the clipboard or a drop, which is read while the window waits (a
+// page's script may put what it likes there when the user copies): the number of characters,
+// and the depths of all its elements added up (the reader's time grows with both; at these
+// limits it reads in under a second).
+inline constexpr qsizetype kMaxPastedChars = 2 * 1024 * 1024;
+inline constexpr qint64 kMaxPastedNesting = 8 * 1000 * 1000;
 
 // The picture shown where the text names a picture it does not hold: a grey frame, a red cross.
 QImage RefusedPicture();
@@ -38,11 +42,12 @@ QImage DecodePicture(const QByteArray &bytes, const QByteArray &format = {});
 
 // The depth to which the elements of `html` nest, counted no further than `stopAbove` + 1.
 // Elements that need no end tag (br, img, ...) and ends a reader takes as given (a new <li>
-// ends the one before) are counted as HTML readers count them.
-int NestingDepth(QStringView html, int stopAbove = kMaxNestingDepth);
-// Why `html` is not read ("" when it is): more than `maxChars` characters, or nested more deeply
-// than kMaxNestingDepth.
-QString HtmlProblem(QStringView html, qsizetype maxChars);
+// ends the one before) are counted as HTML readers count them. `nesting`, when given, receives
+// the depths of all elements counted, added up.
+int NestingDepth(QStringView html, int stopAbove = kMaxNestingDepth, qint64 *nesting = nullptr);
+// Why `html` is not read ("" when it is): more than `maxChars` characters, nested more deeply
+// than kMaxNestingDepth, or (when `maxNesting` is given) with more nesting than that in all.
+QString HtmlProblem(QStringView html, qsizetype maxChars, qint64 maxNesting = -1);
 
 // `text` as a tool tip or label shows it word for word, whatever markup it holds: text that
 // begins like markup ("<img src=...>") would otherwise be shown as rich text, and its pictures read.

@@ -533,7 +533,8 @@ void TWordProcessorModule::PasteSpecialClick()
         // Read while the window waits: within the limits of what the clipboard may bring. The
         // pictures it names are refused unless they are the document's own.
         const QString html = data->html();
-        const QString problem = OutsideText::HtmlProblem(html, OutsideText::kMaxPastedChars);
+        const QString problem =
+            OutsideText::HtmlProblem(html, OutsideText::kMaxPastedChars, OutsideText::kMaxPastedNesting);
         if (!problem.isEmpty()) {
             SimpleCorvalWarningMessage(QStringLiteral("\r\rThe HTML on the clipboard cannot be pasted:\r") + problem,
                                        kMainBox);

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -205,6 +208,18 @@ TEST(OutsideText, NestingIsCountedAsHtmlReadersCountIt)
     EXPECT_EQ(OutsideText::HtmlProblem(QStringLiteral("<div>").repeated(500), 1000000), QString());
     EXPECT_EQ(OutsideText::HtmlProblem(QString(3 * 1024 * 1024, u'x'), 2 * 1024 * 1024),
               QStringLiteral("The text holds more than 2 million characters."));
+    // What a paste may hold in all: many elements each nested deep are more than the window
+    // waits for, as many shallow ones are not.
+    const QString block = QStringLiteral("<div>").repeated(400) + QStringLiteral("</div>").repeated(400);
+    qint64 nesting = 0;
+    EXPECT_EQ(OutsideText::NestingDepth(block.repeated(3), 500, &nesting), 400);
+    EXPECT_EQ(nesting, 3 * 400 * 401 / 2);
+    EXPECT_EQ(
+        OutsideText::HtmlProblem(block.repeated(200), OutsideText::kMaxPastedChars, OutsideText::kMaxPastedNesting),
+        QStringLiteral("The text holds too many deeply nested parts."));
+    EXPECT_EQ(OutsideText::HtmlProblem(QStringLiteral("<p>a <b>b</b></p>").repeated(100000),
+                                       OutsideText::kMaxPastedChars, OutsideText::kMaxPastedNesting),
+              QString());
 }
 
 TEST_F(OutsideFilesTest, PastedMarkupReadsNoPathItNamesAndPicturesOfTheDataAreTaken)
@@ -282,4 +297,45 @@ TEST_F(OutsideFilesTest, ATipOfOutsideTextShowsItWordForWord)
     EXPECT_EQ(shown.toPlainText(), title);
     // A text without markup stays as it is.
     EXPECT_EQ(OutsideText::PlainTip(QStringLiteral("A title\rand more")), QStringLiteral("A title\rand more"));
+}
+
+// Benchmark, run by hand (--gtest_also_run_disabled_tests): how long Qt's HTML reader takes for
+// markup at the limits a paste is read within, as the window waits for it.
+TEST(OutsideText, DISABLED_BenchmarkMarkupAtThePasteLimits)
+{
+    const auto nested = [](int depth) {
+        return QStringLiteral("<div>").repeated(depth) + QStringLiteral("x") + QStringLiteral("</div>").repeated(depth);
+    };
+    const auto fill = [](const QString &piece, qsizetype size) {
+        QString html;
+        while (html.size() + piece.size() <= size)
+            html += piece;
+        return html;
+    };
+    const struct
+    {
+        const char *what;
+        QString html;
+    } cases[] = {
+        { "paragraphs",
+          fill(QStringLiteral("<p>Some text of a paragraph with <b>bold</b> words.</p>"),
+               OutsideText::kMaxPastedChars) },
+        { "depth 20", fill(nested(20), OutsideText::kMaxPastedChars) },
+        { "depth 100", fill(nested(100), OutsideText::kMaxPastedChars) },
+        { "depth 500", fill(nested(500), OutsideText::kMaxPastedChars) },
+        { "depth 500, one", nested(500) },
+    };
+    for (const auto &c : cases) {
+        QElapsedTimer t;
+        t.start();
+        const QString problem =
+            OutsideText::HtmlProblem(c.html, OutsideText::kMaxPastedChars, OutsideText::kMaxPastedNesting);
+        const qint64 checked = t.restart();
+        TOutsideTextDocument doc;
+        if (problem.isEmpty())
+            doc.setHtml(c.html);
+        std::cout << c.what << ": " << c.html.size() << " characters, checked in " << checked << " ms, "
+                  << (problem.isEmpty() ? "read in " + std::to_string(t.elapsed()) + " ms" : problem.toStdString())
+                  << std::endl;
+    }
 }
