@@ -67,14 +67,22 @@ protected:
         case QEvent::DragMove:
         case QEvent::Drop:
             break;
+        case QEvent::Close:
+            // The user's close of a window (the program's own closes go ahead).
+            if (!event->spontaneous())
+                return false;
+            break;
         default:
             return false;
         }
         if (allowed(watched))
             return false;
-        // A shortcut of a held window does not fire either: the override is taken here.
+        // A shortcut of a held window does not fire either: the override is taken here. A
+        // window the user closes stays.
         if (event->type() == QEvent::ShortcutOverride)
             event->accept();
+        else if (event->type() == QEvent::Close)
+            event->ignore();
         return true;
     }
 

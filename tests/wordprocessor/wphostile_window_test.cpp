@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,7 @@ TEST_F(WPHostileWindowTest, ALargeRtfIsReadWhileTheWindowGoesOnAndCancelKeepsThe
     int ticks = 0;
     int ticksWhenShown = -1;
     int progressWhenShown = -1;
+    bool closedWhileReading = true;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
@@ -202,7 +205,12 @@ TEST_F(WPHostileWindowTest, ALargeRtfIsReadWhileTheWindowGoesOnAndCancelKeepsThe
         if (!dialog || !dialog->isVisible() || ticksWhenShown >= 0)
             return;
         ticksWhenShown = ticks;
+        // The user types into the editor and closes the window: both wait for the read.
         QTest::keyClicks(editor(), QStringLiteral("zz"));
+        QCloseEvent close; // as the window system sends it
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::sendEvent(browser->windowHandle(), &close);
+        closedWhileReading = close.isAccepted() || !browser->isVisible();
         // A moment more, for the bar to show how far the read has come.
         QTimer::singleShot(300, dialog, [&, dialog] {
             progressWhenShown = dialog->findChild<QProgressBar *>()->value();
@@ -217,6 +225,8 @@ TEST_F(WPHostileWindowTest, ALargeRtfIsReadWhileTheWindowGoesOnAndCancelKeepsThe
 
     EXPECT_GT(ticksWhenShown, 0);
     EXPECT_GT(ticks, ticksWhenShown);
+    EXPECT_FALSE(closedWhileReading);
+    EXPECT_TRUE(browser->isVisible());
     EXPECT_GT(progressWhenShown, 0);
     EXPECT_LT(progressWhenShown, 1000);
     // Cancelled: no message, and the editor's document as it was.
