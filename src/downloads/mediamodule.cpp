@@ -651,8 +651,8 @@ void TMediaModule::AdjustMPlayerButtonsForExistingPlayState()
     if (t.hintsChanged) {
         SetControlHint(Controls.btnPlayMP3small, t.playHint);
         SetControlHint(Controls.btnStopMP3small, t.stopHint);
-        miPlayMP3small->setToolTip(t.playHint);
-        miStopMP3Small->setToolTip(t.stopHint);
+        miPlayMP3small->setToolTip(OutsideText::PlainTip(t.playHint));
+        miStopMP3Small->setToolTip(OutsideText::PlainTip(t.stopHint));
     }
 }
 

@@ -130,11 +130,17 @@ TEST_F(MediaFakeWindowTest, MarkupInAMediumsNamesShowsAsWrittenAndReadsNothing)
     open(item);
     ASSERT_TRUE(fake);
     EXPECT_EQ(media->lblPlayingSongTitle->text(), QStringLiteral("Title:  ") + item.name);
+    QStringList tips { browser->StatusBar.btnPlayMP3small->toolTip(), media->miPlayMP3small->toolTip(),
+                       media->miStopMP3Small->toolTip() };
     for (QLabel *label : { media->lblPlayingSongTitle, media->lblPlayingArtistName, media->lblPlayingAlbum,
                            media->lblPlayingGenre, media->lblStatusMediaLine, media->lblNowPlaying }) {
         (void)label->grab();
+        tips << label->toolTip();
+    }
+    // The tool tips as Qt's tip label shows them.
+    for (const QString &text : tips) {
         QLabel tip;
-        tip.setText(label->toolTip());
+        tip.setText(text);
         (void)tip.grab();
     }
     EXPECT_EQ(watch.opened(), QStringList());
