@@ -212,9 +212,9 @@ public:
     void InsertTableClick();
     void InsertPictureClick();
     // The picture file the user chose (Insert Picture, a page background): read as a file from
-    // outside, a regular file of at most kMaxPictureFile bytes. A null image with `problem` (a
-    // line of the message, "\r\r" first; empty when the bytes are no picture) when it fails.
-    static constexpr qint64 kMaxPictureFile = 64ll * 1024 * 1024;
+    // outside (ReadPicture: a regular file within kMaxPictureFileBytes). A null image with
+    // `problem` (a line of the message, "\r\r" first; empty when the bytes are no picture) when
+    // it fails.
     static QImage ReadChosenPicture(const QString &path, QString *problem);
     // Puts `picture` at the caret of the document (kept in the document under a name of its own),
     // setting the word processor up first when needed; false when there is no picture or editor.

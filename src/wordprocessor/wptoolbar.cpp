@@ -13,10 +13,9 @@
 #include "foundation/startupglobals.h"
 #include "foundation/windowhelpers.h"
 #include "mainwindow/windowhost.h"
-#include "platform/atomicfile.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
-#include "platform/outsidetext.h"
+#include "platform/picturefile.h"
 #include "platform/printdialog.h"
 
 #include <QApplication>
@@ -453,12 +452,10 @@ void TWordProcessorModule::InsertPictureClick()
 
 QImage TWordProcessorModule::ReadChosenPicture(const QString &path, QString *problem)
 {
-    const FileRead file = readOutsideFile(path, kMaxPictureFile);
-    if (!file.ok()) {
-        *problem = QStringLiteral("\r\r") + fileReadProblem(file, kMaxPictureFile);
-        return {};
-    }
-    return OutsideText::DecodePicture(file.bytes);
+    const PictureRead read = ReadPicture(path);
+    if (!read.problem.isEmpty())
+        *problem = QStringLiteral("\r\r") + read.problem;
+    return read.image;
 }
 
 bool TWordProcessorModule::InsertPictureAtCaret(const QImage &picture)

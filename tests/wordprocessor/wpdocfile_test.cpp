@@ -5,6 +5,7 @@
 // into it); files and their parts are read within limits; a read reports its progress and stops
 // when told to.
 #include "platform/outsidetext.h"
+#include "platform/picturefile.h"
 #include "support/openwatch.h"
 #include "wordprocessor/cwpfiles.h"
 #include "wordprocessor/wordprocessormodule.h"
@@ -708,8 +709,7 @@ TEST(WPDocFile, APictureTheUserChoosesIsReadWithinItsLimit)
         QString because;
     } refused[] = {
         { dir.filePath(QStringLiteral("pipe.png")), QStringLiteral("not a regular file") },
-        { sparseFile(dir, "large.png", TWordProcessorModule::kMaxPictureFile + 1),
-          QStringLiteral("larger than 64 MB") },
+        { sparseFile(dir, "large.png", kMaxPictureFileBytes + 1), QStringLiteral("larger than 128 MB") },
     };
     for (const auto &c : refused) {
         problem.clear();
