@@ -344,6 +344,10 @@ public:
                 text(QChar(uchar(c)).unicode() < 0x80 ? QChar(uchar(c)) : Cp1252ToChar(uchar(c)));
             }
         }
+        // A paragraph begun after a table and holding nothing ends the document after the table,
+        // not in the table's last cell (whose format it took).
+        if (m_table && !m_para.inTable && m_pending.isEmpty())
+            leaveTable();
         // The last paragraph mark ends the last paragraph: no empty one follows it.
         const QTextBlock last = m_cursor.block();
         flush();
@@ -563,7 +567,10 @@ private:
         } else if (w == "tab") {
             text(QChar('\t'));
         } else if (w == "page") {
-            paragraph();
+            // A page break marks no paragraph: right after a paragraph mark (where this writer
+            // and other programs put it) it only sends the next paragraph to a new page.
+            if (m_lastParEnd != m_cursor.position())
+                paragraph();
             m_pageBreakNext = true;
         } else if (w == "u") {
             text(QChar(char16_t(param < 0 ? param + 65536 : param)));
@@ -741,6 +748,12 @@ private:
     {
         if (m_table)
             return;
+        // Right after a paragraph mark the table follows that paragraph: the empty paragraph the
+        // mark began holds nothing of the file (the table is what comes next in it).
+        if (m_lastParEnd == m_cursor.position() && m_cursor.block().text().isEmpty()) {
+            m_cursor.deletePreviousChar();
+            m_lastParEnd = -1;
+        }
         const int cols = std::clamp(m_cellCount, 1, 63);
         QTextTableFormat f;
         f.setBorder(1);

@@ -1,9 +1,9 @@
 // The word processor's document files: the own .cwp format and RTF keep bold text, a table, a
 // list and a picture through a save and a load; unrtf reads the RTF written; damaged, foreign
-// and newer files are refused; text files of the usual encodings are read. A document's pictures
-// come from the file itself (a path, pipe or device its text names is never read, nor saved
-// into it); files and their parts are read within limits; a read reports its progress and stops
-// when told to.
+// and newer files are refused; text files of the usual encodings are read; page breaks and tables
+// add no paragraphs through saves as RTF. A document's pictures come from the file itself (a path,
+// pipe or device its text names is never read, nor saved into it); files and their parts are read
+// within limits; a read reports its progress and stops when told to.
 #include "platform/outsidetext.h"
 #include "platform/picturefile.h"
 #include "support/openwatch.h"
@@ -354,6 +354,127 @@ TEST(WPDocFile, StarredGroupsAreSkippedWhereverTheyStand)
         QString error;
         ASSERT_TRUE(ReadRtf(doc, c.rtf, &error)) << error.toStdString();
         c.check(doc);
+    }
+}
+
+// A page break and a table follow the paragraph before them and make no paragraph of their own:
+// a document keeps its paragraphs through saves as RTF and openings again (each round gained an
+// empty paragraph before every page break and every table), and the RTF of other programs with
+// the break or the table right after a paragraph mark gives no empty paragraph either. The empty
+// paragraph after a table that ends the document stays after it.
+TEST(WPDocFile, PageBreaksAndTablesAddNoParagraphThroughSavesAndOpenings)
+{
+    // The document's paragraphs and tables in their order, joined by " | ": "[page]" before a
+    // paragraph that starts a page, "[table r x c]" for a table.
+    const auto shape = [](const QTextDocument &doc) {
+        QStringList out;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+                out << QStringLiteral("[table %1 x %2]").arg(table->rows()).arg(table->columns());
+                continue;
+            }
+            const QTextBlock b = it.currentBlock();
+            const bool broken = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            out << (broken ? QStringLiteral("[page]") : QString()) + b.text();
+        }
+        return out.join(QStringLiteral(" | ")).toStdString();
+    };
+    QTextBlockFormat pageStart;
+    pageStart.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    const struct
+    {
+        const char *what;
+        std::function<void(QTextCursor &)> build;
+        std::string shape;
+    } documents[] = {
+        { "a page break",
+          [&](QTextCursor &c) {
+              c.insertText(QStringLiteral("one"));
+              c.insertBlock(pageStart);
+              c.insertText(QStringLiteral("two"));
+          },
+          "one | [page]two" },
+        { "a table after a paragraph",
+          [](QTextCursor &c) {
+              c.insertText(QStringLiteral("before"));
+              QTextTable *t = c.insertTable(1, 2);
+              t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("a"));
+              c.setPosition(t->lastPosition() + 1);
+              c.insertText(QStringLiteral("after"));
+          },
+          "before | [table 1 x 2] | after" },
+        { "a table that opens the document, and another after an empty paragraph",
+          [](QTextCursor &c) {
+              QTextTable *t = c.insertTable(2, 1);
+              c.setPosition(t->lastPosition() + 1);
+              c.insertTable(1, 1);
+          },
+          " | [table 2 x 1] |  | [table 1 x 1] | " },
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.what);
+        QTextDocument written;
+        QTextCursor c(&written);
+        d.build(c);
+        ASSERT_EQ(shape(written), d.shape);
+        QByteArray rtf = WriteRtf(written);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            QTextDocument back;
+            QString error;
+            ASSERT_TRUE(ReadRtf(back, rtf, &error)) << error.toStdString();
+            EXPECT_EQ(shape(back), d.shape);
+            rtf = WriteRtf(back);
+        }
+    }
+
+    const struct
+    {
+        const char *rtf;
+        std::string shape;
+    } others[] = {
+        { "{\\rtf1\\ansi one\\par\\page two\\par}", "one | [page]two" },
+        { "{\\rtf1\\ansi one\\par\n\\page\n\\pard two}", "one | [page]two" },
+        { "{\\rtf1\\ansi one\\page two\\par}", "one | [page]two" },
+        { "{\\rtf1\\ansi one\\par\\trowd\\cellx900\\intbl a\\cell\\row\\pard two\\par}", "one | [table 1 x 1] | two" },
+        { "{\\rtf1\\ansi one\\par\\par\\trowd\\cellx900\\intbl a\\cell\\row\\pard two\\par}",
+          "one |  | [table 1 x 1] | two" },
+    };
+    for (const auto &o : others) {
+        SCOPED_TRACE(o.rtf);
+        QTextDocument doc;
+        QString error;
+        ASSERT_TRUE(ReadRtf(doc, o.rtf, &error)) << error.toStdString();
+        EXPECT_EQ(shape(doc), o.shape);
+    }
+
+    // A table that ends the document keeps its last cell's format, and the empty paragraph after
+    // it (every table has one) its own: the paragraph's format went to the cell.
+    QTextDocument written;
+    QTextCursor c(&written);
+    c.insertText(QStringLiteral("text"));
+    QTextTable *table = c.insertTable(1, 1);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cell.setBlockFormat(centred);
+    cell.insertText(QStringLiteral("cell"));
+    c.setPosition(table->lastPosition() + 1);
+    c.createList(QTextListFormat::ListDisc);
+    QByteArray rtf = WriteRtf(written);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QTextDocument back;
+        QString error;
+        ASSERT_TRUE(ReadRtf(back, rtf, &error)) << error.toStdString();
+        ASSERT_EQ(shape(back), "text | [table 1 x 1] | ");
+        const QTextBlock inCell = back.findBlock(back.rootFrame()->childFrames().at(0)->firstPosition());
+        EXPECT_EQ(inCell.text(), QStringLiteral("cell"));
+        EXPECT_TRUE(inCell.blockFormat().alignment() & Qt::AlignHCenter);
+        EXPECT_EQ(inCell.textList(), nullptr);
+        ASSERT_NE(back.lastBlock().textList(), nullptr);
+        EXPECT_EQ(back.lastBlock().textList()->format().style(), QTextListFormat::ListDisc);
+        rtf = WriteRtf(back);
     }
 }
 
