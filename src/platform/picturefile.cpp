@@ -49,6 +49,8 @@ PictureRead ReadPicture(const QString &fileName, const QByteArray &format, const
             reader.setAutoDetectImageFormat(false);
         if (scaledSize.isValid())
             reader.setScaledSize(scaledSize);
+        // A reader that fails part of the way may leave the picture it began, its rows not read
+        // yet holding whatever the memory held: no picture then.
         QImage image;
         if (reader.read(&image)) {
             result.image = image;

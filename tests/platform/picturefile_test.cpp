@@ -78,3 +78,31 @@ TEST(PictureFile, TheScaledSizeAndAMissingOrDamagedFile)
     file.close();
     EXPECT_TRUE(ReadPictureFile(damaged).isNull());
 }
+
+// A file whose header promises more than it holds is no picture: a reader that fails part of the
+// way left the picture it had begun, with rows of whatever the memory held, and that was shown.
+TEST(PictureFile, APictureCutShortIsNoPicture)
+{
+    QTemporaryDir dir;
+    const QByteArray cutPpm = "P6\n40 40\n255\n" + QByteArray(100, '\x7f');
+    const QByteArray cutPgm = "P5\n2 2\n65535\n\x01\x02\x03";
+    const struct
+    {
+        const char *name;
+        QByteArray format;
+        QByteArray bytes;
+        QSize scaled;
+    } cases[] = {
+        { "cut.ppm", {}, cutPpm, {} },
+        { "cut.dat", "ppm", cutPpm, {} },
+        { "cut", {}, cutPpm, {} },
+        { "cut.pgm", {}, cutPgm, QSize(16, 16) },
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size()) << c.name;
+        file.close();
+        EXPECT_TRUE(ReadPictureFile(path, c.format, c.scaled).isNull()) << c.name;
+    }
+}
