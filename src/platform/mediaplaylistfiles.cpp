@@ -37,7 +37,10 @@ QString Resolve(const QString &raw, const QString &baseFolder, QString *why = nu
         const QUrl url(entry);
         if (!url.isValid())
             return refuse(QStringLiteral("not a valid address"));
-        entry = url.isLocalFile() ? url.toLocalFile() : entry;
+        // Trimmed as the entry itself: a file URL may name no file, or only blanks ("file:%20").
+        entry = url.isLocalFile() ? url.toLocalFile().trimmed() : entry;
+        if (entry.isEmpty())
+            return {};
     } else {
         entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entry = QDir::isAbsolutePath(entry) || baseFolder.isEmpty() ? QDir::cleanPath(entry)
@@ -182,6 +185,7 @@ ReadResult ReadM3U(const QByteArray &text, const QString &baseFolder)
         }
         if (line.startsWith(QLatin1Char('#')))
             continue;
+        // A line that names no file ("file:", "file://") is no entry: the player could play nothing.
         const QString source = Resolve(line, baseFolder, r);
         if (!source.isEmpty()) {
             if (r.playlist.count() == kMaxPlaylistEntries)

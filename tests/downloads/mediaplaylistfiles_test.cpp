@@ -102,6 +102,39 @@ TEST(PlaylistFiles, ReadersOfEachKind)
     EXPECT_EQ(wpl.playlist.item(0).sourceURL, QStringLiteral("/music/a.mp3"));
 }
 
+// An entry that names no file is left out, in every kind of playlist: an M3U line "file:", and a
+// file URL of blanks in an M3U or Windows Media playlist, made an entry without a source, which
+// the player could not play.
+TEST(PlaylistFiles, EntriesThatNameNoFileAreLeftOut)
+{
+    const struct
+    {
+        Kind kind;
+        QByteArray text;
+    } cases[] = {
+        { Kind::M3U, "#EXTINF:5,Nothing\nfile:\nfile://\nfile:%20\nreal.mp3\n" },
+        { Kind::WPL,
+          "<smil><body><seq><media src=\"file:\"/><media src=\"\"/><media src=\"file:%20%09\"/>"
+          "<media src=\"real.mp3\"/></seq></body></smil>" },
+        { Kind::ASX,
+          "<asx><entry><ref href=\"file://\"/></entry><entry><ref href=\"file:%20\"/></entry>"
+          "<entry><ref href=\"real.mp3\"/></entry></asx>" },
+        { Kind::XSPF,
+          "<playlist><trackList><track><location>file:</location></track>"
+          "<track><location>file:%20</location></track>"
+          "<track><location>real.mp3</location></track></trackList></playlist>" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const ReadResult r = ReadText(c.kind, c.text, QStringLiteral("/music"), QStringLiteral("list"));
+        EXPECT_TRUE(r.ok);
+        QStringList sources;
+        for (const TMediaItem &item : r.playlist.items)
+            sources << item.sourceURL;
+        EXPECT_EQ(sources.join(QLatin1Char('|')).toStdString(), "/music/real.mp3");
+    }
+}
+
 TEST(PlaylistFiles, UnreadableFilesSaySo)
 {
     EXPECT_FALSE(ReadText(Kind::ASX, "<asx><entry><ref href=\"a.mp3\"></asx>", {}, {}).ok);
