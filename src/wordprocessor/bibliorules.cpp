@@ -3,7 +3,9 @@
 #include "wprules.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -253,22 +255,35 @@ bool TBibliography::Load(const QByteArray &bytes, QString *error)
                                     "entries of 20 lines.");
         return false;
     }
+    // The keys so far in any letter case (two keys are the same key when they differ in letter
+    // case alone: both compare by the same case folding), and for each key that was taken the
+    // counter to try next: every key is looked up once or so, however many records share one (a
+    // file of thousands of records with one key held the window for minutes).
     TBibliography loaded;
+    QSet<QString> taken;
+    QHash<QString, int> nextCounter;
     for (int i = 0; i < lines.size(); i += kRecordLines) {
         if (lines[i + 1] != QLatin1String("A")) {
             if (error)
                 *error = QStringLiteral("The file is not a bibliography file, or it is damaged.");
             return false;
         }
-        QString key = lines[i].isEmpty() ? QStringLiteral("ZZZZZ (No sort field available)") : lines[i];
-        const QString base = key;
-        for (int n = 2;
-             std::any_of(loaded.keys.begin(), loaded.keys.end(), [&](const QString &k) { return sameKey(k, key); });
-             ++n)
+        const QString base = lines[i].isEmpty() ? QStringLiteral("ZZZZZ (No sort field available)") : lines[i];
+        const QString folded = base.toCaseFolded();
+        QString key = base;
+        if (taken.contains(folded)) {
+            int n = nextCounter.value(folded, 2);
+            while (taken.contains(folded + QStringLiteral(" #%1").arg(n)))
+                ++n;
             key = base + QStringLiteral(" #%1").arg(n);
+            nextCounter.insert(folded, n + 1);
+        }
+        taken.insert(key.toCaseFolded());
         lines[i] = key;
-        loaded.keys.insert(std::upper_bound(loaded.keys.begin(), loaded.keys.end(), key, keyLess), key);
+        loaded.keys << key;
     }
+    // In print order; keys the order takes as equal stay in the order read.
+    std::stable_sort(loaded.keys.begin(), loaded.keys.end(), keyLess);
     loaded.entries = lines;
     *this = loaded;
     return true;

@@ -121,6 +121,53 @@ TEST(BiblioRules, ATwoEntryFileComesBackAndEqualKeysLoseNothing)
     EXPECT_EQ(ProposedFileName(QDate(2005, 8, 31)), QStringLiteral("Bibliography_08-31-05.bbd"));
 }
 
+// Records of a file that share a key (in any letter case) get the next free counter, in the order
+// read, and a file of thousands of them is read as quickly as any other: each record looked for
+// its key among all the keys for each counter it tried (a file of 2,000 records with one key took
+// half a minute, one of 5,000 some minutes).
+TEST(BiblioRules, RecordsSharingAKeyAreNumberedInTheOrderRead)
+{
+    const auto file = [](const QStringList &keys) {
+        QByteArray bytes;
+        for (const QString &key : keys) {
+            QStringList lines { key, QStringLiteral("A"), QStringLiteral("10") };
+            while (lines.size() < 20)
+                lines << QString();
+            for (const QString &line : lines)
+                bytes += line.toUtf8() + "\r\n";
+        }
+        return bytes;
+    };
+    const auto recordKeys = [](const TBibliography &b) {
+        QStringList out;
+        for (qsizetype i = 0; i < b.entries.size(); i += 20)
+            out << b.entries.at(i);
+        return out;
+    };
+    const QString none = QStringLiteral("ZZZZZ (No sort field available)");
+
+    TBibliography b;
+    QString error;
+    ASSERT_TRUE(b.Load(file({ "K", "k", "K #2", "", "", "K", "other" }), &error)) << error.toStdString();
+    const QStringList read { "K", "k #2", "K #2 #2", none, none + " #2", "K #3", "other" };
+    EXPECT_EQ(recordKeys(b), read);
+    QStringList keys = b.keys;
+    keys.sort();
+    QStringList sorted = read;
+    sorted.sort();
+    EXPECT_EQ(keys, sorted);
+
+    QStringList same;
+    QStringList numbered;
+    for (int i = 1; i <= 5000; ++i) {
+        same << QStringLiteral("Same");
+        numbered << (i == 1 ? QStringLiteral("Same") : QStringLiteral("Same #%1").arg(i));
+    }
+    ASSERT_TRUE(b.Load(file(same), &error)) << error.toStdString();
+    EXPECT_EQ(recordKeys(b), numbered);
+    EXPECT_EQ(b.Count(), 5000);
+}
+
 TEST(BiblioRules, ApaAndMlaFormsOfAnEntry)
 {
     const TEntry e = article();
