@@ -117,3 +117,33 @@ TEST(MediaLinks, TheOneWalkListsWhatTheSearchByExtensionLists)
         ASSERT_EQ(walkedProgress, searchedProgress);
     }
 }
+
+// "&amp;" becomes "&" again and again, and the text is trimmed once anything was replaced; a
+// page's worth of them takes no longer than any page (one at a time from the start, half a
+// million of them took minutes, the 50,000 a page's first 250,000 characters hold, seconds).
+TEST(MediaLinks, AmpEntitiesAreReplacedOverAndOverInOnePass)
+{
+    const struct
+    {
+        QString text;
+        QString replaced;
+    } cases[] = {
+        { QStringLiteral("a&amp;b"), QStringLiteral("a&b") },
+        { QStringLiteral("a&amp;amp;amp;b &amp;&amp;"), QStringLiteral("a&b &&") },
+        { QStringLiteral("&&amp;amp;;amp;"), QStringLiteral("&&;amp;") },
+        { QStringLiteral("  x &amp;  "), QStringLiteral("x &") },
+        { QStringLiteral("  no entity &am p; "), QStringLiteral("  no entity &am p; ") },
+        { QStringLiteral("&AMP; &amp"), QStringLiteral("&AMP; &amp") },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReplaceAmpEntities(c.text), c.replaced) << c.text.toStdString();
+
+    QString many;
+    for (int i = 0; i < 500000; ++i)
+        many += QStringLiteral("&amp;");
+    EXPECT_EQ(ReplaceAmpEntities(many), QString(500000, QLatin1Char('&')));
+    QString nested = QStringLiteral("&");
+    for (int i = 0; i < 500000; ++i)
+        nested += QStringLiteral("amp;");
+    EXPECT_EQ(ReplaceAmpEntities(nested), QStringLiteral("&"));
+}
