@@ -363,12 +363,7 @@ bool readDoc(QTextDocument &doc, const QString &path, QString *error, TDocReadPr
             (why.isEmpty() ? QString() : QStringLiteral("\r") + why);
         return false;
     }
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    while (text.endsWith(u'\n'))
-        text.chop(1);
-    while (text.startsWith(u'\n'))
-        text.remove(0, 1);
-    doc.setPlainText(text);
+    doc.setPlainText(DocConverterText(p.readAllStandardOutput()));
     return true;
 }
 
@@ -389,6 +384,16 @@ TFormat FormatForPath(const QString &path)
 bool DocConverterAvailable()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("antiword")).isEmpty();
+}
+
+QString DocConverterText(const QByteArray &output)
+{
+    QString text = QString::fromUtf8(output);
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    while (text.startsWith(u'\n'))
+        text.remove(0, 1);
+    return text;
 }
 
 QString DecodeText(const QByteArray &bytes)

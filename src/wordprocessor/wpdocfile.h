@@ -45,6 +45,10 @@ bool DocConverterAvailable();
 // a null image when the document holds none by that name (a refused name among them).
 QImage PictureOf(const QTextDocument &doc, const QString &name);
 
+// A Word document's text as the converter puts it out (UTF-8), without the empty lines it sets
+// before and after the text.
+QString DocConverterText(const QByteArray &output);
+
 // Text as a text file holds it: UTF-8 (with or without its mark), UTF-16 with its mark, else
 // Windows-1252 as older documents were written.
 QString DecodeText(const QByteArray &bytes);
