@@ -4,9 +4,10 @@
 // Input: one byte whose two lowest bits pick the kind (M3U, WPL, ASX, XSPF), the playlist's text,
 // then (after a 0xFF byte) the folder the playlist lies in.
 // Invariants: a failed read says why; a read playlist has a name (the file's base name when it
-// names none); every entry has a source; there are no more entries than bytes, and (with no
-// entity declared in the text, whose expansion Qt's XML reader bounds on its own) no entry's
-// text is longer than the playlist and its folder together.
+// names none); every entry has a source, and its duration shows when it is known (the sanitizers
+// watch the sums on the way); there are no more entries than bytes, and (with no entity declared
+// in the text, whose expansion Qt's XML reader bounds on its own) no entry's text is longer than
+// the playlist and its folder together.
 
 #include "fuzzsupport.h"
 
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype most = text.size() + folder.size() + 1;
     for (const TMediaItem &item : r.playlist.items) {
         FUZZ_CHECK(!item.isEmpty());
+        FUZZ_CHECK(item.durationString().isEmpty() == (item.durationMs < 0));
         if (entities)
             continue;
         for (const QString *field : { &item.name, &item.sourceURL, &item.artist, &item.album, &item.genre })

@@ -9,7 +9,8 @@ QString TMediaItem::durationString() const
 {
     if (durationMs < 0)
         return {};
-    const qint64 seconds = (durationMs + 500) / 1000;
+    // Rounded to the nearest second without adding to the milliseconds (a playlist may give any).
+    const qint64 seconds = durationMs / 1000 + (durationMs % 1000 >= 500 ? 1 : 0);
     const qint64 h = seconds / 3600;
     const qint64 m = (seconds / 60) % 60;
     const qint64 s = seconds % 60;

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,7 +172,9 @@ ReadResult ReadM3U(const QByteArray &text, const QString &baseFolder)
             const int comma = info.indexOf(QLatin1Char(','));
             bool ok = false;
             const qint64 seconds = info.left(comma).trimmed().toLongLong(&ok);
-            pendingDuration = ok && seconds >= 0 ? seconds * 1000 : -1;
+            // A duration past what milliseconds can count is not known.
+            pendingDuration =
+                ok && seconds >= 0 && seconds <= std::numeric_limits<qint64>::max() / 1000 ? seconds * 1000 : -1;
             const QString display = comma >= 0 ? info.mid(comma + 1).trimmed() : QString();
             const int dash = display.indexOf(QLatin1String(" - "));
             if (dash > 0) {

@@ -135,6 +135,39 @@ TEST(PlaylistFiles, EntriesThatNameNoFileAreLeftOut)
     }
 }
 
+// A duration of any size is read without overflow: seconds past what milliseconds can count are
+// not known, and the longest duration in milliseconds is shown rounded to its second (both
+// overflowed: an M3U entry of 18,446,744,073,709,552 seconds came out as 0.384 seconds).
+TEST(PlaylistFiles, DurationsOfAnySizeAreReadWithoutOverflow)
+{
+    const struct
+    {
+        Kind kind;
+        QByteArray text;
+        const char *duration;
+    } cases[] = {
+        { Kind::M3U, "#EXTINF:18446744073709552,Long\na.mp3\n", "" },
+        { Kind::M3U, "#EXTINF:9223372036854776,Long\na.mp3\n", "" },
+        { Kind::M3U, "#EXTINF:9223372036854775,Longest\na.mp3\n", "2562047788015:12:55" },
+        { Kind::M3U, "#EXTINF:-5,Negative\na.mp3\n", "" },
+        { Kind::XSPF,
+          "<playlist><trackList><track><location>a.mp3</location><duration>9223372036854775807</duration>"
+          "</track></trackList></playlist>",
+          "2562047788015:12:56" },
+        { Kind::XSPF,
+          "<playlist><trackList><track><location>a.mp3</location><duration>1499</duration>"
+          "</track></trackList></playlist>",
+          "00:01" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const ReadResult r = ReadText(c.kind, c.text, QStringLiteral("/music"), QStringLiteral("list"));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.playlist.count(), 1);
+        EXPECT_EQ(r.playlist.item(0).durationString().toStdString(), c.duration);
+    }
+}
+
 TEST(PlaylistFiles, UnreadableFilesSaySo)
 {
     EXPECT_FALSE(ReadText(Kind::ASX, "<asx><entry><ref href=\"a.mp3\"></asx>", {}, {}).ok);
