@@ -44,6 +44,10 @@ bool writeDatabase(const QString &path, const QList<TRow> &rows)
     if (!db.open())
         return false;
     QSqlQuery q(db.db());
+    // Written in one go and not flushed: the database is the test's own, not the reader's.
+    if (!q.exec(QStringLiteral("PRAGMA synchronous = OFF")) || !q.exec(QStringLiteral("PRAGMA journal_mode = OFF")) ||
+        !db.db().transaction())
+        return false;
     if (!q.exec(QStringLiteral("CREATE TABLE cookies (creation_utc INTEGER NOT NULL, host_key TEXT NOT NULL, "
                                "name TEXT NOT NULL, value TEXT NOT NULL, path TEXT NOT NULL, "
                                "last_access_utc INTEGER NOT NULL)")))
@@ -58,7 +62,7 @@ bool writeDatabase(const QString &path, const QList<TRow> &rows)
         if (!q.exec())
             return false;
     }
-    return true;
+    return db.db().commit();
 }
 
 } // namespace

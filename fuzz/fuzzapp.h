@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,10 +28,15 @@ inline void guiApp()
 }
 
 // A folder of this process's own; it goes when the process ends normally (a crashed run leaves
-// it in the temporary folder).
+// it behind). It lies in memory where the system has a folder there: the readers' saves and
+// copies are flushed to the disk, which on a disk would take most of a run's time.
 inline QString scratchFolder()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvalon-fuzz-XXXXXX"));
+    static QTemporaryDir dir([] {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        const QString parent = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+        return parent + QStringLiteral("/corvalon-fuzz-XXXXXX");
+    }());
     return dir.path();
 }
 
