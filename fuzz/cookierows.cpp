@@ -27,12 +27,21 @@ struct TRow
     qint64 lastAccess = 0;
 };
 
+// A field's text as the database keeps it: SQLite reads U+FFFE and U+FFFF as U+FFFD.
+QString stored(const QByteArray &bytes)
+{
+    QString text = Fuzz::text(bytes);
+    text.replace(QChar(0xFFFE), QChar::ReplacementCharacter);
+    text.replace(QChar(0xFFFF), QChar::ReplacementCharacter);
+    return text;
+}
+
 QList<TRow> rowsOf(const QByteArray &bytes)
 {
     const QList<QByteArray> p = bytes.split('\xFF');
     QList<TRow> rows;
     for (qsizetype i = 0; i + 4 < p.size() && rows.size() < 50; i += 5)
-        rows.append({ Fuzz::text(p.at(i)), Fuzz::text(p.at(i + 1)), Fuzz::text(p.at(i + 2)), Fuzz::text(p.at(i + 3)),
+        rows.append({ stored(p.at(i)), stored(p.at(i + 1)), stored(p.at(i + 2)), stored(p.at(i + 3)),
                       p.at(i + 4).toLongLong() });
     return rows;
 }

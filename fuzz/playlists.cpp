@@ -2,7 +2,7 @@
 // download or the user's own folder hands them over.
 //
 // Input: one byte whose two lowest bits pick the kind (M3U, WPL, ASX, XSPF), the playlist's text,
-// then (after a 0xFF byte) the folder the playlist lies in.
+// then (after a 0xFF byte) the folder the playlist lies in (below "/").
 // Invariants: a failed read says why; a read playlist has a name (the file's base name when it
 // names none); every entry has a source, and its duration shows when it is known (the sanitizers
 // watch the sums on the way); there are no more entries than bytes, and (with no entity declared
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Fuzz::Flagged in = Fuzz::flagged(Fuzz::bytes(data, size));
     const QList<QByteArray> p = Fuzz::parts(in.rest, 2);
     const QByteArray &text = p.at(0);
-    const QString folder = Fuzz::text(p.at(1));
+    // The reader is given the playlist's folder as an absolute path.
+    const QString folder = p.at(1).isEmpty() ? QString() : QLatin1Char('/') + Fuzz::text(p.at(1));
     static const PlaylistFiles::Kind kinds[] = { PlaylistFiles::Kind::M3U, PlaylistFiles::Kind::WPL,
                                                  PlaylistFiles::Kind::ASX, PlaylistFiles::Kind::XSPF };
     const PlaylistFiles::Kind kind = kinds[in.flags & 3];
