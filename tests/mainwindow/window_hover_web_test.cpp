@@ -83,7 +83,10 @@ TEST_F(HoverWebTest, ThePluginHoverFollowsThePointerAndEndsOffThePlugin)
     EXPECT_GT(pluginTicks(), 400);
 
     // Off the plug-in: the next look-up ends the hover, and the priorities go back to normal.
-    QCursor::setPos(surface()->mapToGlobal(kOnBlock));
+    // The pointer rests on the block first, and the page has told what lies there, so that the
+    // look-up cannot meet the plug-in's answer still on its way.
+    pluginTicks() = 480;
+    ASSERT_TRUE(restPointerAt(kOnBlock, true));
     pluginTicks() = 12;
     ASSERT_TRUE(tickThroughALookUp());
     EXPECT_EQ(pluginTicks(), kCountdownIdle);
