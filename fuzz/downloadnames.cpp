@@ -6,7 +6,8 @@
 // bytes it also gives a name to announce, and its first byte a byte limit for a shortened name.
 // Invariants: the readers never fail; a safe name holds none of the characters a file name cannot
 // hold, is no "." or "..", begins with no blank and fits the file system; a shortened name fits
-// its limit; a safe name announced in quotes reads back as it was announced.
+// its limit; a safe name announced in quotes reads back as it was announced; a safe name never
+// begins with a dot.
 
 #include "fuzzsupport.h"
 
@@ -21,6 +22,8 @@ void checkSafe(const QString &name)
         FUZZ_CHECK(!QStringLiteral("\\/:;*?\"<>|").contains(c));
     }
     FUZZ_CHECK(name != QLatin1String(".") && name != QLatin1String(".."));
+    // No name a server gives makes a hidden file.
+    FUZZ_CHECK(!name.startsWith(QLatin1Char('.')));
     // Trimmed before it is shortened: a name cut to fit may end in a blank, never begin with one.
     FUZZ_CHECK(name.isEmpty() || !name.front().isSpace());
     FUZZ_CHECK(name.toUtf8().size() <= kMaxFileNameBytes);

@@ -36,7 +36,7 @@ QString CleanDownloadFileName(const QString &name)
     for (const QChar c : name)
         if (!kDropped.contains(c))
             cleaned += c;
-    return ShortenLongFileName(cleaned);
+    return ShortenLongFileName(UnhiddenFileName(cleaned));
 }
 
 QString DownloadFileNameFor(const QString &url, const QString &fileName)

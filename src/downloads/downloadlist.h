@@ -54,8 +54,9 @@ bool IsIncompleteStatus(const QString &status);
 QString ReturnTheURLFileNameFunc(const QString &url);
 // The text after the last "/" of a path; the whole text when it holds none.
 QString ReturnTheFileNameFunc(const QString &path);
-// The file-name rule: drops \ / : ; * ? " < > | and shortens a name longer than 180 characters to
-// its first 90 characters, "-" and its last 90, then to at most 255 bytes (ShortenLongFileName).
+// The file-name rule: drops \ / : ; * ? " < > | and leading dots (UnhiddenFileName) and shortens a
+// name longer than 180 characters to its first 90 characters, "-" and its last 90, then to at most
+// 255 bytes (ShortenLongFileName).
 QString CleanDownloadFileName(const QString &name);
 // The name a started download gets: the given file name decoded, or else the decoded URL's last
 // part before any query ("(awaiting response)" for a URL ending in "/"); then the file-name rule.

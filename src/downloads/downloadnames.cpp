@@ -387,12 +387,19 @@ QString SafeDownloadFileName(const QString &name)
             continue;
         base += c;
     }
-    base = base.trimmed();
-    base = ShortenLongFileName(base);
-    bool dotsOnly = true;
-    for (const QChar c : std::as_const(base))
-        dotsOnly = dotsOnly && c == QLatin1Char('.');
-    return dotsOnly ? QString() : base;
+    // A name of dots only ("." or "..") has nothing left.
+    return ShortenLongFileName(UnhiddenFileName(base.trimmed()));
+}
+
+QString UnhiddenFileName(const QString &name)
+{
+    qsizetype start = 0;
+    bool dot = false;
+    while (start < name.size() && (name.at(start) == QLatin1Char('.') || name.at(start).isSpace())) {
+        dot = dot || name.at(start) == QLatin1Char('.');
+        ++start;
+    }
+    return dot ? name.mid(start) : name;
 }
 
 QString FitFileNameToBytes(const QString &name, qsizetype maxBytes)

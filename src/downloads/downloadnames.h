@@ -51,9 +51,14 @@ QString NameAfterLastBackslashFunc(const QString &path);
 
 // A name a server or a URL proposes, made safe to create inside the download folder: its last
 // part after any "/" or "\", without the characters a file name cannot hold (\ / : ; * ? " < > |
-// and control characters), trimmed, shortened by ShortenLongFileName. A name of dots only ("." or
-// "..") gives an empty result.
+// and control characters), trimmed, without leading dots (UnhiddenFileName), shortened by
+// ShortenLongFileName. A name of dots only ("." or "..") gives an empty result.
 QString SafeDownloadFileName(const QString &name);
+
+// A name that begins with a dot makes a file the folder hides (".profile", ".bashrc"): a name a
+// server proposes loses its leading dots and the blanks among them ("profile"). A name without a
+// leading dot stays as it is.
+QString UnhiddenFileName(const QString &name);
 
 // A name longer than 180 characters becomes its first 90 characters + "-" + its last 90 (a
 // character of two UTF-16 units is never split); a name still over kMaxFileNameBytes is then

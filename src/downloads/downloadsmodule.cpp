@@ -344,6 +344,22 @@ IDownloadManager *TDownloadsModule::DownloadManagerFor(int, TEmbeddedWB *browser
     return EngineDownloadDialogs.get();
 }
 
+bool TDownloadsModule::TakeMiniBrowserFormPost(TEmbeddedWB *Sender)
+{
+    bMayAskFileAction = true;
+    if (!bEnableDownloadManager)
+        return false;
+    bool excluded = true;
+    GuardedStep([&] { excluded = IsDomainInTheDLMgrExclusionList(Sender ? Sender->LocationURL() : QString()); });
+    if (excluded)
+        return false;
+    // The engine posts the form itself and hands its answer over as a download of that post; no
+    // note of the post is needed for it. A mini browser's page is never the active tab's: the
+    // main window's busy picture runs for a while.
+    MasterTimer.Arm(&TCountdowns::iBusyAnimTicks, 175);
+    return true;
+}
+
 bool TDownloadsModule::MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method)
 {
     bool ok = false;

@@ -142,6 +142,7 @@ public:
     // manager while it is on and the page's domain is not excluded (the window is created and
     // shown), else the dialogs that let the browser save it itself.
     IDownloadManager *DownloadManagerFor(int slot, TEmbeddedWB *browser) override;
+    bool TakeMiniBrowserFormPost(TEmbeddedWB *Sender) override;
     // Creates the download window when needed and brings it up; `method` 1 prepares its engine
     // for a POST, 0 for a GET (forgetting a remembered post). FALSE when there is no window.
     bool MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method);

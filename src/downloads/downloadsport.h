@@ -28,6 +28,12 @@ public:
     // manager while it is on and the page's domain is not excluded (the window is created and
     // shown), else the dialogs that let the browser save it itself.
     virtual IDownloadManager *DownloadManagerFor(int slot, TEmbeddedWB *browser) = 0;
+    // A mini browser window's page posts a form that fetches a file (found by the
+    // window's before-navigation handler): while the download manager is on and the page of
+    // `Sender` is not excluded from it, the post goes on with the main window's busy picture
+    // running, and its answer comes to the manager as the browser's own transfer. TRUE when the
+    // manager takes it (the window's handler ends there).
+    virtual bool TakeMiniBrowserFormPost(TEmbeddedWB *Sender) = 0;
 
 protected:
     TDownloadsPort() = default;

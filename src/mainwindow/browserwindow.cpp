@@ -187,7 +187,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection, MasterTimer,
-                                                       Groups, Favourites, Dictionary, News, Pictures,
+                                                       Groups, Favourites, Dictionary, News, Pictures, Downloads,
                                                        TabStrip.bTrustedModeOffered, TabStrip.bCautiousModeOffered,
                                                        TabStrip.bJungleModeOffered);
     // A mini browser window's page menu is the main window's, shown for the window's page.

@@ -3,6 +3,7 @@
 #include "browsepoprules.h"
 #include "minibrowsermodule.h"
 
+#include "downloads/downloadsport.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
@@ -439,8 +440,9 @@ void TfrmBrowsePop::BindEvents()
             WBDocumentComplete(url);
     };
     WB->OnBeforeNavigate2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &kind,
-                                   const QString &, const QByteArray &, const QString &, bool &Cancel) {
-        WBBeforeNavigate2(url, d.topLevel, kind.toInt() == NAVKIND_RELOAD, Cancel);
+                                   const QString &target, const QByteArray &post, const QString &headers,
+                                   bool &Cancel) {
+        WBBeforeNavigate2(url, d.topLevel, kind.toInt() == NAVKIND_RELOAD, target, post, headers, Cancel);
     };
     WB->OnScriptError = [this](TEmbeddedWB *, const QString &, const QString &, const QString &, const QString &message,
                                const QString &, bool &ContinueScript,
@@ -468,6 +470,16 @@ void TfrmBrowsePop::BindEvents()
                 return WebResult::NoInterface;
             obj.SecurityManager = SecuritymanagerGenericForPopup.get();
             return WebResult::Ok;
+        }
+        // The window's downloads go where a tab's go: to the download manager while it is on and
+        // the page's domain is not excluded from it (its window shows), else to the dialogs that
+        // ask where to save the file. None is saved without a question or a window.
+        if (rsid == IID_IDownloadManager) {
+            TDownloadsPort *downloads = Module.Downloads.get();
+            if (!downloads)
+                return WebResult::NoInterface;
+            GuardedStep([&] { obj.DownloadManager = downloads->DownloadManagerFor(0, WB); });
+            return obj.DownloadManager ? WebResult::Ok : WebResult::NoInterface;
         }
         return WebResult::NoInterface;
     };
@@ -834,7 +846,8 @@ void TfrmBrowsePop::WBSetSecureLockIcon(int state)
     }
 }
 
-void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, bool &Cancel)
+void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, const QString &targetFrame,
+                                      const QByteArray &postData, const QString &headers, bool &Cancel)
 {
     ++m_dblClickSerial; // a navigation drops a double click waiting for its menu
     TMasterTimerPort *timer = Module.MasterTimer.get();
@@ -911,6 +924,24 @@ void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool re
     BlackNormalTheStatusBarText();
     StatusBar1Panel1->clear();
     bNavigationSeen = true;
+    bExtremeKillPending = false;
+    // A form post that fetches a file: with the download manager on for this page, the post goes
+    // on and its answer is the manager's (its window shows it); nothing more is done here.
+    BrowsePopRules::TFilePostVerdict post;
+    GuardedStep([&] {
+        post = BrowsePopRules::DecideFilePost({ v.address, postData, headers, targetFrame });
+    });
+    if (post.namelessExecutable)
+        bExtremeKillPending = true;
+    if (post.formPostToFile) {
+        bool taken = false;
+        GuardedStep([&] {
+            if (TDownloadsPort *downloads = Module.Downloads.get())
+                taken = downloads->TakeMiniBrowserFormPost(WB);
+        });
+        if (taken)
+            return;
+    }
     // A link that looks like a script in a Jungle-safe window: the page's scripts are off, so
     // the user learns why it may not work; the navigation goes ahead.
     const QString upper = v.address.toUpper();
@@ -1221,6 +1252,9 @@ void TfrmBrowsePop::WBNavigateComplete2(const QString &url)
     // A zoom other than 100 follows the page.
     if (iZoomPct != 100)
         ChangePageZoomIfNeeded(iZoomPct, false);
+    // A window that only opened an executable closes a little after.
+    if (bExtremeKillPending)
+        timerExtremeKill->start();
 }
 
 // ---- new windows -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QByteArray;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -79,6 +80,7 @@ public:
     bool bPanelHiddenByUser = false;
     bool bWidthFitted = false;
     bool bNavigationSeen = false;
+    bool bExtremeKillPending = false; // close the window 2 s after its navigation completes
     int iScriptErrorCount = 0; // script errors of the page shown
     QString sNavDomain; // the domain of the page loading, upper case, without "WWW." and port
     QString sZoneCheckedURL; // the address whose zone was looked up last
@@ -214,7 +216,8 @@ private:
     void WBScriptError(const QString &message, bool &ContinueScript, bool &ShowDialog);
     void WBFullScreen(bool FullScreen, bool &Accept);
     qint32 WBShowContextMenu(quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
-    void WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, bool &Cancel);
+    void WBBeforeNavigate2(const QString &url, bool topLevel, bool reload, const QString &targetFrame,
+                           const QByteArray &postData, const QString &headers, bool &Cancel);
     // A document of the window is up: the first Jungle-safe window of the run says once why its
     // pages may not work.
     void WBShowUI();

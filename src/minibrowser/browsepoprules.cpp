@@ -2,6 +2,7 @@
 
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "downloads/downloadhandover.h"
 #include "navigation/navdecisions.h"
 
 #include <QList>
@@ -391,6 +392,39 @@ TNavVerdict DecideBeforeNavigate(const TNavInput &in)
     } else {
         v.feedUrl = NavDecisions::FeedOfferCandidate(s, QString());
     }
+    return v;
+}
+
+TFilePostVerdict DecideFilePost(const TFilePostInput &in)
+{
+    TFilePostVerdict v;
+    const QString up = in.address.trimmed().toUpper();
+    const QString e5 = up.right(5);
+    // A query's address part may name a media file ("download.php" no, "clip.mp3?x=1" yes).
+    bool mediaQuery = false;
+    if (in.address.contains(QLatin1Char('?'))) {
+        const QString w = up.left(up.indexOf(QLatin1Char('?'))).right(5);
+        const qsizetype dot = w.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            const QString q = w.mid(dot + 1).trimmed();
+            mediaQuery = !q.isEmpty() && DownloadHandOverRules::IsMediaListExtension(q);
+        }
+    }
+    const qsizetype dot = e5.indexOf(QLatin1Char('.'));
+    if (dot < 0 && !mediaQuery)
+        return v;
+    const QString x = (dot >= 0 ? e5.mid(dot + 1) : e5).trimmed();
+    // Only a navigation that carries post data goes on.
+    const QString post = QString::fromLatin1(in.postData);
+    if (post.trimmed().isEmpty())
+        return v;
+    const QString target = in.targetFrame;
+    v.namelessExecutable =
+        x == QLatin1String("EXE") && (target == QLatin1String("null") || target.contains(QLatin1String("_No__Name:")));
+    if (!v.namelessExecutable && !DownloadHandOverRules::IsDownloadListExtension(x) &&
+        !DownloadHandOverRules::IsExtraDownloadEnding(x))
+        return v;
+    v.formPostToFile = in.headers.contains(QLatin1String("Content-Type: application/x-www-form-urlencoded"));
     return v;
 }
 

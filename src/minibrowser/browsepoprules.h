@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -188,6 +189,28 @@ struct TNavVerdict
     QString feedUrl; // a newsfeed link: the feed's own address, offered before the page loads
 };
 TNavVerdict DecideBeforeNavigate(const TNavInput &in);
+
+// A top-level navigation that is no newsfeed, once the page's state has started afresh: whether
+// it posts a form that fetches a file. The engine gives post data and headers for the program's
+// own navigations only; a page's own form reaches the download manager when its answer arrives
+// as a download.
+struct TFilePostInput
+{
+    QString address; // the address, percent-decoded and trimmed
+    QByteArray postData;
+    QString headers;
+    QString targetFrame; // the frame named for the navigation ("null": none)
+};
+struct TFilePostVerdict
+{
+    // An executable opened in a frame without a name: its window closes once the navigation
+    // is complete (the window would stay empty beside the download).
+    bool namelessExecutable = false;
+    // A URL-encoded form post to a file the download list names (or a nameless executable): with
+    // the download manager on for the page, the post is the manager's and the handler ends.
+    bool formPostToFile = false;
+};
+TFilePostVerdict DecideFilePost(const TFilePostInput &in);
 
 // ---- page events -------------------------------------------------------------------------------
 

@@ -12,7 +12,7 @@ TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf,
                                        TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
                                        TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary,
                                        TPeer<TNewsPort> news, TPeer<TPicturesModule> pictures,
-                                       const bool &trustedModeOffered, const bool &cautiousModeOffered,
+                                       TPeer<TDownloadsPort> downloads, const bool &trustedModeOffered, const bool &cautiousModeOffered,
                                        const bool &jungleModeOffered)
     : Window(window)
     , Prf(prf)
@@ -25,6 +25,7 @@ TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf,
     , Dictionary(std::move(dictionary))
     , News(std::move(news))
     , Pictures(std::move(pictures))
+    , Downloads(std::move(downloads))
     , bTrustedModeOffered(trustedModeOffered)
     , bCautiousModeOffered(cautiousModeOffered)
     , bJungleModeOffered(jungleModeOffered)

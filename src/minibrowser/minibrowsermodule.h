@@ -12,6 +12,7 @@
 class QString;
 class QWidget;
 class TDictionaryModule;
+class TDownloadsPort;
 class TEmbeddedWB;
 struct TContextMenuInfo;
 class TFavouritesModule;
@@ -47,13 +48,14 @@ public:
     // A mini browser window sits beside the main window, reads and writes the user's settings,
     // hands pages to the tabs' navigation, takes its popup decision, lists and policies from the
     // protection code, its clock and click marks from the master timer, files pages into the
-    // QuickGroups, the favourites, the Word Tool and the newsfeed reader, and shows the user's
-    // locked pictures in its pages. The three flags say which trust levels the trust menus offer.
+    // QuickGroups, the favourites, the Word Tool and the newsfeed reader, shows the user's locked
+    // pictures in its pages and hands its downloads to the download manager or to the save
+    // dialogs, as a tab does. The three flags say which trust levels the trust menus offer.
     TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TNavigationPort &navigation,
                        TProtectionModule &protection, TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
                        TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary, TPeer<TNewsPort> news,
-                       TPeer<TPicturesModule> pictures, const bool &trustedModeOffered, const bool &cautiousModeOffered,
-                       const bool &jungleModeOffered);
+                       TPeer<TPicturesModule> pictures, TPeer<TDownloadsPort> downloads,
+                       const bool &trustedModeOffered, const bool &cautiousModeOffered, const bool &jungleModeOffered);
     ~TMiniBrowserModule();
     TMiniBrowserModule(const TMiniBrowserModule &) = delete;
     TMiniBrowserModule &operator=(const TMiniBrowserModule &) = delete;
@@ -68,6 +70,7 @@ public:
     TPeer<TDictionaryModule> Dictionary;
     TPeer<TNewsPort> News;
     TPeer<TPicturesModule> Pictures;
+    TPeer<TDownloadsPort> Downloads;
     const bool &bTrustedModeOffered;
     const bool &bCautiousModeOffered;
     const bool &bJungleModeOffered;

@@ -75,7 +75,10 @@ QString TWebDownload::freeFileName(const QString &folder, const QString &fileNam
     for (const QChar c : name)
         clean += (c.unicode() < 32 || forbidden.contains(c)) ? QLatin1Char('_') : c;
     clean = clean.trimmed();
-    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+    // A name beginning with a dot would make a file the folder hides: the dots go.
+    while (clean.startsWith(QLatin1Char('.')))
+        clean = clean.mid(1).trimmed();
+    if (clean.isEmpty())
         clean = QStringLiteral("download");
     const QDir dir(folder);
     if (!nameTaken(dir.filePath(clean)))

@@ -43,7 +43,8 @@ public:
     QWebEngineDownloadRequest *request() const { return m_request.data(); }
 
     // A free name in `folder` for `fileName`: "name (2).ext" and so on when it is taken. The name
-    // is reduced to its last path part and stripped of characters a file name cannot hold.
+    // is reduced to its last path part and stripped of characters a file name cannot hold and of
+    // leading dots (a hidden file's mark).
     static QString freeFileName(const QString &folder, const QString &fileName);
     // Whether `path` names an entry of the folder of any kind: a symbolic link counts as taken
     // even when it points nowhere, so nothing is ever written through it.

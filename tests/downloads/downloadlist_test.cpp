@@ -33,7 +33,10 @@ TEST(DownloadFileName, FromTheGivenNameOrTheURL)
         { QStringLiteral("http://h.example/x"), QStringLiteral("report%20final.pdf"), QStringLiteral("report final.pdf") },
         // Characters no file name may hold go.
         { QStringLiteral("http://h.example/x"), QStringLiteral("a:b*c?d\"e<f>g|h;i.txt"), QStringLiteral("abcdefghi.txt") },
-        { QStringLiteral("http://h.example/x"), QStringLiteral("..\\..\\evil.exe"), QStringLiteral("....evil.exe") },
+        // ... and so do leading dots: the file would hide in its folder.
+        { QStringLiteral("http://h.example/x"), QStringLiteral("..\\..\\evil.exe"), QStringLiteral("evil.exe") },
+        { QStringLiteral("http://h.example/x"), QStringLiteral(".profile"), QStringLiteral("profile") },
+        { QStringLiteral("http://h.example/dir/.bashrc"), {}, QStringLiteral("bashrc") },
         // 300 characters become the first 90, "-" and the last 90; 180 stay whole.
         { QStringLiteral("http://h.example/x"), longName, QString(90, QLatin1Char('a')) + QLatin1Char('-') + QString(90, QLatin1Char('b')) },
         { QStringLiteral("http://h.example/x"), exactly180, exactly180 },

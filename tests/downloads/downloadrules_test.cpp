@@ -179,7 +179,11 @@ TEST(DownloadNames, LastPartAndSafeNames)
         { QStringLiteral("a:b*c?d\"e<f>g|h;i.txt"), QStringLiteral("abcdefghi.txt") },
         { QStringLiteral("tab\tname\r\n.txt"), QStringLiteral("tabname.txt") },
         { QStringLiteral("  spaced.txt  "), QStringLiteral("spaced.txt") },
-        { QStringLiteral(".hidden"), QStringLiteral(".hidden") },
+        // A name that would hide the file in its folder loses its leading dots.
+        { QStringLiteral(".hidden"), QStringLiteral("hidden") },
+        { QStringLiteral(" .. profile"), QStringLiteral("profile") },
+        { QStringLiteral("..."), QString() },
+        { QStringLiteral("name.with.dots"), QStringLiteral("name.with.dots") },
         { longName, longName.left(90) + QLatin1Char('-') + longName.right(90) },
     };
     for (const auto &c : cases)
@@ -205,8 +209,8 @@ TEST(DownloadNames, LongNamesFitTheFileSystem)
         { times(han, 100) + QStringLiteral(".pdf"), times(han, 83) + QStringLiteral(".pdf") },
         // Without an extension the end goes.
         { times(han, 100), times(han, 85) },
-        // A hidden name's dot is no extension.
-        { QStringLiteral(".") + times(han, 100), QStringLiteral(".") + times(han, 84) },
+        // A hidden name's dot goes, and is no extension.
+        { QStringLiteral(".") + times(han, 100), times(han, 85) },
         // Emoji (two UTF-16 units, 4 bytes): the 90/90 rule, then 255 bytes, no emoji split.
         { times(emoji, 100) + QStringLiteral(".zip"), times(emoji, 45) + QLatin1Char('-') + times(emoji, 17) + QStringLiteral(".zip") },
         { times(accented, 120) + QStringLiteral(".txt"), times(accented, 45) + QLatin1Char('-') + times(accented, 38) + QStringLiteral(".txt") },

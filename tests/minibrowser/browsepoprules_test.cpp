@@ -535,3 +535,48 @@ TEST(BrowsePopRulesTest, WindowGrowsToItsFirstDocumentWithinTheScreen)
         EXPECT_EQ(DocumentFitSize(c.document, c.browser, 74, c.usable, c.screen), c.fit)
             << c.document.width() << "x" << c.document.height();
 }
+
+TEST(BrowsePopRulesTest, AFormPostThatFetchesAFileIsTheDownloadManagers)
+{
+    const QString form = QStringLiteral("Content-Type: application/x-www-form-urlencoded");
+    const struct
+    {
+        const char *address;
+        const char *post;
+        QString headers;
+        const char *target;
+        bool toFile;
+        bool nameless;
+    } cases[] = {
+        // A URL-encoded post to a file of the download list.
+        { "http://h.example/get/report.zip", "a=1", form, "", true, false },
+        { "http://h.example/pack.BZ2", "a=1", form + QStringLiteral("\r\nX-A: b"), "", true, false },
+        // The four endings that download though no list names them: the last five characters
+        // of an address whose part before the query names a media file.
+        { "http://h.example/a.mp3?get=applet.class", "a=1", form, "", true, false },
+        { "http://h.example/applet.class", "a=1", form, "", false, false },
+        // No post data (a link, or a page's own form the engine tells nothing of), or only
+        // blanks: the navigation goes on as any other.
+        { "http://h.example/get/report.zip", "", form, "", false, false },
+        { "http://h.example/get/report.zip", "  ", form, "", false, false },
+        // Another encoding of the form, or a page no list names.
+        { "http://h.example/get/report.zip", "a=1", QStringLiteral("Content-Type: multipart/form-data"), "", false,
+          false },
+        { "http://h.example/page.html", "a=1", form, "", false, false },
+        { "http://h.example/download", "a=1", form, "", false, false },
+        // A media file named before the query: its extension after the last dot of the end.
+        { "http://h.example/clip.mp3?id=7", "a=1", form, "", false, false },
+        // An executable opened in a frame without a name: the window closes after it; posted
+        // URL-encoded it is the manager's too.
+        { "http://h.example/setup.exe", "a=1", form, "null", true, true },
+        { "http://h.example/setup.exe", "a=1", QString(), "_No__Name:12", false, true },
+        { "http://h.example/setup.exe", "a=1", form, "main", false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const TFilePostVerdict v = DecideFilePost({ QString::fromLatin1(c.address), QByteArray(c.post), c.headers,
+                                                    QString::fromLatin1(c.target) });
+        EXPECT_EQ(v.formPostToFile, c.toFile);
+        EXPECT_EQ(v.namelessExecutable, c.nameless);
+    }
+}
