@@ -2,6 +2,8 @@
 
 #include "texthelpers.h"
 
+#include <QUrl>
+
 namespace {
 
 QString trimmedLow(const QString &text)
@@ -120,9 +122,15 @@ std::optional<TThumbRequest> ParseThumbRequestText(const QString &received)
 
 bool IsPreviewableAddress(const QString &url)
 {
-    const QString upper = UpperAscii(trimmedLow(url));
-    return (upper.startsWith(QLatin1String("HTTP://")) || upper.startsWith(QLatin1String("HTTPS://"))) &&
-        upper.size() > 8;
+    const QString text = trimmedLow(url);
+    const QString upper = UpperAscii(text);
+    if (!(upper.startsWith(QLatin1String("HTTP://")) || upper.startsWith(QLatin1String("HTTPS://"))) ||
+        upper.size() <= 8)
+        return false;
+    // An address the engine cannot parse ("http://[::1") never leaves its blank page: the helper
+    // would wait for it for ever.
+    const QUrl parsed(text);
+    return parsed.isValid() && !parsed.host().isEmpty();
 }
 
 bool IsFileTypeLink(const QString &decodedUrl)

@@ -46,7 +46,8 @@ QString BuildThumbRequestText(int slot, bool previewCurrent, const QString &url)
 std::optional<TThumbRequest> ParseThumbRequestText(const QString &text);
 
 // An address the helper may load for a picture: http or https only, so local files, the
-// program's own pages and script links are never opened by it.
+// program's own pages and script links are never opened by it, and one that parses as an
+// address with a host.
 bool IsPreviewableAddress(const QString &url);
 // The link names a file rather than a page (PDF, archives, media, office files, programs):
 // the last five characters of the decoded address, or of its part before a "?" (there without

@@ -289,9 +289,19 @@ void TfrmCorvalKindlemast::timerCheckUntilCompleteTimer()
         timerCheckUntilComplete->stop();
         return;
     }
-    if (Page->url().toString() == QLatin1String("about:blank") || Page->url().isEmpty())
-        return;
+    // The ticks at the blank page count too: an address the engine never leaves it for would
+    // hold every later request back for good. Such a request ends without a picture.
     iLoadWaitMs += 250;
+    const QUrl shown = Page->url();
+    if (shown.isEmpty() || !shown.isValid() || shown.toString() == QLatin1String("about:blank")) {
+        if (iLoadWaitMs <= 8000)
+            return;
+        timerCheckUntilComplete->stop();
+        Page->triggerAction(QWebEnginePage::Stop);
+        bSettled = false;
+        EndOfPass();
+        return;
+    }
     if (iLoadWaitMs > 8000) {
         Page->triggerAction(QWebEnginePage::Stop);
     } else if (!bPageLoaded) {

@@ -256,4 +256,50 @@ TEST_F(KindlemasterTest, APageOfTheLoopbackServerBecomesItsPictureFiles)
     EXPECT_FALSE(QFileInfo::exists(ThumbPicturePath(thbDir, server.url(QStringLiteral("/file.zip")).toString())));
 }
 
+// A request whose address the engine never loads (one the request parser refuses now, as an
+// older browser could still have sent it) leaves the page on the blank page of the capture
+// before: its waiting counts all the same, it ends without a picture, and the next request is
+// served.
+TEST_F(KindlemasterTest, AnAddressThatNeverLeavesTheBlankPageIsGivenUp)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.page("/green", "<html><body style='margin:0;background:#00b000'><h1>Green</h1></body></html>");
+    server.page("/red", "<html><body style='margin:0;background:#d00000'><h1>Red</h1></body></html>");
+    openBrowserWindow();
+    make(true);
+    EXPECT_FALSE(ParseThumbRequestText(req(0, '0', QStringLiteral("http://[::1"))).has_value());
+    auto paced = std::make_unique<QTimer>();
+    QObject::connect(paced.get(), &QTimer::timeout, [this] { clock.tick += 50; });
+    paced->start(50);
+    const QString green = server.url(QStringLiteral("/green")).toString();
+    form->ParseThumbnailRequest(req(0, '0', green));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(ThumbPicturePath(thbDir, green)) && !form->Capturing(); }));
+    paced.reset();
+    const int passes = form->CapturePasses();
+
+    TfrmCorvalKindlemast::TRequestSlot &stuck = form->Requests[0];
+    stuck.bRequestPending = true;
+    stuck.iRequestTicks = 1;
+    stuck.sRequestURL = QStringLiteral("http://[::1");
+    clock.tick += 2000;
+    form->timerLoadSpreaderTimer(); // the presence check
+    clock.tick += 200;
+    form->timerLoadSpreaderTimer();
+    ASSERT_TRUE(form->Capturing());
+    // A little over the 8 s the wait is allowed (250 ms a look).
+    for (int look = 0; look < 40 && form->Capturing(); ++look)
+        form->timerCheckUntilCompleteTimer();
+    EXPECT_FALSE(form->Capturing());
+    EXPECT_EQ(form->CapturePasses(), passes + 1);
+    EXPECT_EQ(QDir(thbDir).entryList(QDir::Files).size(), 1) << QDir(thbDir).entryList(QDir::Files).join(' ').toStdString();
+
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, [this] { clock.tick += 50; });
+    pace.start(50);
+    const QString red = server.url(QStringLiteral("/red")).toString();
+    form->ParseThumbnailRequest(req(0, '0', red));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(ThumbPicturePath(thbDir, red)); }));
+}
+
 } // namespace

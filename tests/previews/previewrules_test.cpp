@@ -73,6 +73,12 @@ TEST(ThumbnailRequest, TextsAreBuiltAndReadBack)
         { QStringLiteral("CVNTbrec: 0000") + pad + QStringLiteral("file:///etc/http"), false, 0, false, {} },
         { QStringLiteral("CVNTbrec: 0000") + pad + QStringLiteral("javascript:'http://a'"), false, 0, false, {} },
         { QStringLiteral("CVNTbrec: 0000") + pad + QStringLiteral("about:blank"), false, 0, false, {} },
+        // Addresses that do not parse, or name no host, would never load.
+        { QStringLiteral("CVNTbrec: 0000") + pad + QStringLiteral("http://[::1"), false, 0, false, {} },
+        { QStringLiteral("CVNTbrec: 0040") + pad + QStringLiteral("https://exa mple.com/"), false, 0, false, {} },
+        { QStringLiteral("CVNTbrec: 0000") + pad + QStringLiteral("http:///path"), false, 0, false, {} },
+        { QStringLiteral("CVNTbrec: 0000") + pad + QStringLiteral("http://[::1]/"), true, 0, false,
+          QStringLiteral("http://[::1]/") },
     };
     for (const auto &c : cases) {
         const auto r = ParseThumbRequestText(c.text);

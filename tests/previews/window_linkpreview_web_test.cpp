@@ -22,6 +22,7 @@
 #include "pictures/picturesmodule.h"
 #include "platform/windirectory.h"
 #include "slots/tabslotsmodule.h"
+#include "support/ipcpeerlauncher.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -331,4 +332,79 @@ TEST_F(LinkPreviewWebTest, ThePreviewShowsTheTopOfThePage)
         EXPECT_GT(c.red(), 150) << "row " << row;
         EXPECT_LT(c.blue(), 80) << "row " << row;
     }
+}
+
+// A link whose address does not parse ("http://[::1") gives no preview and asks the helper
+// nothing, so the helper that would have waited on it for good serves the next link at once.
+TEST_F(LinkPreviewWebTest, ALinkThatDoesNotParseLeavesTheHelperFreeForTheNext)
+{
+    ASSERT_TRUE(openLinks());
+    server.page("/badlinks",
+                "<html><head><title>Bad</title></head><body style='margin:0'>"
+                "<a href='http://[::1' style='position:absolute;display:block;left:0;top:0;width:300px;"
+                "height:200px'>bad</a><a href='/green' style='position:absolute;display:block;left:320px;top:0;"
+                "width:300px;height:200px'>green</a></body></html>");
+    QTest::mouseClick(browser->StatusBar.btnLinkPreviewONOFF, Qt::LeftButton);
+    ASSERT_TRUE(browser->Pictures->bLinkPreviewOn);
+    ASSERT_TRUE(waitFor([] { return !helperPids().isEmpty(); }, 20000)) << "the helper runs";
+    const QList<qint64> helper = helperPids();
+    ASSERT_TRUE(load(QStringLiteral("/badlinks"), QStringLiteral("  Bad ")));
+    browser->activateWindow();
+    // (The page reports the link as the engine reads it: "http://[::1/".)
+    ASSERT_TRUE(restPointerAt(kRedLink, true));
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return browser->Navigation->sHRefUnderMouse.startsWith(QLatin1String("http://[::1"));
+    })) << browser->Navigation->sHRefUnderMouse.toStdString();
+    // Longer than the rest a preview waits for before it asks.
+    ASSERT_FALSE(waitFor(
+        [&] {
+            tick();
+            return bigThumb() && bigThumb()->isVisible();
+        },
+        3000));
+    EXPECT_TRUE(browser->Pictures->sThumbHelperRequestPending.isEmpty());
+
+    const QString green = url(QStringLiteral("/green"));
+    ASSERT_TRUE(restOnLink(kGreenLink, green));
+    ASSERT_TRUE(previewShows());
+    EXPECT_GT(shownColour().green(), 120);
+    // The same helper made it: it was not found stuck and replaced.
+    EXPECT_EQ(helperPids(), helper);
+}
+
+// The request for a preview goes to the helper without the window waiting for it: a helper that
+// takes a second over each message has not even taken the request when the tick that sent it is
+// over. The request comes to it all the same.
+TEST_F(LinkPreviewWebTest, TheWindowDoesNotWaitForASlowHelper)
+{
+    const QString log = tree->path(QStringLiteral("helper.log"));
+    auto helper = startIpcPeer(*tree, { QStringLiteral("--window"), QLatin1String(kClassKindlemaster),
+                                        QStringLiteral("Corval Kindle Master     (") + sUserName + QLatin1Char(')'),
+                                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("--delay"),
+                                        QStringLiteral("1000"), QStringLiteral("--log"), log });
+    ASSERT_TRUE(helper);
+    ASSERT_TRUE(openLinks());
+    QTest::mouseClick(browser->StatusBar.btnLinkPreviewONOFF, Qt::LeftButton);
+    ASSERT_TRUE(browser->Pictures->bLinkPreviewOn);
+    const QString red = url(QStringLiteral("/red"));
+    ASSERT_TRUE(restOnLink(kRedLink, red));
+    const auto received = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The tick in which the request goes out: the poll for its picture starts then.
+    bool sent = false;
+    for (int i = 0; i < 600 && !sent; ++i) {
+        tick();
+        sent = browser->MasterTimer->Ticks(&TCountdowns::iLinkPreviewPollTicks) >= 0;
+        if (!sent)
+            QTest::qWait(10);
+    }
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(received().isEmpty()) << "the window waited for the helper";
+    const QByteArray request = BuildThumbRequestText(0, false, red).toUtf8().toHex();
+    EXPECT_TRUE(waitFor([&] { return received().contains(request); })) << received().toStdString();
+    // The tests' real helper is not started beside the stand-in.
+    EXPECT_EQ(helperPids(), QList<qint64> { helper->pid });
 }
