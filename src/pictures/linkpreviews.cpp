@@ -63,12 +63,12 @@ bool TPicturesModule::SendThumbHelperRequest(const QString &text, bool *windowFo
             continue;
         if (windowFound)
             *windowFound = true;
-        // A helper that hangs is not waited for: the request is dropped after a short wait and
-        // the looks that find no picture end with a restart of the helper.
+        // The window never waits for the helper: the request goes out beside it, in the order
+        // the requests were made. One a hung helper does not take is dropped after a short
+        // wait, and the looks that find no picture end with a restart of the helper.
         const CopyDataFrame frame = BuildCopyDataFrame(text);
-        CopyDataTransport::SendStatus status = CopyDataTransport::SendStatus::Failed;
-        CopyDataTransport::send(w.handle, hBrowserMainWnd, frame.dataCode, frame.data, &status, 1500);
-        return status == CopyDataTransport::SendStatus::Delivered;
+        CopyDataTransport::post(w.handle, hBrowserMainWnd, frame.dataCode, frame.data, 1500);
+        return true;
     }
     return false;
 }

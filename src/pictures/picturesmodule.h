@@ -184,8 +184,8 @@ public:
     void GoSendRequestForTheThisLinksThumbnail(const QString &url);
     // One look for the requested picture: TRUE when looking stops (shown, blank or dropped).
     bool CheckForPreviewThumbFunc();
-    // Sends a request text to the user's thumbnail helper, waiting briefly: TRUE when it took it;
-    // `windowFound` tells whether its window was there at all.
+    // Sends a request text to the user's thumbnail helper without waiting for it: TRUE when its
+    // window was there to send it to (also told by `windowFound`).
     static bool SendThumbHelperRequest(const QString &text, bool *windowFound = nullptr);
     // --- The visual history strip (vishistory.cpp): the pages the tabs completed, as pictures.
     TVisHistStrip VisHist;

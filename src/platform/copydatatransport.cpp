@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -231,6 +235,98 @@ qint64 send(WindowHandle target, WindowHandle sender, quint32 dataCode, const QB
     default:
         return finish(SendStatus::NoWindow, 0);
     }
+}
+
+namespace {
+
+// The thread that sends the posted messages one after the other. It is made at the first post
+// and ends with the process: messages still waiting then are dropped.
+class PostedSender
+{
+public:
+    static PostedSender &instance()
+    {
+        static PostedSender sender;
+        return sender;
+    }
+    void post(CopyDataMessage message, int timeoutMs)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_queue.push_back({ std::move(message), timeoutMs });
+        ++m_posted;
+        m_wake.notify_all();
+    }
+    void flush()
+    {
+        std::unique_lock lock(m_mutex);
+        const quint64 until = m_posted;
+        m_done.wait(lock, [&] { return m_finished >= until || m_stop; });
+    }
+    ~PostedSender()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_queue.clear();
+            m_wake.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    struct Item
+    {
+        CopyDataMessage message;
+        int timeoutMs = kDefaultTimeoutMs;
+    };
+    void run()
+    {
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+                if (m_stop)
+                    return;
+                item = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            try {
+                send(item.message.target, item.message.sender, item.message.dataCode, item.message.data, nullptr,
+                     item.timeoutMs);
+            } catch (const std::exception &) {
+                // a message that could not be sent is dropped
+            }
+            std::lock_guard lock(m_mutex);
+            ++m_finished;
+            m_done.notify_all();
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<Item> m_queue;
+    quint64 m_posted = 0;
+    quint64 m_finished = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+void post(WindowHandle target, WindowHandle sender, quint32 dataCode, const QByteArray &data, int timeoutMs)
+{
+    if (target == 0)
+        return;
+    PostedSender::instance().post({ target, sender, dataCode, data }, timeoutMs);
+}
+
+void flushPosted()
+{
+    PostedSender::instance().flush();
 }
 
 void serveIncoming()

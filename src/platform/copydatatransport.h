@@ -52,6 +52,16 @@ constexpr int kDefaultTimeoutMs = 30000;
 qint64 send(WindowHandle target, WindowHandle sender, quint32 dataCode, const QByteArray &data,
             SendStatus *status = nullptr, int timeoutMs = kDefaultTimeoutMs);
 
+// Sends without waiting for the answer: the message goes out from a sender thread of this
+// process, messages in the order they were posted, each given up after `timeoutMs` like a send.
+// The caller's thread goes on at once; a window that is slow or hung never holds it. The answer
+// and the status are not reported.
+void post(WindowHandle target, WindowHandle sender, quint32 dataCode, const QByteArray &data,
+          int timeoutMs = kDefaultTimeoutMs);
+// Blocks until every message posted so far has been sent or given up (a test's, or a program's
+// last look before it ends).
+void flushPosted();
+
 // Handles every copy-data message that has arrived for this process's windows. The event loop
 // does this by itself; a send that waits does it while it waits. Main thread only.
 void serveIncoming();

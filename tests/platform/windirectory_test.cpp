@@ -305,6 +305,45 @@ TEST_F(IpcTest, RoundTripReturnsTheReceiversValueWithTheFrameIntact)
     EXPECT_EQ(received, QStringList { QString::fromUtf8(text0("back:ping")) });
 }
 
+// Posted messages go out beside the caller, in the order posted, to a window of another process
+// and to one of this process alike; a slow receiver holds nobody.
+TEST_F(IpcTest, PostedMessagesArriveInTheOrderPosted)
+{
+    QStringList received;
+    const WindowHandle me = WindowDirectory::registerWindow(QStringLiteral("TestPoster"), QStringLiteral("me"), true,
+                                                            [&received](const CopyDataMessage &m) {
+                                                                received << QString::fromUtf8(m.data);
+                                                                return qint64(1);
+                                                            });
+    const QString log = tree->path(QStringLiteral("posted.log"));
+    auto peer = startIpcPeer(*tree, { "--window", "PeerQ", "q", "1", "1", "--log", log, "--delay", "200" });
+    ASSERT_TRUE(peer);
+    const WindowHandle target = peer->windows.value(0);
+    QList<QByteArray> sent;
+    for (int i = 0; i < 5; ++i) {
+        sent << QByteArray("request " + QByteArray::number(i) + QByteArray(1, '\0'));
+        CopyDataTransport::post(target, me, 0, sent.last(), 5000);
+    }
+    // The slow receiver has not taken them all yet: nothing waited for it.
+    QFile f(log);
+    const auto lines = [&f] {
+        f.close();
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n') : QList<QByteArray> {};
+    };
+    EXPECT_LT(lines().size(), 5);
+    CopyDataTransport::flushPosted();
+    const QList<QByteArray> logged = lines();
+    ASSERT_EQ(logged.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(logged.at(i).endsWith(sent.at(i).toHex())) << i;
+
+    // A window of this process takes them on its own thread's turn.
+    CopyDataTransport::post(me, me, 0, text0("self one"), 5000);
+    CopyDataTransport::post(me, me, 0, text0("self two"), 5000);
+    EXPECT_TRUE(waitFor([&] { return received.size() == 2; }, 10000));
+    EXPECT_EQ(received, (QStringList { QString::fromUtf8(text0("self one")), QString::fromUtf8(text0("self two")) }));
+}
+
 TEST_F(IpcTest, TwoProcessesSendingToEachOtherAtOnceBothFinish)
 {
     const QString doneA = tree->path(QStringLiteral("doneA"));
