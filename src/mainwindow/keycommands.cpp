@@ -170,10 +170,15 @@ bool TKeyCommands::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         }
         if (!keyTarget || !MessageHook)
             return;
-        bReplayingKey = true;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, mods);
-        QCoreApplication::sendEvent(keyTarget, &press);
-        bReplayingKey = false;
+        ReplayKey(keyTarget, press);
     });
     return true;
+}
+
+void TKeyCommands::ReplayKey(QWidget *target, QKeyEvent &event)
+{
+    bReplayingKey = true;
+    QCoreApplication::sendEvent(target, &event);
+    bReplayingKey = false;
 }

@@ -6,6 +6,9 @@
 
 #include <Qt>
 
+class QKeyEvent;
+class QWidget;
+
 class QObject;
 class TControlHost;
 class TFloatingPanels;
@@ -40,8 +43,10 @@ public:
     // Backspace (back, when the user wants it) and Ctrl+Backspace (back; with Shift forward);
     // TRUE when the key is taken. Never on a secure page, never while a text field has the focus.
     bool BackspaceBackOrForward(int key, Qt::KeyboardModifiers held);
-    // A key the program sends on to its widget itself (a Backspace the page keeps): the message
-    // hook lets it through once.
+    // Sends `event` to `target` as a key of the program's own (a Backspace the page keeps, an
+    // Alt+letter without its character): the message hook lets it through once.
+    void ReplayKey(QWidget *target, QKeyEvent &event);
+    // TRUE while such a key is on its way.
     bool bReplayingKey = false;
 
 private:

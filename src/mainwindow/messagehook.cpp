@@ -342,9 +342,7 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
         QKeyEvent withoutText(QEvent::KeyPress, key, event->modifiers(), event->nativeScanCode(),
                               event->nativeVirtualKey(), event->nativeModifiers(), QString(),
                               event->isAutoRepeat(), event->count());
-        Browser.KeyCommands->bReplayingKey = true;
-        QCoreApplication::sendEvent(target, &withoutText);
-        Browser.KeyCommands->bReplayingKey = false;
+        Browser.KeyCommands->ReplayKey(target, withoutText);
         return true;
     }
     return false;

@@ -52,9 +52,10 @@ QByteArray Item(const QByteArray &title, const QByteArray &link, const QByteArra
 // An Atom feed with one entry: a form the reader does not read.
 QByteArray Atom()
 {
+    const QByteArray updated = QDateTime::currentDateTimeUtc().addSecs(-2 * 3600).toString(Qt::ISODate).toLatin1();
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Atomic</title>"
-           "<entry><title>An entry</title><link href=\"http://a.example/e\"/><updated>2026-01-01T00:00:00Z</updated>"
-           "</entry></feed>";
+           "<entry><title>An entry</title><link href=\"http://a.example/e\"/><updated>" +
+        updated + "</updated></entry></feed>";
 }
 
 TestHttpServer::Response Xml(const QByteArray &body)
