@@ -10,8 +10,10 @@
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 #include "news/addrssform.h"
+#include "news/feedfetch.h"
 #include "news/newsupdatethread.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -33,6 +35,12 @@ TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTa
 
 TNewsModule::~TNewsModule()
 {
+    // A run by hand still fetching ends without a word: its answer finds no module.
+    m_feedFetch.reset();
+    if (m_updateRun) {
+        m_updateRun.reset();
+        QApplication::restoreOverrideCursor();
+    }
     // A batch still running finds no module to merge into: it drops its result and stops after
     // the feed it is fetching.
     if (m_batch) {

@@ -35,6 +35,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TfrmAddRSS;
+namespace FeedFetch {
+class TFeedFetch;
+struct TFetchResult;
+} // namespace FeedFetch
 class TMasterTimerPort;
 class TNavigationPort;
 class TNewsPreviewView;
@@ -205,8 +209,12 @@ public:
     void btnUpdateHighlightedClick(QObject *Sender);
     void btnUpdateCheckFeedsNowClick(QObject *Sender);
     void btnUpdateFeedsNowClick(QObject *Sender);
+    // The update run: it fetches its feeds one after the other without the window waiting for
+    // them and fills the headline list as each answer comes; `done` runs once when the run is
+    // over, whichever way it ended (also when it did not start). A run while another fills the
+    // headline list is refused with the busy text.
     void UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const QString &feedLine, bool batch, bool freshBatch,
-                                                 bool keepList);
+                                                 bool keepList, std::function<void()> done = {});
     void SwitchNewsReaderMode(int mode, bool clear);
     void btnChangeNewsModeClick(QObject *Sender);
     void ClearTheRSSStoriesAndNewsfeedPalette();
@@ -288,7 +296,32 @@ private:
     void SwitchModeAndLoadFeeds(int mode);
     void SortHeadlinesByFirstColumn();
     // The manual updates: refused while an update runs, with the notice and busy flag around it.
-    void RunManualNewsUpdate(const std::function<void()> &update);
+    // `update` starts the run and hands it the end of the update, which the run calls once done;
+    // `selectFirst` selects the first headline after the count of stories is shown.
+    void RunManualNewsUpdate(const std::function<void(std::function<void()>)> &update, bool selectFirst = false);
+    // The update run between its fetches.
+    struct TUpdateRun
+    {
+        QStringList lines; // the feed lines to fetch, in their order
+        qsizetype next = 0; // the next of them
+        bool batch = false;
+        bool preview = false;
+        bool unreadFound = false;
+        int weeks = 1;
+        QString download; // newsfeeds.xml
+        TNewsArchives archives;
+        // The feed being fetched.
+        QString line;
+        QString url;
+        QString domain;
+        bool subscribed = false;
+        std::function<void()> done;
+    };
+    std::unique_ptr<TUpdateRun> m_updateRun;
+    std::unique_ptr<FeedFetch::TFeedFetch> m_feedFetch;
+    void NextFeedOfUpdateRun();
+    void FeedOfUpdateRunFetched(const FeedFetch::TFetchResult &got);
+    void EndUpdateRun(bool completed);
     void ShowAllUnsavedStories();
     void showMessage(const QString &text);
     void setItemsLabel(const QString &text);

@@ -34,13 +34,6 @@ enum HeadlineColumn { kHdDate, kHdHeadline, kHdDescription, kHdPublisher, kHdUrl
 constexpr int kFdData = 7;
 constexpr int kRolePicture = Qt::UserRole + 1;
 
-// The busy cursor for the length of a scope.
-struct TBusyCursor
-{
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TNewsArchives TNewsArchives::Load()
@@ -86,11 +79,22 @@ void TNewsModule::recordFetchedStory(TStory story, bool previewMode, bool *unrea
 }
 
 void TNewsModule::UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const QString &feedLine, bool batch,
-                                                          bool freshBatch, bool keepList)
+                                                          bool freshBatch, bool keepList, std::function<void()> done)
 {
+    const auto refuse = [&done] {
+        if (done)
+            done();
+    };
     BuildNewsPage();
+    // The window goes on while a run fetches: a second run waits for the first to end.
+    if (bNewsFetchBusy || m_updateRun) {
+        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
+        refuse();
+        return;
+    }
     if (!FeedFetch::ComputerIsOnlineFunc()) {
         showMessage(QStringLiteral("\r\rComputer is offline.  Please connect to the internet and try again."));
+        refuse();
         return;
     }
     if (!bNewsPreviewMode && !FilterText().isEmpty()) {
@@ -98,114 +102,177 @@ void TNewsModule::UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const
             QStringLiteral("News Filter Active"),
             QStringLiteral("\rYour News Filter is Active.\r\rWould you like to deactivate the filter before updating?"),
             kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
-        if (answer == kResultCancel)
+        if (answer == kResultCancel) {
+            refuse();
             return;
+        }
         if (answer == kResultYes) {
             chkbxFilterActive->setChecked(false);
             comboFilter->hide();
         }
     }
-    const bool preview = bNewsPreviewMode;
+    auto run = std::make_unique<TUpdateRun>();
+    run->preview = bNewsPreviewMode;
+    run->batch = batch;
+    run->done = std::move(done);
     bNewsFetchBusy = true;
-    TBusyCursor cursor;
+    // The busy cursor (the arrow with the hourglass) stays until the run ends.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_updateRun = std::move(run);
     ListViewHeadlines->clear();
     if (!keepList && (!batch || freshBatch))
         slistNewsStories.clear();
-    bool completed = false;
+    bool started = false;
     GuardedStep([&] {
-        QStringList lines;
+        TUpdateRun &r = *m_updateRun;
         if (batch) {
             const bool checkedOnly = Sender == btnUpdateCheckFeedsNow;
             for (int i = 0; i < ListViewFeedManager->topLevelItemCount(); ++i) {
                 QTreeWidgetItem *row = ListViewFeedManager->topLevelItem(i);
                 if (!checkedOnly || row->checkState(0) == Qt::Checked)
-                    lines << row->data(kFdData, Qt::UserRole).toString();
+                    r.lines << row->data(kFdData, Qt::UserRole).toString();
             }
-            if (lines.isEmpty()) {
+            if (r.lines.isEmpty()) {
                 showMessage(QStringLiteral("\r\rNone of your newsfeeds match your batch update request."));
                 return;
             }
-            if (preview)
-                lines = lines.mid(0, 1);
+            if (r.preview)
+                r.lines = r.lines.mid(0, 1);
         } else {
-            lines << feedLine;
+            r.lines << feedLine;
         }
         sNewsSourceFilter.clear();
-        bool unreadFound = false;
-        const int weeks = std::clamp(PrefStore.Read(prf::wAkNwSts), 1, 99);
-        const QString download = NewsArchiveFile(QStringLiteral("newsfeeds.xml"));
-        const TNewsArchives archives = preview ? TNewsArchives {} : TNewsArchives::Load();
-        for (const QString &line : lines) {
+        r.weeks = std::clamp(PrefStore.Read(prf::wAkNwSts), 1, 99);
+        r.download = NewsArchiveFile(QStringLiteral("newsfeeds.xml"));
+        r.archives = r.preview ? TNewsArchives {} : TNewsArchives::Load();
+        started = true;
+    });
+    if (!started) {
+        EndUpdateRun(false);
+        return;
+    }
+    NextFeedOfUpdateRun();
+}
+
+void TNewsModule::NextFeedOfUpdateRun()
+{
+    bool fetching = false;
+    bool stop = false;
+    GuardedStep([&] {
+        TUpdateRun &r = *m_updateRun;
+        while (r.next < r.lines.size()) {
+            const QString line = r.lines.at(r.next++);
             // A subscribed feed is fetched from its stored address (the dialog may have changed it);
             // a feed offered by a page from the address in its line.
             TFeedRecord record;
-            const bool subscribed = !preview && Store().Find(line, &record) && !record.url.trimmed().isEmpty();
-            const QString url = subscribed ? record.url.trimmed() : SplitFeedLine(line).url;
-            const QString domain = ReturnDomainFromURL(url);
-            sNewsSourceFilter = (!batch && !preview) ? domain : QString();
+            r.subscribed = !r.preview && Store().Find(line, &record) && !record.url.trimmed().isEmpty();
+            const QString url = r.subscribed ? record.url.trimmed() : SplitFeedLine(line).url;
+            r.line = line;
+            r.url = url;
+            r.domain = ReturnDomainFromURL(url);
+            sNewsSourceFilter = (!r.batch && !r.preview) ? r.domain : QString();
             if (!FeedFetch::IsFetchableFeedUrl(url)) {
                 showMessage(QStringLiteral("\r\rInvalid Newsfeed URL.\r\rURL: ") + url);
-                if (!batch || preview)
-                    return;
-                continue;
-            }
-            const FeedFetch::TFetchResult got = FeedFetch::FetchNewsfeedToFile(url, download);
-            if (!got.ok) {
-                if (subscribed)
-                    Store().RecordCheck(line, Now());
-                if (!batch || preview) {
-                    showMessage(
-                        QStringLiteral("\rError updating newsfeed.\r\rPossible causes:\r\r  - Internet connection "
-                                       "is off-line\r  - Newsfeed server is not responding\r  - Newsfeed URL is "
-                                       "not valid"));
+                if (!r.batch || r.preview) {
+                    stop = true;
                     return;
                 }
                 continue;
             }
-            const TFeedScan scan =
-                ScanFeedDocument(DecodeFeedBytes(readWholeFile(download)), domain, Now(),
-                                 [](const QString &t) { return ReplaceHTMLFormattedCharsFunc(t, sInterfaceFontName); });
-            if (scan.atom) {
-                // No stories came: the feed is not marked as updated, and the user learns why.
-                if (subscribed)
-                    Store().RecordCheck(line, Now());
-                if (!batch || preview) {
-                    showMessage(AtomFeedNotReadText(url));
-                    return;
-                }
-                continue;
-            }
-            for (const TStory &story : scan.items)
-                recordFetchedStory(story, preview, &unreadFound, weeks, archives);
-            if (!preview) {
-                if (unreadFound)
-                    ChangebtnNewsPics(100);
-                if (subscribed)
-                    UpdateFeedWithNewUpdateTime(line);
-            } else {
-                bSortFromCode = true;
-                ListViewColumnClick(0);
-                setItemsLabel(QStringLiteral("Preview items loaded: ") +
-                              QString::number(ListViewHeadlines->topLevelItemCount()));
-            }
+            // The answer comes later; the window goes on meanwhile.
+            m_feedFetch = FeedFetch::StartFetchNewsfeedToFile(
+                url, r.download, [this](const FeedFetch::TFetchResult &got) { FeedOfUpdateRunFetched(got); });
+            fetching = true;
+            return;
         }
-        if (!preview)
+        // After the last feed.
+        if (!r.preview)
             DisplayAndFilterTheStoryListView(FilterText(), false, false, sNewsSourceFilter, 0);
-        completed = true;
     });
-    bNewsFetchBusy = false;
-    if (preview) {
-        const int n = comboXMLURL->count();
-        lblNumFeeds->setText(QStringLiteral("(") + QString::number(n) +
-                             (n == 1 ? QStringLiteral(" feed available)") : QStringLiteral(" feeds available)")));
+    if (fetching)
+        return;
+    EndUpdateRun(!stop && m_updateRun && m_updateRun->next >= m_updateRun->lines.size());
+}
+
+void TNewsModule::FeedOfUpdateRunFetched(const FeedFetch::TFetchResult &got)
+{
+    // The fetch is over; it goes once this answer is handled.
+    if (m_feedFetch)
+        m_feedFetch.release()->deleteLater();
+    if (!m_updateRun)
+        return;
+    bool stop = false;
+    GuardedStep([&] {
+        TUpdateRun &r = *m_updateRun;
+        if (!got.ok) {
+            if (r.subscribed)
+                Store().RecordCheck(r.line, Now());
+            if (!r.batch || r.preview) {
+                showMessage(QStringLiteral("\rError updating newsfeed.\r\rPossible causes:\r\r  - Internet connection "
+                                           "is off-line\r  - Newsfeed server is not responding\r  - Newsfeed URL is "
+                                           "not valid"));
+                stop = true;
+            }
+            return;
+        }
+        const TFeedScan scan =
+            ScanFeedDocument(DecodeFeedBytes(readWholeFile(r.download)), r.domain, Now(),
+                             [](const QString &t) { return ReplaceHTMLFormattedCharsFunc(t, sInterfaceFontName); });
+        if (scan.atom) {
+            // No stories came: the feed is not marked as updated, and the user learns why.
+            if (r.subscribed)
+                Store().RecordCheck(r.line, Now());
+            if (!r.batch || r.preview) {
+                showMessage(AtomFeedNotReadText(r.url));
+                stop = true;
+            }
+            return;
+        }
+        for (const TStory &story : scan.items)
+            recordFetchedStory(story, r.preview, &r.unreadFound, r.weeks, r.archives);
+        if (!r.preview) {
+            if (r.unreadFound)
+                ChangebtnNewsPics(100);
+            if (r.subscribed)
+                UpdateFeedWithNewUpdateTime(r.line);
+        } else {
+            bSortFromCode = true;
+            ListViewColumnClick(0);
+            setItemsLabel(QStringLiteral("Preview items loaded: ") +
+                          QString::number(ListViewHeadlines->topLevelItemCount()));
+        }
+    });
+    if (stop) {
+        EndUpdateRun(false);
+        return;
     }
-    if (completed)
-        SelectFirstHeadlineOrClearNewsPane();
+    NextFeedOfUpdateRun();
+}
+
+void TNewsModule::EndUpdateRun(bool completed)
+{
+    std::unique_ptr<TUpdateRun> run = std::move(m_updateRun);
+    m_feedFetch.reset();
+    bNewsFetchBusy = false;
+    if (!run)
+        return;
+    QApplication::restoreOverrideCursor();
+    GuardedStep([&] {
+        if (run->preview) {
+            const int n = comboXMLURL->count();
+            lblNumFeeds->setText(QStringLiteral("(") + QString::number(n) +
+                                 (n == 1 ? QStringLiteral(" feed available)") : QStringLiteral(" feeds available)")));
+        }
+        if (completed)
+            SelectFirstHeadlineOrClearNewsPane();
+    });
+    if (run->done)
+        run->done();
 }
 
 // --- The manual update buttons.
 
-void TNewsModule::RunManualNewsUpdate(const std::function<void()> &update)
+void TNewsModule::RunManualNewsUpdate(const std::function<void(std::function<void()>)> &update, bool selectFirst)
 {
     if (NewsUpdateBusy()) {
         showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
@@ -214,13 +281,29 @@ void TNewsModule::RunManualNewsUpdate(const std::function<void()> &update)
     if (MasterTimer)
         MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
     SetNewsUpdateBusy(true);
+    // The end of the update, once its run is over (the run may be over at once); it runs once.
+    auto ended = std::make_shared<bool>(false);
+    const std::function<void()> finish = [this, ended, selectFirst] {
+        if (*ended)
+            return;
+        *ended = true;
+        GuardedStep([&] {
+            setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+            if (selectFirst)
+                SelectFirstHeadlineOrClearNewsPane();
+        });
+        SetNewsUpdateBusy(false);
+        if (MasterTimer)
+            MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+    };
+    bool handedOver = false;
     GuardedStep([&] {
-        update();
-        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+        update(finish);
+        handedOver = true;
     });
-    SetNewsUpdateBusy(false);
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+    // A failure before the run took its end ends the update here.
+    if (!handedOver)
+        finish();
 }
 
 void TNewsModule::ShowAllUnsavedStories()
@@ -242,11 +325,11 @@ void TNewsModule::btnUpdateHighlightedClick(QObject *Sender)
         showMessage(QStringLiteral("\r\r  Please select only one newsfeed to update."));
         return;
     }
-    RunManualNewsUpdate([&] {
+    RunManualNewsUpdate([&](std::function<void()> finish) {
         SwitchNewsReaderMode(1, true);
         ShowAllUnsavedStories();
         UpdateNewsfeedListViewManuallyORPreview(Sender, rows.first()->data(kFdData, Qt::UserRole).toString().trimmed(),
-                                                false, false, false);
+                                                false, false, false, std::move(finish));
     });
 }
 
@@ -257,10 +340,10 @@ void TNewsModule::btnUpdateCheckFeedsNowClick(QObject *Sender)
         showMessage(QStringLiteral("\r\r    You are not subscribed to any newsfeeds."));
         return;
     }
-    RunManualNewsUpdate([&] {
+    RunManualNewsUpdate([&](std::function<void()> finish) {
         sNewsSourceFilter.clear();
         ShowAllUnsavedStories();
-        UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, true, false);
+        UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, true, false, std::move(finish));
     });
 }
 
@@ -271,12 +354,13 @@ void TNewsModule::btnUpdateFeedsNowClick(QObject *Sender)
         showMessage(QStringLiteral("\r\r    You are not subscribed to any newsfeeds."));
         return;
     }
-    RunManualNewsUpdate([&] {
-        sNewsSourceFilter.clear();
-        ShowAllUnsavedStories();
-        UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, false, false);
-        SelectFirstHeadlineOrClearNewsPane();
-    });
+    RunManualNewsUpdate(
+        [&](std::function<void()> finish) {
+            sNewsSourceFilter.clear();
+            ShowAllUnsavedStories();
+            UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, false, false, std::move(finish));
+        },
+        true);
 }
 
 // --- The batch update.
@@ -347,8 +431,7 @@ void TNewsModule::ExecuteTheBatchNewsUpdateThread()
 
 void TNewsModule::UpdateNewsMatrixFromThread(bool storiesFound, const QStringList &fetched, const QStringList &failed)
 {
-    // A fetch by hand is filling the headline list (its answer is awaited in a local event
-    // loop): the merge waits until it is done.
+    // A fetch by hand is filling the headline list: the merge waits until it is done.
     if (bNewsFetchBusy) {
         QTimer::singleShot(200, &Window.Window(), [this, storiesFound, fetched, failed] {
             UpdateNewsMatrixFromThread(storiesFound, fetched, failed);

@@ -141,6 +141,7 @@ TEST_F(NewsfeedsWebTest, APagesFeedIsPreviewedSubscribedReadFilteredAndLaunched)
     EXPECT_FALSE(news->bNewsPreviewMode);
     news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
     QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !news->bNewsFetchBusy && !news->NewsUpdateBusy(); }));
     ASSERT_EQ(headlines().size(), 3);
     EXPECT_EQ(news->slistNewsStories.size(), 3);
     EXPECT_EQ(headline(QStringLiteral("Picture"))->text(5), QStringLiteral("Unread"));
@@ -195,6 +196,45 @@ TEST_F(NewsfeedsWebTest, APagesFeedIsPreviewedSubscribedReadFilteredAndLaunched)
     QFile read(QDir(sUserKvdatDir).filePath(QStringLiteral("newsread.dt")));
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll().count("\r\n"), 1);
+}
+
+// An update by hand does not hold the window while the feed's server answers: the button's
+// click is over at once, the window takes the user's input meanwhile (a second update is told
+// that one runs), and the stories come in with the answer, the notice and the busy mark gone
+// after it.
+TEST_F(NewsfeedsWebTest, AnUpdateByHandLeavesTheWindowFreeWhileTheFeedIsFetched)
+{
+    TestHttpServer::Response slow = Xml(Rss("Slow News", Item("Late one", "http://s.example/1", "First") +
+                                                             Item("Late two", "http://s.example/2", "Second")));
+    slow.delayMs = 1500;
+    server.route("/slow.xml", slow);
+    TFeedRecord r;
+    r.feedLine = QStringLiteral("Slow") + QString(100, ' ') + url(QStringLiteral("/slow.xml"));
+    r.name = QStringLiteral("Slow");
+    r.url = url(QStringLiteral("/slow.xml"));
+    r.updFreq = QStringLiteral("1 hour");
+    ASSERT_TRUE(TFeedStore(sUserKvdatDir).Subscribe(r, true));
+    QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager && news->ListViewFeedManager->topLevelItemCount() == 1; }));
+    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
+
+    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    // The click is over while the server still holds its answer.
+    EXPECT_TRUE(news->bNewsFetchBusy);
+    EXPECT_TRUE(news->NewsUpdateBusy());
+    // The window answers the user meanwhile: "Update All" is refused with the busy text.
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QTest::mouseClick(news->btnUpdateFeedsNow, Qt::LeftButton);
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_TRUE(ModalSeam::shown().first().text.contains(news->sNewsUpdateBusyText));
+    EXPECT_TRUE(news->bNewsFetchBusy);
+
+    ASSERT_TRUE(waitFor([&] { return !news->bNewsFetchBusy && !news->NewsUpdateBusy(); }));
+    EXPECT_EQ(headlines().size(), 2);
+    EXPECT_EQ(news->lblItemsDisplayed->text(), QStringLiteral("Stories loaded: 2"));
+    EXPECT_EQ(server.hits("/slow.xml"), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFailingFeedWait)
