@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 void TDownloadsModule::MediaLinkDownloader1Click(QObject *)
 {
     ParseAndShowMediaURLS(TabSlots.GetWBFromPanelNumFunc(TabSlots.iActivePanelNum));
@@ -21,7 +23,21 @@ void TDownloadsModule::ParseAndShowMediaURLS(TEmbeddedWB *browser)
 {
     if (!browser)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait cursor stays until the page answers, and goes also when no answer comes (the tab
+    // was closed meanwhile and its page went with the question).
+    struct TWaitCursor
+    {
+        TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~TWaitCursor() { End(); }
+        void End()
+        {
+            if (shown)
+                QApplication::restoreOverrideCursor();
+            shown = false;
+        }
+        bool shown = true;
+    };
+    auto cursor = std::make_shared<TWaitCursor>();
     MasterTimer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
     MasterTimer.ShowNotifyPanel(true, 7, 5, QStringLiteral("Discovering Media URLs..."));
     TSnapshotOptions options;
@@ -29,8 +45,8 @@ void TDownloadsModule::ParseAndShowMediaURLS(TEmbeddedWB *browser)
     options.markupLimit = MediaLinks::kMaxDocumentChars;
     options.includeFrames = true;
     QPointer<TEmbeddedWB> guard(browser);
-    browser->RequestSnapshot(options, [this, guard](const TDocSnapshot &snapshot) {
-        QApplication::restoreOverrideCursor();
+    browser->RequestSnapshot(options, [this, guard, cursor](const TDocSnapshot &snapshot) {
+        cursor->End();
         // Each document's addresses resolve against that document's own base address.
         QList<MediaLinks::Found> found;
         for (const TDocInfo &doc : snapshot.docs) {
