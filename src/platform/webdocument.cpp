@@ -168,6 +168,7 @@ TPointerInfo pointerFromJson(const QJsonObject &o)
     p.href = address(o, "href");
     p.anchorHref = address(o, "anchorHref");
     p.anchorTarget = name(o, "anchorTarget");
+    p.emptyLink = o.value(QLatin1String("emptyLink")).toBool();
     p.imageSrc = address(o, "imageSrc");
     p.cursor = name(o, "cursor");
     p.cursors = names(o, "cursors", kAncestorLimit);

@@ -55,6 +55,9 @@ struct TPointerInfo
     QString href; // the element's own link: A, AREA or LINK with a non-blank href
     QString anchorHref; // the nearest A with a non-blank href among the 8 nearest ancestors
     QString anchorTarget;
+    // The element is (or lies in) a link whose href is empty: it names no address, whatever the
+    // engine's status text makes of it (the page's own address).
+    bool emptyLink = false;
     QString imageSrc; // an IMG's address
     QString cursor; // computed cursor style of the element
     QStringList cursors; // of the element and its 3 nearest ancestors, nearest first

@@ -223,6 +223,33 @@ TEST_F(PageClicksWebTest, ACtrlClickWithoutALinkSendsWhatThePageOpensToANewTabFo
     EXPECT_EQ(count(), 1);
 }
 
+// A link with an empty address that runs an onclick script names no page: a Ctrl+click on it is
+// a click without a link (what its script opens goes to a new tab), not a new tab of the page
+// itself.
+TEST_F(PageClicksWebTest, ALinkWithAnEmptyAddressIsNoLinkToThePageItself)
+{
+    server.page("/emptyhref",
+                "<html><head><title>Empty</title></head><body style='margin:0'>"
+                "<a href='' onclick=\"document.title='clicked'; return false;\" "
+                "style='display:block;width:300px;height:200px'>run</a>"
+                "<a href=' ' onclick=\"return false;\" "
+                "style='display:block;width:300px;height:200px'>blank</a></body></html>");
+    open();
+    ASSERT_TRUE(loadPage("/emptyhref"));
+    for (const QPoint at : { QPoint(40, 20), QPoint(40, 250) }) {
+        SCOPED_TRACE(at.y());
+        ASSERT_TRUE(hover(at, QStringLiteral("A")));
+        EXPECT_TRUE(wb->ElementUnderPointer().href.isEmpty()) << wb->ElementUnderPointer().href.toStdString();
+        tp->Tab().bRediZevu = false;
+        timer().Arm(&TCountdowns::iTabFlagResetTicks, -9);
+        leftClick(at, QEvent::MouseButtonPress, Qt::ControlModifier);
+        EXPECT_TRUE(tp->Tab().bRediZevu);
+        EXPECT_EQ(timer().Ticks(&TCountdowns::iTabFlagResetTicks), 30);
+        QTest::qWait(300);
+        EXPECT_EQ(count(), 1);
+    }
+}
+
 TEST_F(PageClicksWebTest, ADoubleClickOnABlankPageGoesHome)
 {
     open();

@@ -55,10 +55,17 @@
         return el && el.tagName ? nameText(el.tagName).toUpperCase() : '';
     }
 
+    // An empty (or blank) href names no address: the engine reads it as the page itself, and a
+    // link that only runs its onclick script would seem to lead there.
+    function blankHref(el) {
+        const raw = el.getAttribute ? el.getAttribute('href') : null;
+        return raw !== null && String(raw).trim() === '';
+    }
+
     function hrefOf(el) {
         const h = el.href;
         if (typeof h === 'string')
-            return address(h);
+            return blankHref(el) ? '' : address(h);
         return h && typeof h.baseVal === 'string' ? address(h.baseVal) : '';
     }
 
@@ -275,6 +282,8 @@
         };
         if ((tag === 'A' || tag === 'AREA' || tag === 'LINK') && hrefOf(el).trim())
             info.href = hrefOf(el);
+        if ((tag === 'A' || tag === 'AREA') && blankHref(el))
+            info.emptyLink = true;
         if (tag === 'IMG')
             info.imageSrc = address(el.currentSrc || el.src || '');
         // A content-editable element with something in it offers its editing commands.
@@ -298,6 +307,8 @@
                 if (h.trim()) {
                     info.anchorHref = h;
                     info.anchorTarget = nameText(p.target || '');
+                } else if (blankHref(p)) {
+                    info.emptyLink = true;
                 }
             }
         }
