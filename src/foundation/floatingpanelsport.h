@@ -29,7 +29,7 @@ public:
     virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
     // The window's shared double-click handler (the zoom label's: the active page back to 100 %).
     virtual void GenericDblClick(QObject *sender) = 0;
-    // The zoom buttons follow the zoom label's percentage (in: up to 989, out: from 20).
+    // The zoom buttons follow the zoom label's percentage (in: below 500, out: above 25).
     virtual void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct() = 0;
     // A mouse move over the window's controls: notes the user's input (now, returned).
     virtual qint64 NoteUserMoveOverControls() = 0;

@@ -100,8 +100,8 @@ TZoomButtonStates ZoomButtonStates(const QString &zoomLabel)
     if (!ok)
         return states;
     states.known = true;
-    states.zoomInEnabled = pct <= 989;
-    states.zoomOutEnabled = pct >= 20;
+    states.zoomInEnabled = pct < kPageZoomMaxPct;
+    states.zoomOutEnabled = pct > kPageZoomMinPct;
     return states;
 }
 

@@ -40,8 +40,12 @@ QSize HintTextSize(const QStringList &lines, int textHeight, const std::function
 // height - 55, left of where it would start when it would pass the window's width.
 QRect HintRect(const QPoint &cursor, const QSize &textSize, int formWidth, int formHeight);
 
-// --- The zoom buttons by the zoom label's text: (zoom-in enabled, zoom-out enabled); nothing
-// changes for a label that holds no number.
+// --- The page zoom a tab keeps and its zoom label shows: what the engine shows, 25 to 500 %.
+inline constexpr int kPageZoomMinPct = 25;
+inline constexpr int kPageZoomMaxPct = 500;
+
+// The zoom buttons by the zoom label's text: (zoom-in enabled below the largest zoom, zoom-out
+// enabled above the smallest); nothing changes for a label that holds no number.
 struct TZoomButtonStates
 {
     bool known = false;

@@ -10,6 +10,7 @@
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/utilityrules.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 #include "navigationmodule.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+
+#include <algorithm>
 
 // ---- zoom ---------------------------------------------------------------------------------------
 
@@ -34,10 +37,11 @@ void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct
     if (tp && browser->HasEnginePage() && !tp->Tab().sURL.trimmed().isEmpty() &&
         tp->Tab().sURL.trimmed() != kAboutBlank) {
         // A percentage sets the tab's zoom; 0 re-applies what the session keeps (else 100 %).
-        const int pct = zoomPct != 0 ? zoomPct : PageParse::ReappliedZoomPct(bKeepSessionZoom, fSessionZoom);
+        // The tab keeps what the engine shows (25 to 500 %), and the label says so.
+        const int pct = std::clamp(zoomPct != 0 ? zoomPct : PageParse::ReappliedZoomPct(bKeepSessionZoom, fSessionZoom),
+                                   UtilityRules::kPageZoomMinPct, UtilityRules::kPageZoomMaxPct);
         tp->Tab().iZoomPct = pct;
         tp->Tab().bZoomApplied = pct != 100;
-        // The tab keeps 10 to 990 %; the engine shows what it can of it (25 to 500 %).
         browser->SetZoomFactor(PageParse::EngineZoomFactor(pct));
         // The label shows the active tab's zoom: a background page completing leaves it alone.
         if (slot == activeSlot())

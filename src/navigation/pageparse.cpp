@@ -2,9 +2,11 @@
 
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/utilityrules.h"
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace PageParse {
@@ -281,7 +283,12 @@ QString SubscribePromptText(const QString &name, const QString &pageURL)
 
 namespace {
 // The buttons' scale in percent.
-constexpr int kZoomScale[] = { 10, 25, 50, 75, 100, 150, 200, 300, 500, 750, 990 };
+constexpr int kZoomScale[] = { 25, 50, 75, 100, 150, 200, 300, 500 };
+
+int inZoomRange(int pct)
+{
+    return std::clamp(pct, UtilityRules::kPageZoomMinPct, UtilityRules::kPageZoomMaxPct);
+}
 } // namespace
 
 int ZoomInStepPct(int labelPct)
@@ -289,8 +296,8 @@ int ZoomInStepPct(int labelPct)
     // The next mark above the highest mark the percentage has reached.
     for (int i = int(std::size(kZoomScale)) - 2; i >= 0; --i)
         if (labelPct >= kZoomScale[i])
-            return kZoomScale[i + 1];
-    return labelPct;
+            return inZoomRange(kZoomScale[i + 1]);
+    return inZoomRange(labelPct);
 }
 
 int ZoomOutStepPct(int labelPct)
@@ -298,22 +305,22 @@ int ZoomOutStepPct(int labelPct)
     // The next mark below the lowest mark the percentage has not passed.
     for (int i = 1; i < int(std::size(kZoomScale)); ++i)
         if (labelPct <= kZoomScale[i])
-            return kZoomScale[i - 1];
-    return labelPct;
+            return inZoomRange(kZoomScale[i - 1]);
+    return inZoomRange(labelPct);
 }
 
 std::optional<int> SpinZoomInPct(int tabPct)
 {
-    if (tabPct >= 990)
+    if (tabPct >= UtilityRules::kPageZoomMaxPct)
         return std::nullopt;
-    return tabPct + 10;
+    return inZoomRange(tabPct + 10);
 }
 
 std::optional<int> SpinZoomOutPct(int tabPct)
 {
-    if (tabPct < kZoomOutLimitPct)
+    if (tabPct <= UtilityRules::kPageZoomMinPct)
         return std::nullopt;
-    return tabPct - 10;
+    return inZoomRange(tabPct - 10);
 }
 
 double EngineZoomFactor(int pct)
@@ -325,7 +332,7 @@ int ReappliedZoomPct(bool keepSessionZoom, double sessionZoom)
 {
     if (!keepSessionZoom || !(sessionZoom > 0.0))
         return 100;
-    return int(std::lround(sessionZoom * 100.0));
+    return inZoomRange(int(std::lround(std::min(sessionZoom, 100.0) * 100.0)));
 }
 
 double SessionZoomFromLabel(const QString &labelText)

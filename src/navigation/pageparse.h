@@ -97,21 +97,22 @@ QString SubscribePromptText(const QString &name, const QString &pageURL);
 
 // ---- zoom -------------------------------------------------------------------------------------
 
-// The zoom the tab and its label show runs from 10 to 990 %.
-constexpr int kZoomInLimitPct = 989; // zooming in is off above this
-constexpr int kZoomOutLimitPct = 20; // zooming out is off below this
+// The zoom the tab and its label show runs over what the engine shows, 25 to 500 %
+// (UtilityRules::kPageZoomMinPct, kPageZoomMaxPct): a label above or below it would tell a zoom
+// the page does not have.
 
-// The zoom buttons' next percentage from the label's percentage along the scale 10, 25, 50, 75,
-// 100, 150, 200, 300, 500, 750, 990; the percentage itself beyond the scale's ends.
+// The zoom buttons' next percentage from the label's percentage along the scale 25, 50, 75, 100,
+// 150, 200, 300, 500; the percentage itself beyond the scale's ends, kept within the range.
 int ZoomInStepPct(int labelPct);
 int ZoomOutStepPct(int labelPct);
-// The 10-point commands: the next percentage, or none (zoom-in refused from 990, zoom-out below
-// 20).
+// The 10-point commands: the next percentage within the range, or none (zoom-in refused from
+// 500, zoom-out from 25).
 std::optional<int> SpinZoomInPct(int tabPct);
 std::optional<int> SpinZoomOutPct(int tabPct);
 // The engine's zoom factor for a percentage: the engine shows 25 to 500 %.
 double EngineZoomFactor(int pct);
-// The percentage a page takes when its tab's zoom is re-applied: the kept session zoom, else 100.
+// The percentage a page takes when its tab's zoom is re-applied: the kept session zoom (within the
+// range), else 100.
 int ReappliedZoomPct(bool keepSessionZoom, double sessionZoom);
 // The session zoom from the zoom label's text: its number / 100, 1.0 when it holds none.
 double SessionZoomFromLabel(const QString &labelText);

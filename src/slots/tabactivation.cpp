@@ -14,6 +14,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/utilityrules.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
@@ -185,10 +186,11 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 21. The zoom percentage and its buttons.
         if (Controls.lblZoomPercent)
             Controls.lblZoomPercent->setText(QString::number(tab->Tab().iZoomPct));
+        const UtilityRules::TZoomButtonStates zoom = UtilityRules::ZoomButtonStates(QString::number(tab->Tab().iZoomPct));
         if (Controls.btnZoomIn)
-            Controls.btnZoomIn->setEnabled(tab->Tab().iZoomPct <= 989);
+            Controls.btnZoomIn->setEnabled(zoom.zoomInEnabled);
         if (Controls.btnZoomOut)
-            Controls.btnZoomOut->setEnabled(tab->Tab().iZoomPct >= 20);
+            Controls.btnZoomOut->setEnabled(zoom.zoomOutEnabled);
 
         // 22.
         iActivePageNDX[Slots.iActiveLayer] = tab->Tab().iTabIndex;

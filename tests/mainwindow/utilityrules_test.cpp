@@ -129,9 +129,11 @@ TEST(UtilityRules, TheZoomButtonsStopAtTheirLimits)
         bool zoomOut;
     };
     const Case cases[] = {
-        { "100", true, true, true },  { "989", true, true, true },     { "990", true, false, true },
-        { "1000", true, false, true }, { "20", true, true, true },     { "19", true, true, false },
-        { " 50 ", true, true, true },  { "", false, true, true },      { "abc", false, true, true },
+        // The engine zooms from 25 to 500 %: the buttons stop there.
+        { "100", true, true, true },  { "499", true, true, true },     { "500", true, false, true },
+        { "1000", true, false, true }, { "26", true, true, true },     { "25", true, true, false },
+        { "10", true, true, false }, { " 50 ", true, true, true },  { "", false, true, true },
+        { "abc", false, true, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -62,34 +62,36 @@ TEST_F(PageCommandsWebTest, ZoomButtonsStepAlongTheirScaleWithinTheLimits)
     TImgBtn *in = browser->ControlPanel.btnZoomIn;
     TImgBtn *out = browser->ControlPanel.btnZoomOut;
     QStringList shown;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         nav().btnZoomInClick(in);
         shown << zoomLabel();
     }
-    EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("150 200 300 500 750 990"));
-    EXPECT_EQ(tp->Tab().iZoomPct, 990);
+    // The label stops where the engine's zoom stops: it never tells a zoom the page does not have.
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("150 200 300 500 500"));
+    EXPECT_EQ(tp->Tab().iZoomPct, 500);
     EXPECT_FALSE(in->isEnabled());
     EXPECT_TRUE(waitFor([&] { return qAbs(wb->ZoomFactor() - 5.0) < 0.01; })) << wb->ZoomFactor();
-    // The 10-point command refuses from 990.
+    // The 10-point command refuses from 500.
     nav().btnSpinZoomInClick(nullptr);
-    EXPECT_EQ(tp->Tab().iZoomPct, 990);
+    EXPECT_EQ(tp->Tab().iZoomPct, 500);
+    EXPECT_EQ(zoomLabel(), QStringLiteral("500"));
 
     shown.clear();
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 8; ++i) {
         nav().btnZoomOutClick(out);
         shown << zoomLabel();
     }
-    EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("750 500 300 200 150 100 75 50 25"));
-    nav().btnSpinZoomOutClick(nullptr);
-    EXPECT_EQ(zoomLabel(), QStringLiteral("15"));
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("300 200 150 100 75 50 25 25"));
     EXPECT_FALSE(out->isEnabled());
     EXPECT_TRUE(waitFor([&] { return qAbs(wb->ZoomFactor() - 0.25) < 0.01; })) << wb->ZoomFactor();
-    // Below 20 the 10-point command does nothing.
+    // At 25 the 10-point command does nothing; from there it goes up by 10.
     nav().btnSpinZoomOutClick(nullptr);
-    EXPECT_EQ(tp->Tab().iZoomPct, 15);
-    nav().btnSpinZoomInClick(nullptr);
     EXPECT_EQ(tp->Tab().iZoomPct, 25);
+    EXPECT_EQ(zoomLabel(), QStringLiteral("25"));
+    nav().btnSpinZoomInClick(nullptr);
+    EXPECT_EQ(tp->Tab().iZoomPct, 35);
     EXPECT_TRUE(out->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return qAbs(wb->ZoomFactor() - 0.35) < 0.01; })) << wb->ZoomFactor();
 }
 
 TEST_F(PageCommandsWebTest, AKeptSessionZoomOpensNewTabsAtItAndTheCancelReturnsTo100)

@@ -192,23 +192,28 @@ TEST(PageParseZoom, ButtonSequences)
             out << (from = step(from));
         return out;
     };
-    EXPECT_EQ(run(100, ZoomInStepPct, 7), (QList<int> { 150, 200, 300, 500, 750, 990, 990 }));
-    EXPECT_EQ(run(100, ZoomOutStepPct, 5), (QList<int> { 75, 50, 25, 10, 10 }));
+    // The scale ends where the engine's zoom ends: 25 and 500 %.
+    EXPECT_EQ(run(100, ZoomInStepPct, 5), (QList<int> { 150, 200, 300, 500, 500 }));
+    EXPECT_EQ(run(100, ZoomOutStepPct, 4), (QList<int> { 75, 50, 25, 25 }));
     EXPECT_EQ(ZoomInStepPct(120), 150);
     EXPECT_EQ(ZoomOutStepPct(120), 100);
     EXPECT_EQ(ZoomInStepPct(80), 100);
     EXPECT_EQ(ZoomOutStepPct(80), 75);
-    EXPECT_EQ(ZoomInStepPct(5), 5);
-    EXPECT_EQ(ZoomOutStepPct(995), 995);
+    EXPECT_EQ(ZoomInStepPct(490), 500);
+    // A percentage beyond the ends comes back into the range.
+    EXPECT_EQ(ZoomInStepPct(5), 25);
+    EXPECT_EQ(ZoomOutStepPct(995), 500);
 }
 
 TEST(PageParseZoom, TenPointCommandsAndEngineRange)
 {
-    EXPECT_EQ(SpinZoomInPct(985), 995);
-    EXPECT_EQ(SpinZoomInPct(990), std::nullopt);
+    EXPECT_EQ(SpinZoomInPct(485), 495);
+    EXPECT_EQ(SpinZoomInPct(495), 500);
+    EXPECT_EQ(SpinZoomInPct(500), std::nullopt);
     EXPECT_EQ(SpinZoomInPct(100), 110);
-    EXPECT_EQ(SpinZoomOutPct(20), 10);
-    EXPECT_EQ(SpinZoomOutPct(15), std::nullopt);
+    EXPECT_EQ(SpinZoomOutPct(35), 25);
+    EXPECT_EQ(SpinZoomOutPct(30), 25);
+    EXPECT_EQ(SpinZoomOutPct(25), std::nullopt);
     EXPECT_EQ(SpinZoomOutPct(100), 90);
     EXPECT_DOUBLE_EQ(EngineZoomFactor(10), 0.25);
     EXPECT_DOUBLE_EQ(EngineZoomFactor(150), 1.5);
@@ -221,7 +226,8 @@ TEST(PageParseZoom, SessionZoom)
     EXPECT_DOUBLE_EQ(SessionZoomFromLabel(QStringLiteral("x")), 1.0);
     // A kept session zoom is applied whatever its size.
     EXPECT_EQ(ReappliedZoomPct(true, 1.5), 150);
-    EXPECT_EQ(ReappliedZoomPct(true, 0.1), 10);
+    EXPECT_EQ(ReappliedZoomPct(true, 0.1), 25); // as far as the engine zooms
+    EXPECT_EQ(ReappliedZoomPct(true, 9.9), 500);
     EXPECT_EQ(ReappliedZoomPct(false, 1.5), 100);
 }
 
