@@ -31,7 +31,13 @@
 #include "slots/tabdropdownmenu.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QWebEnginePage>
 #include <QPointer>
 #include <QWindow>
@@ -151,6 +157,19 @@ bool TBrowserFrame::OwnFloatingWindowActive()
     if (active && active->objectName() == QLatin1String("frmWordTool") && active->isVisible())
         return true;
     return false;
+}
+
+bool TBrowserFrame::OwnDialogTookTheActivation() const
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active == &Form || !active->isVisible())
+        return false;
+    if (active == Host.Widgets.frmBigThumb.data())
+        return true;
+    return qobject_cast<TfrmMessageDlg *>(active) || qobject_cast<QMessageBox *>(active) ||
+        qobject_cast<QFileDialog *>(active) || qobject_cast<QPrintDialog *>(active) ||
+        qobject_cast<QColorDialog *>(active) || qobject_cast<QFontDialog *>(active) ||
+        qobject_cast<QInputDialog *>(active);
 }
 
 void TBrowserFrame::AskForActivationClickIfPageWantsIt()

@@ -525,6 +525,17 @@ void TBrowserFrame::WMActivate(int how)
         MasterTimer->Arm(&TCountdowns::iSysButtonClickTicks, 50);
         bBrowsePopDeactivated = true;
         WindowHost.WriteSupplementalModelessFlag(false);
+        // One of the program's dialogs came up over the main window: the program counts as modal
+        // until the main window holds the activation again, and the navigator pad makes way at
+        // once (and stays away a while after).
+        if (!bStartingUp && OwnDialogTookTheActivation()) {
+            MasterTimer->state.bDialogOverMain = true;
+            QWidget *pad = WindowHost.frm3DNavigator();
+            if (pad && pad->isVisible()) {
+                MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 45);
+                pad->hide();
+            }
+        }
         break;
     default: // active
         if (MasterTimer->Ticks(&TCountdowns::iPampQuietTicks) >= 0)

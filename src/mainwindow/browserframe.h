@@ -157,6 +157,10 @@ public:
     void FormDeactivate(QObject *sender);
     // TRUE when one of the program's own floating windows holds the activation.
     bool OwnFloatingWindowActive();
+    // The window that took the activation from the main window is one of the program's dialogs
+    // over it: its message box, the enlarged thumbnail, or a file, print, colour, font or input
+    // dialog.
+    bool OwnDialogTookTheActivation() const;
     // TRUE when a screen point lies over the active page's content (off the bands its scroll bars
     // take); `overScrollBar` (may be null) tells whether, outside it, the point is on such a band.
     bool PointOverPageArea(const QPoint &globalPos, bool *overScrollBar = nullptr);

@@ -6,6 +6,8 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
 #include "foundation/memini.h"
+#include "foundation/messagedlg.h"
+#include "mainwindow/mastertimer.h"
 #include "foundation/trackbars.h"
 #include "mainwindow/clicklessrules.h"
 #include "mainwindow/navigatorpad.h"
@@ -13,6 +15,7 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
@@ -151,6 +154,34 @@ TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
     showAndFinishStartup();
     tick(30);
     EXPECT_EQ(browser->NavPad->NavigatorPad(), nullptr);
+}
+
+// The program's message box comes up over the main window: the pad makes way at once and the
+// window counts a dialog over it until it holds the activation again.
+TEST_F(ScrollerWindowTest, APadMakesWayForTheProgramsMessageBoxOverTheWindow)
+{
+    browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
+    Tfrm3DNavigator *pad = browser->NavPad->NavigatorPad();
+    ASSERT_NE(pad, nullptr);
+    pad->show();
+    QApplication::setActiveWindow(browser);
+    ASSERT_TRUE(browser->isActiveWindow());
+    ASSERT_FALSE(browser->MasterTimer->state.bDialogOverMain);
+
+    TfrmMessageDlg box(false, browser);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(box.isActiveWindow());
+    EXPECT_TRUE(browser->MasterTimer->state.bDialogOverMain);
+    EXPECT_FALSE(pad->isVisible());
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::i3DNavShowTicksLeft), 45);
+    tick();
+    EXPECT_FALSE(pad->isVisible());
+
+    box.hide();
+    browser->MasterTimer->Arm(&TCountdowns::iPampQuietTicks, -9);
+    QApplication::setActiveWindow(browser);
+    EXPECT_FALSE(browser->MasterTimer->state.bDialogOverMain);
 }
 
 TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReachable)
