@@ -1342,6 +1342,9 @@ void TfrmCacheMgr::btnCopyCheckedCacheToClick()
     lblFilesCopiedCache.clear();
     QDir().mkpath(sGroupTargetFolder);
     int copied = 0;
+    // The copy goes on past a row that cannot be copied; the rows that failed are named once,
+    // at the end.
+    QStringList failed;
     for (int i = 0; i < CacheListView.topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = CacheListView.topLevelItem(i);
         const TCacheEntry *entry = EntryOfRow(row);
@@ -1354,11 +1357,20 @@ void TfrmCacheMgr::btnCopyCheckedCacheToClick()
             ++copied;
             lblFilesCopiedCache.setText(QString::number(copied) + QStringLiteral(" file(s) copied from cache."));
         } else {
-            MessageDlgCacheTool(QStringLiteral("Message"), QStringLiteral("Cache copy canceled."),
-                                QMessageBox::Warning);
+            failed << name;
         }
     }
     bCacheBusy = false;
+    if (!failed.isEmpty()) {
+        constexpr qsizetype kNamesShown = 10;
+        QString names = failed.mid(0, kNamesShown).join(QLatin1Char('\r'));
+        if (failed.size() > kNamesShown)
+            names += QStringLiteral("\r... and %1 more").arg(failed.size() - kNamesShown);
+        MessageDlgCacheTool(QStringLiteral("Message"),
+                            QStringLiteral("\r\r%1 file(s) could not be copied from cache:\r\r").arg(failed.size()) +
+                                names + QLatin1Char('\r'),
+                            QMessageBox::Warning);
+    }
 }
 
 void TfrmCacheMgr::btnSaveCacheFileAsClick()

@@ -543,6 +543,47 @@ TEST_F(CacheToolActions, CookiesAreRowsOfTheirHostAndPathCopiedAsTextAndDeleted)
     EXPECT_FALSE(QFileInfo::exists(toolTempFolder()));
 }
 
+// Copying the checked rows goes on past a row whose entry cannot be read, and names the rows
+// that failed once at the end, instead of calling each failure a cancelled copy.
+TEST_F(CacheToolActions, CopyingCheckedRowsNamesTheFailedOnesOnceAndCopiesTheRest)
+{
+    cache("http://127.0.0.1:8080/d/one.pdf", "%PDF-1.4 one");
+    cache("http://127.0.0.1:8080/d/two.pdf", "%PDF-1.4 two");
+    cache("http://127.0.0.1:8080/d/three.pdf", "%PDF-1.4 three");
+    open();
+    ASSERT_EQ(tool->CacheListView.topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        tool->CacheListView.topLevelItem(i)->setCheckState(0, Qt::Checked);
+    // Two entries lose their bodies after the list was read.
+    int truncated = 0;
+    for (const QFileInfo &entry : QDir(folders.sCacheDir + QStringLiteral("Cache/Cache_Data")).entryInfoList(QDir::Files)) {
+        QFile f(entry.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        if (!bytes.contains("one.pdf") && !bytes.contains("three.pdf"))
+            continue;
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.left(40));
+        ++truncated;
+    }
+    ASSERT_EQ(truncated, 2);
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QTest::mouseClick(&tool->btnCopyCheckedCacheTo, Qt::LeftButton);
+    EXPECT_EQ(tool->lblFilesCopiedCache.text(), QStringLiteral("1 file(s) copied from cache."));
+    QFile two(folders.sVideosDir + QStringLiteral("two.pdf"));
+    ASSERT_TRUE(two.open(QIODevice::ReadOnly));
+    EXPECT_EQ(two.readAll(), QByteArray("%PDF-1.4 two"));
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    const QString text = ModalSeam::shown().at(0).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("2 file(s) could not be copied from cache:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("one.pdf")) && text.contains(QStringLiteral("three.pdf")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("canceled")));
+    EXPECT_FALSE(QFileInfo::exists(folders.sVideosDir + QStringLiteral("one.pdf")));
+}
+
 TEST(CacheToolOpenWith, ExecLinesBecomeArgumentLists)
 {
     const QString f = QStringLiteral("/tmp/a b \"c\" $(x).png");
