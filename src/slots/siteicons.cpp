@@ -209,13 +209,15 @@ QImage LoadIconFile(const QString &fileName)
     return image;
 }
 
-bool UpdateCheckDue(bool autoCheck, const QDate &lastCheck, const QDate &today)
+bool UpdateCheckDue(bool autoCheck, const QDate &lastCheck, const QDateTime &now)
 {
     if (!autoCheck)
         return false;
     if (!lastCheck.isValid())
         return true;
-    return lastCheck.daysTo(today) > 3;
+    // The stored date counts from its start: more than 3.0 days after it, whatever the hour.
+    constexpr qint64 kThreeDaysMs = 3LL * 24 * 60 * 60 * 1000;
+    return QDateTime(lastCheck, QTime(0, 0)).msecsTo(now) > kThreeDaysMs;
 }
 
 } // namespace SiteIcons

@@ -52,8 +52,9 @@ TIconChoice ChooseIconForAddress(const QString &url, const QString &siteIcoDir, 
 // the file is missing, too large or not a picture.
 QImage LoadIconFile(const QString &fileName);
 
-// The update check runs when the user's automatic check is on and more than three days have
-// passed since the last one (an unknown date counts as long ago).
-bool UpdateCheckDue(bool autoCheck, const QDate &lastCheck, const QDate &today);
+// The update check runs when the user's automatic check is on and more than 3.0 days have passed
+// since the last one by `now`: the date is stored without its hour and counts from its start
+// (an unknown date counts as long ago).
+bool UpdateCheckDue(bool autoCheck, const QDate &lastCheck, const QDateTime &now);
 
 } // namespace SiteIcons

@@ -252,8 +252,9 @@ void TTabSlotsModule::RunSiteIconUpdateCheckIfDue()
 {
     const bool autoCheck =
         Prf.contains(QStringLiteral("CkdUdtsAu")) ? Prf.boolValue(QStringLiteral("CkdUdtsAu")) : true;
-    const QDate today = QDate::currentDate();
-    if (!UpdateCheckDue(autoCheck, Prf.dateValue(QStringLiteral("dLsVupCk3")), today))
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    if (!UpdateCheckDue(autoCheck, Prf.dateValue(QStringLiteral("dLsVupCk3")), now))
         return;
     // Recorded first, so that fetches finishing together run one check.
     Prf.set(QStringLiteral("dLsVupCk3"), today);

@@ -577,10 +577,22 @@ TEST_F(SiteIconStoreTest, IconFilesAreReadSafely)
 
 TEST(SiteIconUpdateCheck, DueAfterMoreThanThreeDaysWhenOn)
 {
-    const QDate today(2026, 12, 14);
-    EXPECT_TRUE(UpdateCheckDue(true, today.addDays(-4), today));
-    EXPECT_FALSE(UpdateCheckDue(true, today.addDays(-3), today));
-    EXPECT_FALSE(UpdateCheckDue(true, today, today));
-    EXPECT_TRUE(UpdateCheckDue(true, QDate(), today));
-    EXPECT_FALSE(UpdateCheckDue(false, today.addDays(-30), today));
+    // The stored date counts from its start: on the third day after it the check is due at any
+    // hour, not a day later.
+    const QDate today = QDate::currentDate();
+    const struct
+    {
+        bool on;
+        QDate last;
+        QTime at;
+        bool due;
+    } cases[] = {
+        { true, today.addDays(-4), QTime(0, 30), true },  { true, today.addDays(-3), QTime(0, 1), true },
+        { true, today.addDays(-3), QTime(23, 59), true }, { true, today.addDays(-3), QTime(0, 0), false },
+        { true, today.addDays(-2), QTime(23, 59), false }, { true, today, QTime(12, 0), false },
+        { true, QDate(), QTime(12, 0), true },             { false, today.addDays(-30), QTime(12, 0), false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UpdateCheckDue(c.on, c.last, QDateTime(today, c.at)), c.due)
+            << c.last.toString(Qt::ISODate).toStdString() << " " << c.at.toString().toStdString();
 }
