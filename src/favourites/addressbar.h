@@ -11,8 +11,8 @@ class TMemIniFile;
 
 // The address bar's rules as plain functions over plain values: the one-character shortcut
 // table and its storage, what a typed text asks for, the address of a history-list entry, the
-// autocomplete match and the edit's width. The main window's handlers (addressbarhandlers.cpp)
-// and the shortcut dialog use them.
+// autocomplete match and the edit's width. The favourites module's address-bar handlers
+// (addressbarhandlers.cpp) and the shortcut dialog use them.
 namespace AddressBar {
 
 // --- The shortcut table: one row per key, in the order A..Z, 1..9, 0.

@@ -388,8 +388,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         return;
     }
     // The page's thumbnail is saved two seconds later if the tab still shows it: the master
-    // timer's visual-history pass counts it down and saves it (TPicturesPort::
-    // VisualHistoryThumbs, which stands in for the visual history until it is built).
+    // timer's visual-history pass (TPicturesModule::VisualHistoryThumbs) counts it down and asks
+    // the thumbnail helper for the picture.
     if (bGenerateThumbs && !tp->Tab().bSecure && Slot[n].bThumbCandidate) {
         Slot[n].bThumbDue = true;
         Slot[n].iThumbDueTicks = 20;

@@ -652,14 +652,14 @@ void TTabSlotsModule::ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const 
                 Controls.btnBack->setEnabled(false);
             setPicture(Controls.imageBack, QStringLiteral("imageBackDisabled"));
             iBackBtnState = 2;
-            // The 3D navigator pad's back picture would go disabled too; the pad is not made yet.
+            // The 3D navigator pad draws its back picture from this button's state.
         }
         if (bFwdFallbackNav && iSlot == iFwdFallbackSlot && sURL == sFwdFallbackURL) {
             if (Controls.btnFwd)
                 Controls.btnFwd->setEnabled(false);
             setPicture(Controls.imageForward, QStringLiteral("imageForwardDisabled"));
             iFwdBtnState = 2;
-            // The 3D navigator pad's forward picture would go disabled too; the pad is not made yet.
+            // The 3D navigator pad draws its forward picture from this button's state.
         }
     });
     bBackFallbackNav = false;

@@ -303,7 +303,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             Controls.btnBackHistory->setVisible(iControlPanelMode != 1 && !Slots.Tab[iSlot].slistBackHist.isEmpty());
         if (Controls.btnFwdHistory && hist)
             Controls.btnFwdHistory->setVisible(iControlPanelMode != 1 && !Slots.Tab[iSlot].slistFwdHist.isEmpty());
-        // The 3D navigator pad's pictures would follow them too; the pad is not made yet.
+        // The 3D navigator pad draws its back and forward pictures from these buttons' states.
 
         // 6. The history-back button.
         const TWBPanel *panel = Slot[iSlot].PnlWB;
