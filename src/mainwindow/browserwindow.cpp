@@ -186,10 +186,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Offline = std::make_unique<TOfflineMode>(*Host, Panels, Protection);
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
-    MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection, MasterTimer,
-                                                       Groups, Favourites, Dictionary, News, Pictures, Downloads,
-                                                       TabStrip.bTrustedModeOffered, TabStrip.bCautiousModeOffered,
-                                                       TabStrip.bJungleModeOffered);
+    MiniBrowser = std::make_unique<TMiniBrowserModule>(
+        *this, Prf, PrefStore, *Navigation, *Protection, MasterTimer, Groups, Favourites, Dictionary, News, Pictures,
+        Downloads, TabStrip.bTrustedModeOffered, TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered);
     // A mini browser window's page menu is the main window's, shown for the window's page.
     MiniBrowser->PageContextMenu = [this](TEmbeddedWB *wb, quint32 dwID, const QPoint &ppt,
                                           const TContextMenuInfo &info, const TPageMenuOwner &owner) -> HRESULT {

@@ -366,9 +366,8 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
             return false;
         // A link with an empty address names none: the status text's address (the page's own) is
         // not its link.
-        const QString status = Browser.StatusBar.lblStatusText && !under.emptyLink
-            ? Browser.StatusBar.lblStatusText->text()
-            : QString();
+        const QString status =
+            Browser.StatusBar.lblStatusText && !under.emptyLink ? Browser.StatusBar.lblStatusText->text() : QString();
         const QString raw = under.href.isEmpty() ? under.anchorHref : under.href;
         const QString link = UsableClickLink(raw, status);
         if (link.isEmpty() && (raw.trimmed().isEmpty() || IsMarkerLink(raw))) {
@@ -559,9 +558,8 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     // report is used when it is about this point, else the page is asked.
     const TPointerInfo under = wb->ElementUnderPointer();
     if (under.valid && (under.pos - at).manhattanLength() <= 3) {
-        const QString status = Browser.StatusBar.lblStatusText && !under.emptyLink
-            ? Browser.StatusBar.lblStatusText->text()
-            : QString();
+        const QString status =
+            Browser.StatusBar.lblStatusText && !under.emptyLink ? Browser.StatusBar.lblStatusText->text() : QString();
         const QString link = UsableClickLink(under.href.isEmpty() ? under.anchorHref : under.href, status);
         if (link.isEmpty()) {
             // No link: the page has the press (the navigator pad makes way).

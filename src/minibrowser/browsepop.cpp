@@ -928,9 +928,7 @@ void TfrmBrowsePop::WBBeforeNavigate2(const QString &url, bool topLevel, bool re
     // A form post that fetches a file: with the download manager on for this page, the post goes
     // on and its answer is the manager's (its window shows it); nothing more is done here.
     BrowsePopRules::TFilePostVerdict post;
-    GuardedStep([&] {
-        post = BrowsePopRules::DecideFilePost({ v.address, postData, headers, targetFrame });
-    });
+    GuardedStep([&] { post = BrowsePopRules::DecideFilePost({ v.address, postData, headers, targetFrame }); });
     if (post.namelessExecutable)
         bExtremeKillPending = true;
     if (post.formPostToFile) {

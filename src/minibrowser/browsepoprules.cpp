@@ -1,8 +1,8 @@
 #include "browsepoprules.h"
 
+#include "downloads/downloadhandover.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
-#include "downloads/downloadhandover.h"
 #include "navigation/navdecisions.h"
 
 #include <QList>

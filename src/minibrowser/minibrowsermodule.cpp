@@ -12,8 +12,8 @@ TMiniBrowserModule::TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf,
                                        TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
                                        TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary,
                                        TPeer<TNewsPort> news, TPeer<TPicturesModule> pictures,
-                                       TPeer<TDownloadsPort> downloads, const bool &trustedModeOffered, const bool &cautiousModeOffered,
-                                       const bool &jungleModeOffered)
+                                       TPeer<TDownloadsPort> downloads, const bool &trustedModeOffered,
+                                       const bool &cautiousModeOffered, const bool &jungleModeOffered)
     : Window(window)
     , Prf(prf)
     , PrefStore(prefStore)

@@ -54,8 +54,8 @@ public:
     TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TNavigationPort &navigation,
                        TProtectionModule &protection, TPeer<TMasterTimerPort> masterTimer, TPeer<TGroupsModule> groups,
                        TPeer<TFavouritesModule> favourites, TPeer<TDictionaryModule> dictionary, TPeer<TNewsPort> news,
-                       TPeer<TPicturesModule> pictures, TPeer<TDownloadsPort> downloads,
-                       const bool &trustedModeOffered, const bool &cautiousModeOffered, const bool &jungleModeOffered);
+                       TPeer<TPicturesModule> pictures, TPeer<TDownloadsPort> downloads, const bool &trustedModeOffered,
+                       const bool &cautiousModeOffered, const bool &jungleModeOffered);
     ~TMiniBrowserModule();
     TMiniBrowserModule(const TMiniBrowserModule &) = delete;
     TMiniBrowserModule &operator=(const TMiniBrowserModule &) = delete;

@@ -108,8 +108,8 @@ void TFeedFetch::finish(const TFetchResult &result)
         done(result);
 }
 
-std::unique_ptr<TFeedFetch> StartFetchNewsfeedToFile(const QString &url, const QString &filePath,
-                                                     TFeedFetch::Done done, int timeoutMs)
+std::unique_ptr<TFeedFetch> StartFetchNewsfeedToFile(const QString &url, const QString &filePath, TFeedFetch::Done done,
+                                                     int timeoutMs)
 {
     return std::make_unique<TFeedFetch>(url, filePath, std::move(done), timeoutMs);
 }

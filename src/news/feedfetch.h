@@ -50,8 +50,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer *m_timeout = nullptr;
 };
-std::unique_ptr<TFeedFetch> StartFetchNewsfeedToFile(const QString &url, const QString &filePath,
-                                                     TFeedFetch::Done done, int timeoutMs = kTimeoutMs);
+std::unique_ptr<TFeedFetch> StartFetchNewsfeedToFile(const QString &url, const QString &filePath, TFeedFetch::Done done,
+                                                     int timeoutMs = kTimeoutMs);
 
 // The same, waiting for the result in a local event loop: for a worker thread only.
 TFetchResult FetchNewsfeedToFile(const QString &url, const QString &filePath, int timeoutMs = kTimeoutMs);

@@ -186,7 +186,8 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 21. The zoom percentage and its buttons.
         if (Controls.lblZoomPercent)
             Controls.lblZoomPercent->setText(QString::number(tab->Tab().iZoomPct));
-        const UtilityRules::TZoomButtonStates zoom = UtilityRules::ZoomButtonStates(QString::number(tab->Tab().iZoomPct));
+        const UtilityRules::TZoomButtonStates zoom =
+            UtilityRules::ZoomButtonStates(QString::number(tab->Tab().iZoomPct));
         if (Controls.btnZoomIn)
             Controls.btnZoomIn->setEnabled(zoom.zoomInEnabled);
         if (Controls.btnZoomOut)

@@ -556,7 +556,8 @@ TEST_F(CacheToolActions, CopyingCheckedRowsNamesTheFailedOnesOnceAndCopiesTheRes
         tool->CacheListView.topLevelItem(i)->setCheckState(0, Qt::Checked);
     // Two entries lose their bodies after the list was read.
     int truncated = 0;
-    for (const QFileInfo &entry : QDir(folders.sCacheDir + QStringLiteral("Cache/Cache_Data")).entryInfoList(QDir::Files)) {
+    for (const QFileInfo &entry :
+         QDir(folders.sCacheDir + QStringLiteral("Cache/Cache_Data")).entryInfoList(QDir::Files)) {
         QFile f(entry.filePath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();

@@ -14,14 +14,16 @@
 namespace {
 
 class MediaLinksCursorWebTest : public BrowserPageTest
-{ };
+{
+};
 
 } // namespace
 
 TEST_F(MediaLinksCursorWebTest, ATabsBrowserGoneBeforeItsPageAnsweredTakesTheWaitCursorWithIt)
 {
-    server.page("/media", "<html><head><title>Media</title></head><body>"
-                          "<a href='/files/guide.pdf'>guide</a></body></html>");
+    server.page("/media",
+                "<html><head><title>Media</title></head><body>"
+                "<a href='/files/guide.pdf'>guide</a></body></html>");
     openWindow();
     ASSERT_TRUE(load(QStringLiteral("/media"), QStringLiteral("  Media ")));
     const int slot = browser->TabSlots->iActivePanelNum;

@@ -130,9 +130,9 @@ TEST(UtilityRules, TheZoomButtonsStopAtTheirLimits)
     };
     const Case cases[] = {
         // The engine zooms from 25 to 500 %: the buttons stop there.
-        { "100", true, true, true },  { "499", true, true, true },     { "500", true, false, true },
-        { "1000", true, false, true }, { "26", true, true, true },     { "25", true, true, false },
-        { "10", true, true, false }, { " 50 ", true, true, true },  { "", false, true, true },
+        { "100", true, true, true },   { "499", true, true, true },  { "500", true, false, true },
+        { "1000", true, false, true }, { "26", true, true, true },   { "25", true, true, false },
+        { "10", true, true, false },   { " 50 ", true, true, true }, { "", false, true, true },
         { "abc", false, true, true },
     };
     for (const Case &c : cases) {

@@ -37,11 +37,12 @@ protected:
         QDir().mkpath(folder);
         QDir().mkpath(saved);
         server.page("/dlopener", titled("Source", opener("window.open('/dlpop', '', 'width=500,height=400')")));
-        server.page("/dlpop", titled("Files",
-                                     "<a id='dl' href='/download/report.bin?size=5000'>report</a> "
-                                     "<a id='hidden' href='/dot/profile'>profile</a>"
-                                     "<form id='f' method='post' action='/export.zip'>"
-                                     "<input name='a' value='1'></form>"));
+        server.page("/dlpop",
+                    titled("Files",
+                           "<a id='dl' href='/download/report.bin?size=5000'>report</a> "
+                           "<a id='hidden' href='/dot/profile'>profile</a>"
+                           "<form id='f' method='post' action='/export.zip'>"
+                           "<input name='a' value='1'></form>"));
         TestHttpServer::Response hidden;
         hidden.contentType = "application/octet-stream";
         hidden.headers = { { "Content-Disposition", "attachment; filename=\".profile\"" } };

@@ -574,8 +574,8 @@ TEST(BrowsePopRulesTest, AFormPostThatFetchesAFileIsTheDownloadManagers)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
-        const TFilePostVerdict v = DecideFilePost({ QString::fromLatin1(c.address), QByteArray(c.post), c.headers,
-                                                    QString::fromLatin1(c.target) });
+        const TFilePostVerdict v = DecideFilePost(
+            { QString::fromLatin1(c.address), QByteArray(c.post), c.headers, QString::fromLatin1(c.target) });
         EXPECT_EQ(v.formPostToFile, c.toFile);
         EXPECT_EQ(v.namelessExecutable, c.nameless);
     }

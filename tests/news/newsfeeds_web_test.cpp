@@ -204,8 +204,9 @@ TEST_F(NewsfeedsWebTest, APagesFeedIsPreviewedSubscribedReadFilteredAndLaunched)
 // after it.
 TEST_F(NewsfeedsWebTest, AnUpdateByHandLeavesTheWindowFreeWhileTheFeedIsFetched)
 {
-    TestHttpServer::Response slow = Xml(Rss("Slow News", Item("Late one", "http://s.example/1", "First") +
-                                                             Item("Late two", "http://s.example/2", "Second")));
+    TestHttpServer::Response slow =
+        Xml(Rss("Slow News",
+                Item("Late one", "http://s.example/1", "First") + Item("Late two", "http://s.example/2", "Second")));
     slow.delayMs = 1500;
     server.route("/slow.xml", slow);
     TFeedRecord r;
@@ -215,7 +216,8 @@ TEST_F(NewsfeedsWebTest, AnUpdateByHandLeavesTheWindowFreeWhileTheFeedIsFetched)
     r.updFreq = QStringLiteral("1 hour");
     ASSERT_TRUE(TFeedStore(sUserKvdatDir).Subscribe(r, true));
     QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager && news->ListViewFeedManager->topLevelItemCount() == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return news->ListViewFeedManager && news->ListViewFeedManager->topLevelItemCount() == 1; }));
     news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
 
     QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);

@@ -292,7 +292,8 @@ TEST_F(KindlemasterTest, AnAddressThatNeverLeavesTheBlankPageIsGivenUp)
         form->timerCheckUntilCompleteTimer();
     EXPECT_FALSE(form->Capturing());
     EXPECT_EQ(form->CapturePasses(), passes + 1);
-    EXPECT_EQ(QDir(thbDir).entryList(QDir::Files).size(), 1) << QDir(thbDir).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(QDir(thbDir).entryList(QDir::Files).size(), 1)
+        << QDir(thbDir).entryList(QDir::Files).join(' ').toStdString();
 
     QTimer pace;
     QObject::connect(&pace, &QTimer::timeout, [this] { clock.tick += 50; });

@@ -379,10 +379,11 @@ TEST_F(LinkPreviewWebTest, ALinkThatDoesNotParseLeavesTheHelperFreeForTheNext)
 TEST_F(LinkPreviewWebTest, TheWindowDoesNotWaitForASlowHelper)
 {
     const QString log = tree->path(QStringLiteral("helper.log"));
-    auto helper = startIpcPeer(*tree, { QStringLiteral("--window"), QLatin1String(kClassKindlemaster),
-                                        QStringLiteral("Corval Kindle Master     (") + sUserName + QLatin1Char(')'),
-                                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("--delay"),
-                                        QStringLiteral("1000"), QStringLiteral("--log"), log });
+    auto helper = startIpcPeer(*tree,
+                               { QStringLiteral("--window"), QLatin1String(kClassKindlemaster),
+                                 QStringLiteral("Corval Kindle Master     (") + sUserName + QLatin1Char(')'),
+                                 QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("--delay"),
+                                 QStringLiteral("1000"), QStringLiteral("--log"), log });
     ASSERT_TRUE(helper);
     ASSERT_TRUE(openLinks());
     QTest::mouseClick(browser->StatusBar.btnLinkPreviewONOFF, Qt::LeftButton);

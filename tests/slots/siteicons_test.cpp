@@ -587,10 +587,14 @@ TEST(SiteIconUpdateCheck, DueAfterMoreThanThreeDaysWhenOn)
         QTime at;
         bool due;
     } cases[] = {
-        { true, today.addDays(-4), QTime(0, 30), true },  { true, today.addDays(-3), QTime(0, 1), true },
-        { true, today.addDays(-3), QTime(23, 59), true }, { true, today.addDays(-3), QTime(0, 0), false },
-        { true, today.addDays(-2), QTime(23, 59), false }, { true, today, QTime(12, 0), false },
-        { true, QDate(), QTime(12, 0), true },             { false, today.addDays(-30), QTime(12, 0), false },
+        { true, today.addDays(-4), QTime(0, 30), true },
+        { true, today.addDays(-3), QTime(0, 1), true },
+        { true, today.addDays(-3), QTime(23, 59), true },
+        { true, today.addDays(-3), QTime(0, 0), false },
+        { true, today.addDays(-2), QTime(23, 59), false },
+        { true, today, QTime(12, 0), false },
+        { true, QDate(), QTime(12, 0), true },
+        { false, today.addDays(-30), QTime(12, 0), false },
     };
     for (const auto &c : cases)
         EXPECT_EQ(UpdateCheckDue(c.on, c.last, QDateTime(today, c.at)), c.due)
