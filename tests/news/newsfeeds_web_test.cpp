@@ -380,6 +380,8 @@ TEST_F(NewsfeedsWebTest, AnAtomFeedsUpdateSaysTheReaderDoesNotReadItAndMarksNoth
     ModalSeam::reset();
     ModalSeam::setScripted(true);
     QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    // The fetch answers later; the run is over once the update is no longer busy.
+    ASSERT_TRUE(waitFor([&] { return !news->bNewsFetchBusy && !news->NewsUpdateBusy(); }));
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     EXPECT_TRUE(ModalSeam::shown().first().text.contains(QStringLiteral("Atom feed"))) << ModalSeam::shown().first().text.toStdString();
     EXPECT_TRUE(headlines().isEmpty());
