@@ -48,6 +48,8 @@ QString Cp1252ToString(const QByteArray &bytes)
 namespace {
 
 constexpr int kTwipsPerPixel = 15; // 1440 twips an inch, 96 pixels an inch
+constexpr const char *kNotKeptProperty = "rtfNotKept";
+constexpr const char *kFieldsLost = "fields"; // stands for the list of the fields' names
 
 class RtfWriter
 {
@@ -61,7 +63,7 @@ public:
         writeFrame(m_doc.rootFrame(), false);
         QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
-            head += "{\\f" + QByteArray::number(i) + "\\fnil " + escape(m_fonts[i]) + ";}";
+            head += "{\\f" + QByteArray::number(i) + "\\f" + m_fontFamilies[i] + " " + escape(m_fonts[i]) + ";}";
         head += "}\n{\\colortbl;";
         for (const QColor &c : m_colours)
             head += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
@@ -107,13 +109,21 @@ private:
         }
         return out;
     }
-    int fontIndex(const QString &family)
+    // `kind`: the font's family as the file it came from named it, empty when none did.
+    int fontIndex(const QString &family, const QString &kind)
     {
+        static const QStringList kFamilies { QStringLiteral("roman"),  QStringLiteral("swiss"),
+                                             QStringLiteral("modern"), QStringLiteral("script"),
+                                             QStringLiteral("decor"),  QStringLiteral("tech"),
+                                             QStringLiteral("bidi") };
         int i = int(m_fonts.indexOf(family));
         if (i < 0) {
             m_fonts << family;
+            m_fontFamilies << "nil";
             i = int(m_fonts.size()) - 1;
         }
+        if (m_fontFamilies[i] == "nil" && kFamilies.contains(kind))
+            m_fontFamilies[i] = kind.toLatin1();
         return i;
     }
     int colourIndex(const QColor &c)
@@ -140,32 +150,61 @@ private:
         }
     }
 
+    // A table in a table's cell is written as RTF writes nested tables: its paragraphs at their
+    // depth ("\itap"), its cells ended by "\nestcell", and each row's properties after its cells
+    // with "\nestrow", followed by a paragraph mark for readers that know no nested tables.
     void writeTable(QTextTable *table)
     {
         const int cols = table->columns();
         const int width = 9000; // twips of the whole row
+        m_tableDepth.push_back(table);
+        const bool nested = m_tableDepth.size() > 1;
         for (int r = 0; r < table->rows(); ++r) {
-            m_body += "\\trowd\\trgaph60";
-            for (int c = 0; c < cols; ++c)
-                m_body += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+            QByteArray props = "\\trowd\\trgaph60";
+            for (int c = 0; c < cols; ++c) {
+                // Merged cells: the first holds the text, the others are marked as merged into it.
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.rowSpan() > 1 || cell.row() != r)
+                    props += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+                if (cell.columnSpan() > 1 || cell.column() != c)
+                    props += cell.column() == c ? "\\clmgf" : "\\clmrg";
+                props += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
                     QByteArray::number(width * (c + 1) / cols);
-            m_body += "\n";
+            }
+            if (!nested)
+                m_body += props + "\n";
             for (int c = 0; c < cols; ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
-                QTextBlock b = table->document()->findBlock(cell.firstPosition());
-                bool first = true;
-                while (b.isValid() && b.position() <= cell.lastPosition()) {
-                    if (!first)
-                        m_body += "\\par\n";
-                    writeBlock(b, true, true);
-                    first = false;
-                    b = b.next();
-                }
-                m_body += "\\cell\n";
+                // A merged cell's text is written once, in its first place.
+                if (cell.row() == r && cell.column() == c)
+                    writeCell(cell);
+                m_body += nested ? "\\nestcell\n" : "\\cell\n";
             }
-            m_body += "\\row\n";
+            m_body += nested ? "{\\*\\nesttableprops" + props + "\\nestrow}{\\nonesttables\\par}\n" : "\\row\n";
         }
-        m_body += "\\pard\n";
+        m_tableDepth.pop_back();
+        if (!nested)
+            m_body += "\\pard\n";
+    }
+
+    // The cell's paragraphs, each but the last ended by a paragraph mark, and its tables.
+    void writeCell(const QTextTableCell &cell)
+    {
+        bool afterBlock = false;
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *child = it.currentFrame()) {
+                if (afterBlock)
+                    m_body += "\\par\n";
+                afterBlock = false;
+                if (auto *table = qobject_cast<QTextTable *>(child))
+                    writeTable(table);
+                continue;
+            }
+            if (afterBlock)
+                m_body += "\\par\n";
+            writeBlock(it.currentBlock(), true, true);
+            afterBlock = true;
+        }
     }
 
     void writeBlock(const QTextBlock &block, bool inTable, bool noPar)
@@ -176,6 +215,8 @@ private:
         m_body += "\\pard";
         if (inTable)
             m_body += "\\intbl";
+        if (inTable && m_tableDepth.size() > 1)
+            m_body += "\\itap" + QByteArray::number(m_tableDepth.size());
         const Qt::Alignment a = bf.alignment();
         if (a & Qt::AlignHCenter)
             m_body += "\\qc";
@@ -207,6 +248,7 @@ private:
         }
         for (auto it = block.begin(); !it.atEnd(); ++it)
             writeFragment(it.fragment());
+        closeNote();
         if (!noPar && block != m_doc.lastBlock())
             m_body += "\\par\n";
     }
@@ -214,14 +256,26 @@ private:
     void writeFragment(const QTextFragment &fragment)
     {
         const QTextCharFormat f = fragment.charFormat();
+        // A footnote's text goes into a footnote of its own, with the automatic number as its
+        // mark when its mark stands right before it.
+        const int note = f.intProperty(kRtfNote);
+        if (note != m_openNote) {
+            closeNote();
+            if (note != 0) {
+                m_body += m_markWritten ? "{\\footnote\\pard\\plain {\\super\\chftn}" : "{\\footnote\\pard\\plain ";
+                m_openNote = note;
+            }
+        }
+        m_markWritten = false;
         if (f.isImageFormat()) {
             writePicture(f.toImageFormat());
             return;
         }
         QByteArray codes = "{";
         const QStringList families = f.fontFamilies().toStringList();
-        codes +=
-            "\\f" + QByteArray::number(fontIndex(families.isEmpty() ? m_doc.defaultFont().family() : families.first()));
+        codes += "\\f" +
+            QByteArray::number(fontIndex(families.isEmpty() ? m_doc.defaultFont().family() : families.first(),
+                                         f.stringProperty(kRtfFontFamily)));
         const double pt = f.fontPointSize() > 0 ? f.fontPointSize() : m_doc.defaultFont().pointSizeF();
         codes += "\\fs" + QByteArray::number(qRound(pt * 2));
         if (f.fontWeight() >= QFont::Bold)
@@ -242,6 +296,14 @@ private:
             codes += "\\highlight" + QByteArray::number(colourIndex(f.background().color()));
         QString text = fragment.text();
         text.remove(QChar::ObjectReplacementCharacter);
+        // A footnote's mark: the automatic number (a mark the user changed, or typed on, stays
+        // text).
+        const QString mark = f.stringProperty(kRtfNoteMark);
+        if (!mark.isEmpty() && text == mark) {
+            m_body += codes + "\\chftn}";
+            m_markWritten = true;
+            return;
+        }
         if (f.isAnchor() && !f.anchorHref().isEmpty()) {
             m_body += "{\\field{\\*\\fldinst HYPERLINK \"" + escape(f.anchorHref()) + "\"}{\\fldrslt " + codes + " " +
                 escape(text) + "}}}";
@@ -279,10 +341,21 @@ private:
         m_body += "}";
     }
 
+    void closeNote()
+    {
+        if (m_openNote != 0)
+            m_body += "}";
+        m_openNote = 0;
+    }
+
     const QTextDocument &m_doc;
     QStringList m_fonts;
+    QList<QByteArray> m_fontFamilies; // each font's family ("nil" when unknown)
     QList<QColor> m_colours;
     QByteArray m_body;
+    std::vector<QTextTable *> m_tableDepth; // the tables being written, outermost first
+    int m_openNote = 0; // the footnote whose text is being written
+    bool m_markWritten = false; // the last thing written is a footnote's mark
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -305,7 +378,16 @@ public:
             return false;
         }
         m_doc.clear();
+        m_doc.setProperty(kNotKeptProperty, QStringList());
         m_cursor = QTextCursor(&m_doc);
+        // The page margins RTF gives a document that names none (1800 twips left and right,
+        // 1440 top and bottom).
+        QTextFrameFormat margins = m_doc.rootFrame()->frameFormat();
+        margins.setLeftMargin(1800.0 / kTwipsPerPixel);
+        margins.setRightMargin(1800.0 / kTwipsPerPixel);
+        margins.setTopMargin(1440.0 / kTwipsPerPixel);
+        margins.setBottomMargin(1440.0 / kTwipsPerPixel);
+        m_doc.rootFrame()->setFrameFormat(margins);
         m_stack.push_back(State {});
         qsizetype nextReport = 0;
         while (m_pos < m_in.size()) {
@@ -346,29 +428,37 @@ public:
         }
         // A paragraph begun after a table and holding nothing ends the document after the table,
         // not in the table's last cell (whose format it took).
-        if (m_table && !m_para.inTable && m_pending.isEmpty())
-            leaveTable();
+        if (!m_tables.empty() && depth(m_para) == 0 && m_pending.isEmpty())
+            enterLevel(0);
         // The last paragraph mark ends the last paragraph: no empty one follows it.
         const QTextBlock last = m_cursor.block();
         flush();
-        if (!m_table && last.text().isEmpty() && last.previous().isValid() && m_lastParEnd == m_cursor.position() &&
-            !m_pardAfterPar) {
+        if (m_tables.empty() && last.text().isEmpty() && last.previous().isValid() &&
+            m_lastParEnd == m_cursor.position() && !m_pardAfterPar) {
             m_cursor.deletePreviousChar();
         } else {
             finishParagraph();
         }
+        QStringList notKept = m_notKept;
+        const qsizetype fields = notKept.indexOf(QLatin1String(kFieldsLost));
+        if (fields >= 0)
+            notKept[fields] = QStringLiteral("fields (%1)").arg(m_lostFields.join(QStringLiteral(", ")));
+        m_doc.setProperty(kNotKeptProperty, notKept);
         m_doc.setModified(false);
         return true;
     }
 
 private:
-    enum class Dest { Text, Skip, FontTable, ColourTable, Picture, ListText, ListKind, FieldInst };
+    // RowProps: a nested table row's properties, ended by "\nestrow".
+    enum class Dest { Text, Skip, FontTable, ColourTable, Picture, ListText, ListKind, FieldInst, RowProps };
     struct State
     {
         Dest destination = Dest::Text;
         bool skip = false; // "\*": an unknown destination is skipped
         QTextCharFormat chars;
         int uc = 1;
+        int note = 0; // the footnote whose text this is, 0 in none
+        bool alternative = false; // in another form of a picture ("\nonshppict")
     };
     struct Para
     {
@@ -377,11 +467,48 @@ private:
         int lineSpacing = 0; // percent, 0 for single
         int list = 0; // 0 none, 1 bullets, 2 numbers
         bool inTable = false;
+        int itap = 0; // the depth of tables the paragraph is in ("\itap"), when named
         bool ruleBelow = false;
         QColor background; // invalid: none
     };
+    // Tables nest at most so deep, and have at most so many columns (as RTF gives them).
+    static constexpr int kMaxTableDepth = 16;
+    static constexpr int kMaxColumns = 63;
+    struct Level
+    {
+        QTextTable *table;
+        int row;
+        int col; // the cell the text is for
+        bool rowEnded; // what comes next begins a row
+        bool entered; // the cursor is in that cell
+        std::vector<int> mergeDownFrom {}; // each column's row where merged cells below begin, or -1
+    };
+    // How a row's cell is merged with its neighbours (RTF's \clmgf, \clmrg, \clvmgf, \clvmrg).
+    static constexpr int kMergeFirst = 1;
+    static constexpr int kMergeNext = 2;
+    static constexpr int kMergeDownFirst = 4;
+    static constexpr int kMergeDownNext = 8;
+    std::vector<int> m_rowCells; // the row's cells as its definition gives them
+    std::vector<int> m_nestRowCells; // the same of a table in a cell
+    int m_cellMerge = 0; // of the cell whose definition is being read
 
     State &st() { return m_stack.back(); }
+    // The destination of the group around the current one: the text, for a group in the body.
+    Dest outerDestination() const { return m_stack.size() >= 2 ? m_stack[m_stack.size() - 2].destination : Dest::Skip; }
+    // How many tables deep the paragraph is.
+    static int depth(const Para &p)
+    {
+        if (p.itap > 0)
+            return p.itap;
+        return p.inTable ? 1 : 0;
+    }
+    // The paragraph the text goes into: in a footnote, the one the footnote stands in.
+    const Para &contextPara() const { return m_noteDepth != 0 ? m_noteOuter : m_para; }
+    void notKept(const QString &what)
+    {
+        if (!m_notKept.contains(what))
+            m_notKept << what;
+    }
 
     QByteArray word(qsizetype *paramStart)
     {
@@ -499,8 +626,25 @@ private:
             return;
         }
         if (w == "fldrslt") {
+            // A field's result is text where the field stands in the text: not from a header.
+            if (outerDestination() != Dest::Text) {
+                s.destination = Dest::Skip;
+                return;
+            }
             s.destination = Dest::Text;
             s.skip = false;
+            const QString instruction = m_fieldInst.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+            if (!instruction.isEmpty() && instruction != QLatin1String("HYPERLINK")) {
+                // Only the result is kept: the field (a page number, a date, a contents list)
+                // no longer updates.
+                notKept(QLatin1String(kFieldsLost));
+                QString name;
+                for (const QChar c : instruction.left(24))
+                    if (c.isLetterOrNumber() && c.unicode() < 0x80)
+                        name += c;
+                if (!name.isEmpty() && !m_lostFields.contains(name) && m_lostFields.size() < 8)
+                    m_lostFields << name;
+            }
             // HYPERLINK "target": the result text links to the target.
             if (m_fieldInst.trimmed().startsWith(QLatin1String("HYPERLINK"))) {
                 const QString target = m_fieldInst.section(QLatin1Char('"'), 1, 1);
@@ -510,6 +654,36 @@ private:
                 }
             }
             return;
+        }
+        if (w == "footnote") {
+            startNote();
+            return;
+        }
+        if (w == "chftn") {
+            if (s.destination == Dest::Text && s.note == 0)
+                insertNoteMark();
+            return;
+        }
+        if (w == "nesttableprops") {
+            if (outerDestination() == Dest::Text && s.note == 0) {
+                s.destination = Dest::RowProps;
+                s.skip = false;
+            }
+            return;
+        }
+        if (w == "nonshppict")
+            s.alternative = true;
+        if (outerDestination() == Dest::Text) {
+            // What the text holds and the reader leaves out.
+            if (w == "header" || w == "footer" || w == "headerl" || w == "headerr" || w == "headerf" ||
+                w == "footerl" || w == "footerr" || w == "footerf")
+                notKept(QStringLiteral("headers and footers"));
+            else if (w == "object")
+                notKept(QStringLiteral("embedded objects"));
+            else if (w == "shp" || w == "shpinst" || w == "do")
+                notKept(QStringLiteral("drawing shapes"));
+            else if (w == "annotation")
+                notKept(QStringLiteral("comments"));
         }
         if (w == "pn") {
             // The paragraph's old-style numbering: what kind of list it is, and nothing else.
@@ -528,7 +702,8 @@ private:
         if (w == "info" || w == "stylesheet" || w == "header" || w == "footer" || w == "headerl" || w == "headerr" ||
             w == "footerl" || w == "footerr" || w == "listtable" || w == "listoverridetable" || w == "rsidtbl" ||
             w == "generator" || w == "xmlnstbl" || w == "themedata" || w == "colorschememapping" ||
-            w == "latentstyles" || w == "datastore" || w == "footnote" || w == "object" || w == "nonshppict") {
+            w == "latentstyles" || w == "datastore" || w == "object" || w == "nonshppict" || w == "headerf" ||
+            w == "footerf" || w == "nonesttables") {
             s.destination = Dest::Skip;
             return;
         }
@@ -544,6 +719,16 @@ private:
         if (s.destination == Dest::FontTable) {
             if (w == "f")
                 m_fontPending = param;
+            else if (w == "froman" || w == "fswiss" || w == "fmodern" || w == "fscript" || w == "fdecor" ||
+                     w == "ftech" || w == "fbidi")
+                m_fontFamilies.insert(m_fontPending, QString::fromLatin1(w.mid(1)));
+            return;
+        }
+        if (s.destination == Dest::RowProps) {
+            if (w == "nestrow")
+                endRow(std::max(2, depth(contextPara())), m_nestRowCells);
+            else
+                rowProperty(w, &m_nestRowCells);
             return;
         }
         if (s.destination == Dest::Picture) {
@@ -566,6 +751,8 @@ private:
             text(QChar::LineSeparator);
         } else if (w == "tab") {
             text(QChar('\t'));
+        } else if (w == "page" && s.note != 0) {
+            // No page breaks in a footnote's text.
         } else if (w == "page") {
             // A page break marks no paragraph: right after a paragraph mark (where this writer
             // and other programs put it) it only sends the next paragraph to a new page.
@@ -614,6 +801,10 @@ private:
         } else if (w == "f") {
             if (m_fonts.contains(param))
                 s.chars.setFontFamilies({ m_fonts.value(param) });
+            if (m_fontFamilies.contains(param))
+                s.chars.setProperty(kRtfFontFamily, m_fontFamilies.value(param));
+            else
+                s.chars.clearProperty(kRtfFontFamily);
         } else if (w == "cf") {
             if (param > 0 && param <= m_colours.size())
                 s.chars.setForeground(m_colours[param - 1]);
@@ -660,26 +851,89 @@ private:
             m_para.background = param > 0 && param <= m_colours.size() ? m_colours[param - 1] : QColor();
         } else if (w == "intbl") {
             m_para.inTable = true;
-        } else if (w == "trowd") {
-            m_cellCount = 0;
-            if (m_table && m_rowEnded) {
-                m_table->appendRows(1);
-                ++m_row;
-                m_col = 0;
-                m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
-                m_rowEnded = false;
-            }
-        } else if (w == "cellx") {
-            ++m_cellCount;
-        } else if (w == "cell") {
-            ensureTable();
+        } else if (w == "itap") {
+            m_para.itap = std::clamp(param, 0, kMaxTableDepth);
+        } else if (s.note != 0 && (w == "cell" || w == "nestcell")) {
+            // A footnote holds no table: its cells are lines of its text.
+            m_noteBreak = true;
+        } else if (s.note != 0 && (w == "trowd" || w == "cellx" || w == "row" || w == "nestrow")) {
+        } else if (w == "trowd" || w == "cellx" || w.startsWith("clm") || w.startsWith("clvm")) {
+            // The row begins with its first cell: other programs put the row's properties after
+            // its cells (as well).
+            rowProperty(w, &m_rowCells);
+        } else if (w == "cell" || w == "nestcell") {
+            // "\cell" ends a cell of the outermost table, "\nestcell" one of a table in a cell.
+            enterLevel(w == "cell" ? 1 : std::max(2, depth(m_para)));
             finishParagraph();
-            if (m_table && m_col + 1 < m_table->columns()) {
-                ++m_col;
-                m_cursor = m_table->cellAt(m_row, m_col).firstCursorPosition();
-            }
+            ++m_tables.back().col;
+            m_tables.back().entered = false;
         } else if (w == "row") {
-            m_rowEnded = true;
+            endRow(1, m_rowCells);
+        } else if (w == "nestrow") {
+            endRow(std::max(2, depth(m_para)), m_nestRowCells);
+        }
+    }
+
+    // A word of a row's definition: its cells, and which of them are merged.
+    void rowProperty(const QByteArray &w, std::vector<int> *cells)
+    {
+        if (w == "trowd") {
+            if (cells == &m_rowCells)
+                m_cellCount = 0;
+            cells->clear();
+            m_cellMerge = 0;
+        } else if (w == "cellx") {
+            if (cells == &m_rowCells)
+                ++m_cellCount;
+            if (int(cells->size()) < kMaxColumns)
+                cells->push_back(m_cellMerge);
+            m_cellMerge = 0;
+        } else if (w == "clmgf") {
+            m_cellMerge |= kMergeFirst;
+        } else if (w == "clmrg") {
+            m_cellMerge |= kMergeNext;
+        } else if (w == "clvmgf") {
+            m_cellMerge |= kMergeDownFirst;
+        } else if (w == "clvmrg") {
+            m_cellMerge |= kMergeDownNext;
+        }
+    }
+
+    // The row of the table `level` deep, defined by `cells`, ends: its merged cells are merged,
+    // and what follows in that table begins the next row.
+    void endRow(int level, const std::vector<int> &cells)
+    {
+        if (int(m_tables.size()) < level)
+            return;
+        flush();
+        while (int(m_tables.size()) > level)
+            leaveTable();
+        Level &t = m_tables.back();
+        mergeCells(t, cells);
+        t.rowEnded = true;
+        t.col = 0;
+        t.entered = false;
+    }
+
+    void mergeCells(Level &t, const std::vector<int> &cells)
+    {
+        const int cols = std::min(int(cells.size()), t.table->columns());
+        t.mergeDownFrom.resize(size_t(t.table->columns()), -1);
+        for (int c = 0; c < cols; ++c) {
+            if (cells[size_t(c)] & kMergeFirst) {
+                int n = 1;
+                while (c + n < cols && (cells[size_t(c + n)] & kMergeNext))
+                    ++n;
+                if (n > 1)
+                    t.table->mergeCells(t.row, c, 1, n);
+            }
+            int &from = t.mergeDownFrom[size_t(c)];
+            if (cells[size_t(c)] & kMergeDownFirst)
+                from = t.row;
+            else if ((cells[size_t(c)] & kMergeDownNext) && from >= 0)
+                t.table->mergeCells(from, c, t.row - from + 1, 1);
+            else
+                from = -1;
         }
     }
 
@@ -689,6 +943,39 @@ private:
         if (s.destination == Dest::Picture &&
             (m_stack.size() < 2 || m_stack[m_stack.size() - 2].destination != Dest::Picture))
             insertPicture();
+        if (m_noteDepth != 0 && m_stack.size() == m_noteDepth) {
+            // The footnote ends: the paragraph it stands in goes on as it was.
+            m_para = m_noteOuter;
+            m_pardAfterPar = m_noteOuterPard;
+            m_noteDepth = 0;
+            m_noteBreak = false;
+        }
+    }
+
+    // "\footnote": the group's text is a footnote's, kept in the text right where it stands.
+    void startNote()
+    {
+        State &s = st();
+        if (s.destination != Dest::Text || s.note != 0)
+            return; // in a footnote already, its text goes on
+        s.note = m_notePending != 0 ? m_notePending : ++m_noteCount;
+        m_notePending = 0;
+        m_noteDepth = m_stack.size();
+        m_noteOuter = m_para;
+        m_noteOuterPard = m_pardAfterPar;
+        m_noteBreak = false;
+    }
+
+    // "\chftn" in the text: the footnote's automatic number, the mark of the note that follows.
+    void insertNoteMark()
+    {
+        flush();
+        ensureContext();
+        QTextCharFormat f = st().chars;
+        const QString mark = QString::number(++m_noteMarks);
+        f.setProperty(kRtfNoteMark, mark);
+        m_cursor.insertText(mark, f);
+        m_notePending = ++m_noteCount;
     }
 
     // Text of the current destination.
@@ -731,52 +1018,90 @@ private:
         if (m_pending.isEmpty()) {
             ensureContext();
             m_pendingFormat = s.chars;
+            if (s.note != 0) {
+                m_pendingFormat.setProperty(kRtfNote, s.note);
+                if (m_pendingFormat.underlineStyle() == QTextCharFormat::NoUnderline)
+                    m_pendingFormat.setUnderlineStyle(QTextCharFormat::DotLine);
+            }
+        }
+        if (s.note != 0 && m_noteBreak) {
+            // A paragraph of the footnote after the first: a new line in its text.
+            m_pending += QChar::LineSeparator;
+            m_noteBreak = false;
         }
         m_pending += c;
     }
 
-    // Before text: a table cell opens its table, text after a table leaves it.
-    void ensureContext()
+    // Before text: a table cell opens its table (and the tables it is in), text after a table
+    // leaves it.
+    void ensureContext() { enterLevel(depth(contextPara())); }
+
+    // Puts the cursor into the cell of the table `level` deep that the text is for (the
+    // document's own text for 0), opening and leaving tables on the way.
+    void enterLevel(int level)
     {
-        if (m_para.inTable)
-            ensureTable();
-        else if (m_table)
+        while (int(m_tables.size()) > level)
             leaveTable();
+        while (int(m_tables.size()) < level)
+            openTable();
+        if (m_tables.empty())
+            return;
+        Level &t = m_tables.back();
+        if (t.rowEnded) {
+            t.table->appendRows(1);
+            ++t.row;
+            t.rowEnded = false;
+            t.entered = false;
+        }
+        // More cells than the row named columns for: another column (up to the most RTF has).
+        if (t.col >= t.table->columns() && t.table->columns() < kMaxColumns)
+            t.table->appendColumns(std::min(t.col + 1, kMaxColumns) - t.table->columns());
+        if (t.col >= t.table->columns()) {
+            // Past the most: the last cell goes on.
+            t.col = t.table->columns() - 1;
+            t.entered = true;
+        }
+        if (!t.entered) {
+            m_cursor = t.table->cellAt(t.row, t.col).firstCursorPosition();
+            m_lastParEnd = -1;
+            t.entered = true;
+        }
     }
 
-    void ensureTable()
+    void openTable()
     {
-        if (m_table)
-            return;
         // Right after a paragraph mark the table follows that paragraph: the empty paragraph the
         // mark began holds nothing of the file (the table is what comes next in it).
         if (m_lastParEnd == m_cursor.position() && m_cursor.block().text().isEmpty()) {
             m_cursor.deletePreviousChar();
             m_lastParEnd = -1;
         }
-        const int cols = std::clamp(m_cellCount, 1, 63);
+        // A table in a cell learns its columns from its cells (its row's properties follow them).
+        const int cols = m_tables.empty() ? std::clamp(m_cellCount, 1, kMaxColumns) : 1;
         QTextTableFormat f;
         f.setBorder(1);
         f.setCellPadding(3);
         f.setCellSpacing(0);
         f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        m_table = m_cursor.insertTable(1, cols, f);
-        m_row = 0;
-        m_col = 0;
-        m_rowEnded = false;
-        m_cursor = m_table->cellAt(0, 0).firstCursorPosition();
+        QTextTable *table = m_cursor.insertTable(1, cols, f);
+        m_tables.push_back(Level { table, 0, 0, false, true });
+        m_tables.back().mergeDownFrom.assign(size_t(cols), -1);
+        m_cursor = table->cellAt(0, 0).firstCursorPosition();
     }
 
     void leaveTable()
     {
-        m_cursor.setPosition(m_table->lastPosition() + 1);
-        m_table = nullptr;
-        m_rowEnded = false;
+        m_cursor.setPosition(m_tables.back().table->lastPosition() + 1);
+        m_tables.pop_back();
     }
 
     void paragraph()
     {
         flush();
+        if (st().note != 0) {
+            m_noteBreak = true;
+            return;
+        }
         ensureContext();
         finishParagraph();
         m_cursor.insertBlock(QTextBlockFormat(), st().chars);
@@ -819,6 +1144,8 @@ private:
 
     void insertPicture()
     {
+        if (m_pictKind.isEmpty() && !m_pictHex.isEmpty() && !st().alternative)
+            notKept(QStringLiteral("pictures in formats other than PNG and JPEG"));
         if (m_pictKind.isEmpty() || m_pictHex.isEmpty())
             return;
         // In the format the file names: the bytes are not handed to every reader Qt has.
@@ -866,11 +1193,19 @@ private:
     int m_pictH = 0;
     int m_pictures = 0;
     QString m_fieldInst;
-    QTextTable *m_table = nullptr;
+    std::vector<Level> m_tables; // the tables the text is in, outermost first
     int m_cellCount = 0;
-    int m_row = 0;
-    int m_col = 0;
-    bool m_rowEnded = false;
+    // Footnotes.
+    int m_noteCount = 0;
+    int m_noteMarks = 0; // automatic numbers given
+    int m_notePending = 0; // the note whose mark was just put in the text
+    size_t m_noteDepth = 0; // the depth of the group of the footnote being read, 0 in none
+    Para m_noteOuter; // the paragraph the footnote stands in
+    bool m_noteOuterPard = false;
+    bool m_noteBreak = false; // the footnote's text goes on in a new line
+    QHash<int, QString> m_fontFamilies;
+    QStringList m_notKept;
+    QStringList m_lostFields;
     QTextList *m_list = nullptr;
     int m_listKind = 0;
     int m_lastListBlock = -2;
@@ -888,6 +1223,11 @@ bool ReadRtf(QTextDocument &doc, const QByteArray &rtf, QString *error, TDocRead
     QString ignored;
     RtfReader reader(doc, rtf, progress);
     return reader.read(error ? error : &ignored);
+}
+
+QStringList RtfNotKept(const QTextDocument &doc)
+{
+    return doc.property(kNotKeptProperty).toStringList();
 }
 
 QByteArray WriteRtf(const QTextDocument &doc)

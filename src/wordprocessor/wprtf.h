@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QTextFormat>
 
 class QTextDocument;
 struct TDocReadProgress;
@@ -17,6 +19,21 @@ bool ReadRtf(QTextDocument &doc, const QByteArray &rtf, QString *error);
 bool ReadRtf(QTextDocument &doc, const QByteArray &rtf, QString *error, TDocReadProgress *progress);
 // A picture the document names but does not hold (a refused name) is left out.
 QByteArray WriteRtf(const QTextDocument &doc);
+
+// What the last read of `doc` found in the file and could not keep, each named once in the order
+// first met ("headers and footers", "fields (PAGE)", ...); empty when it kept everything, and for
+// a document not read from RTF.
+QStringList RtfNotKept(const QTextDocument &doc);
+
+// A footnote stays in the text where the file refers to it: its mark (the note's number, in a
+// run holding the mark's text in kRtfNoteMark) and right after it the note's own text (each of
+// its characters holding the note's number in kRtfNote, shown with a dotted underline). The
+// writer puts each back as a footnote of its own.
+inline constexpr int kRtfNoteMark = QTextFormat::UserProperty + 0x5201;
+inline constexpr int kRtfNote = QTextFormat::UserProperty + 0x5202;
+// The font's family as the file named it ("roman", "swiss", "modern", "script", "decor",
+// "tech", "bidi"), written back in the font table.
+inline constexpr int kRtfFontFamily = QTextFormat::UserProperty + 0x5203;
 
 // 8-bit text read as Windows-1252 (older documents and RTF's escaped bytes).
 QString Cp1252ToString(const QByteArray &bytes);
