@@ -16,6 +16,7 @@
 #include "wpdocfile.h"
 #include "wpdocread.h"
 #include "wpflowlayout.h"
+#include "wprtf.h"
 #include "wpruler.h"
 #include "wprules.h"
 
@@ -385,6 +386,7 @@ void TWordProcessorModule::DocumentFileChanged(const QString &fileName, bool isN
     RichViewEdit1->document()->setModified(false);
     lblWPDocStatus->clear();
     sRtfSourceUnconfirmed.clear();
+    sRtfSourceNotKept.clear();
 }
 
 bool TWordProcessorModule::MaySaveOverRtfSource(const QString &path)
@@ -393,16 +395,23 @@ bool TWordProcessorModule::MaySaveOverRtfSource(const QString &path)
         QFileInfo(path).absoluteFilePath() != QFileInfo(sRtfSourceUnconfirmed).absoluteFilePath())
         return true;
     const QString name = QFileInfo(path).fileName();
+    // A file that holds things the reader left out names them: a save over it loses them.
+    const QString loses = sRtfSourceNotKept.isEmpty()
+        ? QStringLiteral("\r\rThis document was read from the RTF file '") + name +
+            QStringLiteral("'. The word processor keeps only the formatting it can read: saving over "
+                           "the file loses the rest of its formatting.")
+        : QStringLiteral("\r\r'") + name +
+            QStringLiteral("' was made by another program and holds things the word processor cannot keep: ") +
+            sRtfSourceNotKept.join(QStringLiteral(", ")) + QStringLiteral(". Saving over the file loses them.");
     if (MessageDlgCorval(QStringLiteral("Confirm Save Over RTF File"),
-                         QStringLiteral("\r\rThis document was read from the RTF file '") + name +
-                             QStringLiteral("'. The word processor keeps only the formatting it can read: saving over "
-                                            "the file loses the rest of its formatting.\r\rSave over '") +
-                             name + QStringLiteral("' all the same?\r\r(No saves nothing: Save As keeps the file as "
-                                                   "it is and puts the document beside it.)"),
+                         loses + QStringLiteral("\r\rSave over '") + name +
+                             QStringLiteral("' all the same?\r\r(No saves nothing: Save As keeps the file as "
+                                            "it is and puts the document beside it.)"),
                          kGlyphQuestion, kButtonsYesNo, 0, kMainBox) != kResultYes)
         return false;
     // Asked once: the file holds what the word processor writes from now on.
     sRtfSourceUnconfirmed.clear();
+    sRtfSourceNotKept.clear();
     return true;
 }
 
@@ -490,6 +499,8 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
                                        kMainBox);
         return false;
     }
+    const QStringList notKept =
+        WPDocFile::TFormat(format) == WPDocFile::TFormat::Rtf ? RtfNotKept(*doc) : QStringList();
     ReplaceDocument(doc.release());
     AddFilenameToRecentList(fileName);
     comboWPDocStyle->setCurrentIndex(0);
@@ -501,9 +512,20 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
                             true);
     } else {
         DocumentFileChanged(fileName, false);
-        if (WPDocFile::TFormat(format) == WPDocFile::TFormat::Rtf)
+        if (WPDocFile::TFormat(format) == WPDocFile::TFormat::Rtf) {
             sRtfSourceUnconfirmed = fileName;
+            sRtfSourceNotKept = notKept;
+        }
     }
+    // Said once, on opening: what the document holds that the editor does not show.
+    if (!notKept.isEmpty())
+        SimpleCorvalInfoMessage(QStringLiteral("\r\r'") + QFileInfo(fileName).fileName() +
+                                    QStringLiteral("' was made by another program and holds things the word "
+                                                   "processor cannot keep: ") +
+                                    notKept.join(QStringLiteral(", ")) +
+                                    QStringLiteral(".\r\rThe document shows the rest. A save over the file would "
+                                                   "lose them: the word processor asks before it writes over it."),
+                                kMainBox);
     return true;
 }
 

@@ -7,10 +7,12 @@ target_include_directories(wordprocessor_wprules_test PRIVATE ${PROJECT_SOURCE_D
 
 corvalon_add_test(wordprocessor_wppage_window_test LABEL web TIMEOUT 240
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/wppage_window_test.cpp ${CMAKE_CURRENT_LIST_DIR}/wpwindowfixture.h
+          ${CMAKE_CURRENT_LIST_DIR}/rtfshape.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
 target_include_directories(wordprocessor_wppage_window_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(wordprocessor_wppage_window_test PRIVATE
-  CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc")
+  CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc"
+  CORVALON_RTF_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/fieldtrip.rtf")
 
 corvalon_add_test(wordprocessor_wpdocfile_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/wpdocfile_test.cpp ${CMAKE_CURRENT_LIST_DIR}/cwpfiles.h

@@ -3,6 +3,8 @@
 // or to save leaves the document alone, and an edit is autosaved and offered for recovery.
 #include "wpwindowfixture.h"
 
+#include "wordprocessor/rtfshape.h"
+
 #include "foundation/pagecontrol.h"
 #include "wordprocessor/biblioforms.h"
 #include "wordprocessor/wordprocessormodule.h"
@@ -266,6 +268,79 @@ TEST_F(WPPageWindowTest, AnOpenedDocumentIsNotRewrittenUnlessChangedAndAnRtfSour
     QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
     EXPECT_EQ(requests("message").size(), 4);
     EXPECT_TRUE(bytes(rtf).contains("Again."));
+}
+
+// An RTF file of another program (a header with a page number, a date field, a footnote, a
+// table whose second row names its cells after them and a table in a cell): opening it shows its
+// text, its footnote and its tables, and says once what it holds that the editor leaves out; a
+// save over it names those and asks first. The file saved reads back the same, five saves on.
+TEST_F(WPPageWindowTest, AnRtfFileOfAnotherProgramKeepsItsTablesAndFootnotesAndSaysWhatItLoses)
+{
+    altW();
+    const QString path = sWPDocsDir + QStringLiteral("fieldtrip.rtf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_RTF_FIXTURE), path));
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto open = [&] {
+        fileAnswer = path;
+        QTest::mouseClick(wp->btnOpenWPDoc, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(wp->sCurrentWPDocFile, path);
+    };
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const std::string tables = "[Bird ; Count / Heron ; 2 / Gulls | [Herring ; 40 / Black-headed ; 12] |  ; 52]";
+    const std::string note = "We walked twelve miles1 By the map; the signs said ten., and saw what the table shows.";
+    open();
+    ASSERT_EQ(requests("message").size(), 1);
+    EXPECT_TRUE(requests("message")[0].text.startsWith(
+        QStringLiteral("\r\r'fieldtrip.rtf' was made by another program and holds things the word processor cannot "
+                       "keep: headers and footers, fields (DATE).\r\rThe document shows the rest. A save over the "
+                       "file would lose them: the word processor asks before it writes over it.")))
+        << requests("message")[0].text.toStdString();
+    EXPECT_EQ(RtfShape(*editor()->document()), "Field trip | " + note + " | " + tables + " | Written on 5 May.");
+    EXPECT_FALSE(editor()->document()->isModified());
+
+    editor()->moveCursor(QTextCursor::End);
+    type(QStringLiteral(" Home by six."));
+    const QByteArray before = bytes();
+    messageAnswer = kResultNo;
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("message").size(), 2);
+    EXPECT_TRUE(requests("message")[1].title.endsWith(QStringLiteral("Confirm Save Over RTF File")));
+    EXPECT_TRUE(requests("message")[1].text.contains(
+        QStringLiteral("'fieldtrip.rtf' was made by another program and holds things the word processor cannot "
+                       "keep: headers and footers, fields (DATE). Saving over the file loses them.")))
+        << requests("message")[1].text.toStdString();
+    EXPECT_TRUE(bytes() == before);
+    messageAnswer = kResultYes;
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("message").size(), 3);
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    const QByteArray saved = bytes();
+    for (const char *part : { "\\chftn}{\\footnote", "\\nestcell", "\\fswiss Arial", "\\froman Times New Roman" })
+        EXPECT_TRUE(saved.contains(part)) << part;
+
+    const std::string shape = "Field trip | " + note + " | " + tables + " | Written on 5 May. Home by six.";
+    for (int save = 2; save <= 5; ++save) {
+        SCOPED_TRACE(save);
+        QTest::mouseClick(wp->btnNewWPDoc, Qt::LeftButton);
+        settle();
+        const qsizetype shown = requests("message").size();
+        open();
+        // The file the word processor wrote holds nothing it leaves out: nothing is said.
+        EXPECT_EQ(requests("message").size(), shown);
+        EXPECT_EQ(RtfShape(*editor()->document()), shape);
+        type(QStringLiteral(" "));
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+        EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    }
+    EXPECT_EQ(bytes(), saved);
 }
 
 TEST_F(WPPageWindowTest, AWordDocumentOpensAsItsTextAndIsSavedBesideItAsANewDocument)
