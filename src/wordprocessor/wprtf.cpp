@@ -191,19 +191,27 @@ private:
     void writeCell(const QTextTableCell &cell)
     {
         bool afterBlock = false;
-        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        writeCellItems(cell.begin(), &afterBlock);
+    }
+
+    void writeCellItems(QTextFrame::iterator it, bool *afterBlock)
+    {
+        for (; !it.atEnd(); ++it) {
             if (QTextFrame *child = it.currentFrame()) {
-                if (afterBlock)
-                    m_body += "\\par\n";
-                afterBlock = false;
-                if (auto *table = qobject_cast<QTextTable *>(child))
+                if (auto *table = qobject_cast<QTextTable *>(child)) {
+                    if (*afterBlock)
+                        m_body += "\\par\n";
+                    *afterBlock = false;
                     writeTable(table);
+                } else {
+                    writeCellItems(child->begin(), afterBlock); // another frame's paragraphs
+                }
                 continue;
             }
-            if (afterBlock)
+            if (*afterBlock)
                 m_body += "\\par\n";
             writeBlock(it.currentBlock(), true, true);
-            afterBlock = true;
+            *afterBlock = true;
         }
     }
 

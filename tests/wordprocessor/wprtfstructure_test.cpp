@@ -50,6 +50,17 @@ const QByteArray kNested = "{\\rtf1\\ansi\\trowd\\cellx4000\\cellx8000\\pard\\in
 
 TEST(WPRtfStructure, TablesAsOtherProgramsWriteThem)
 {
+    // A row of 65 cells in a table of the most columns RTF has, 63: the last takes the rest, in
+    // their order.
+    QByteArray wide = "{\\rtf1\\ansi\\trowd\\cellx100\\pard\\intbl ";
+    QStringList wideCells;
+    for (int i = 0; i < 65; ++i) {
+        wide += "c" + QByteArray::number(i) + "\\cell ";
+        if (i < 63)
+            wideCells << QStringLiteral("c%1").arg(i);
+    }
+    wide += "\\row\\pard after\\par}";
+    wideCells.last() += QStringLiteral("c63c64");
     const struct
     {
         const char *what;
@@ -78,6 +89,8 @@ TEST(WPRtfStructure, TablesAsOtherProgramsWriteThem)
           " | [a ; b ;  / c ; d ; e] | after" },
         { "a table in a cell, its fallback text not shown", kNested,
           " | [outer | [n1 ; n2 / n3 ; n4] | after nested ; right] | after" },
+        { "more cells than a table can have", wide,
+          " | [" + wideCells.join(QStringLiteral(" ; ")).toStdString() + "] | after" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +141,16 @@ TEST(WPRtfStructure, ADocumentWithTablesReadsBackTheSameAfterFiveSaves)
         }
         EXPECT_EQ(rtf, second);
     }
+
+    // A frame of another kind in a cell: its paragraphs are the cell's.
+    QTextDocument framed;
+    QTextCursor f(&framed);
+    QTextCursor inCell = f.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+    inCell.insertText(QStringLiteral("one"));
+    inCell.insertFrame(QTextFrameFormat())->firstCursorPosition().insertText(QStringLiteral("framed"));
+    QTextDocument back;
+    ASSERT_TRUE(ReadRtf(back, WriteRtf(framed), &error));
+    EXPECT_EQ(RtfShape(back), " | [one | framed | ] | ");
 }
 
 // A footnote stays where the text refers to it: its mark, then its text (in lines for its
