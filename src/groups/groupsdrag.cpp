@@ -52,9 +52,11 @@ TTabSlotsPort::TDroppedPageRow PageRowOf(const QTreeWidgetItem *row)
     return dropped;
 }
 
+} // namespace
+
 // Follows a press on a row of either list: let go far enough from where it started, the row is
 // dropped where the pointer is.
-class TQGRowDrag : public QObject
+class TGroupsModule::TQGRowDrag : public QObject
 {
 public:
     TQGRowDrag(TGroupsModule &groups, QTreeWidget *list)
@@ -141,8 +143,6 @@ private:
     QPoint m_start;
     bool m_started = false;
 };
-
-} // namespace
 
 void TGroupsModule::ConnectQGListDrags()
 {

@@ -9,6 +9,9 @@
 #include "groups/undorestore.h"
 #include "mainwindow/windowhost.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
                              const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
                              bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
@@ -28,6 +31,34 @@ TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &sl
 { }
 
 TGroupsModule::~TGroupsModule() = default;
+
+void TGroupsModule::TakeStartValues()
+{
+    bQuickGroupsLoadPending = true;
+    for (int layer = 1; layer <= 3; ++layer)
+        bLayerSessionDirty[size_t(layer)] = true;
+}
+
+void TGroupsModule::MarkLayerSessionForAutosave(int layer, bool write)
+{
+    if (layer >= 1 && layer <= 3)
+        bLayerSessionDirty[size_t(layer)] = write;
+}
+
+QLineEdit *TGroupsModule::SearchBox() const
+{
+    return editSearchQG;
+}
+
+QCheckBox *TGroupsModule::IncludeURLsInSearchBox() const
+{
+    return chkbxIncludeURLsInSearch;
+}
+
+bool TGroupsModule::LayerSessionDirty(int layer) const
+{
+    return layer >= 1 && layer <= 3 && bLayerSessionDirty[size_t(layer)];
+}
 
 TQuickGroupStore &TGroupsModule::Store()
 {

@@ -58,16 +58,30 @@ public:
                   TPeer<TNewsPort> news, TPeer<TFloatingPanelsPort> floatingPanels, TPeer<TLayoutPort> layout);
     ~TGroupsModule();
 
-    // --- What the module works through.
-    TWindowHost &Window;
-    TRunState &Run;
-    TSlotTable &Slots;
-    TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsPort> TabSlots;
-    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
-    TPeer<TLayoutPort> Layout; // the tools area the QuickGroups page lives in
-    // The window's controls, filled by the window once it has built them.
-    TGroupsControls Controls;
+    // --- What the window and the other modules ask and tell.
+    // The window's controls, handed over once the window has built them.
+    void TakeWindowControls(const TGroupsControls &controls) { Controls = controls; }
+    const TGroupsControls &WindowControls() const { return Controls; }
+    // The start values the window's creation sets: the QuickGroups list is read when first
+    // needed; layers 1..3 write their sessions at the first autosave.
+    void TakeStartValues();
+    void MarkLayerSessionForAutosave(int layer, bool write = true) override;
+    bool LayerSessionDirty(int layer) const override;
+    // The QuickGroups list is read from its files again when next needed.
+    void ReloadQuickGroupsWhenNeeded() { bQuickGroupsLoadPending = true; }
+    bool QuickGroupsLoadPending() const { return bQuickGroupsLoadPending; }
+    // The checked rows of the group list and of the page list.
+    int CheckedQGroupsCount() const { return iCheckedQGroupsCount; }
+    int CheckedQGItemsCount() const { return iCheckedQGItemsCount; }
+    // The QuickGroup dialogs; null while not made.
+    TfrmEditTabsetMaster *EditTabsetMasterDialog() const { return frmEditTabsetMaster; }
+    TfrmAddTabsetMaster *AddTabsetMasterDialog() const { return frmAddTabsetMaster; }
+    TfrmEditTabsetDetail *EditTabsetDetailDialog() const { return frmEditTabsetDetail; }
+    bool AutosaveHeldForStart() const { return bAutosaveHeldForStart; }
+    bool IncludeURLsInQGSearch() const { return bIncludeURLsInQGSearch; }
+    // The QuickGroups page's search box and its "Include URLs in search"; null before the page.
+    QLineEdit *SearchBox() const;
+    QCheckBox *IncludeURLsInSearchBox() const;
 
     // --- The user's QuickGroup files and undo ring, made on first use (the user's folders are
     // known only once the start-up has run).
@@ -75,26 +89,7 @@ public:
     TUndoRing &UndoRing();
     TUndoRestorers &Restorers();
 
-    // --- State.
-    bool bQuickGroupsLoadPending = true; // the QuickGroups list is read from its files when needed
-    // The QuickGroup working lists.
-    QStringList slistQuickGroupNames;
-    QStringList slistQuickGroupDetail;
-    // Check tracking of the two QuickGroup list views.
-    int iCheckedQGroupsCount = 0;
-    int iPrevCheckedQGroupsCount = 0;
-    bool bQGroupJustChecked = false;
-    int iQGroupJustCheckedRow = 0;
-    int iCheckedQGItemsCount = 0;
-    int iPrevCheckedQGItemsCount = 0;
-    bool bQGItemJustChecked = false;
-    int iQGItemJustCheckedRow = 0;
-    // The QuickGroup dialogs: the two group dialogs are created once the window runs, the page
-    // editor on its first use.
-    QPointer<TfrmEditTabsetMaster> frmEditTabsetMaster;
-    QPointer<TfrmAddTabsetMaster> frmAddTabsetMaster;
-    QPointer<TfrmEditTabsetDetail> frmEditTabsetDetail;
-
+    // --- The QuickGroup lists and dialogs.
     void ResetCheckedQGroupsTracking();
     // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
     // hides when none is left.
@@ -148,10 +143,6 @@ public:
     bool WriteFavButtonToUndoList(const QString &url, const QString &title, int trust, bool rediZevu,
                                   const QString &icon) override;
 
-    // --- The session autosave: each layer's tabs in "zz session - layer <n>".
-    bool bAutosaveRunning = false;
-    TAutosaveSchedule AutosaveSchedule;
-    QPointer<QTimer> timerAutosave;
     // Writes the changed layers' sessions now (`deleteFirst`: the layers are written anew, as
     // after a tab was closed or moved), then refreshes the QuickGroups list.
     void DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst) override;
@@ -163,9 +154,6 @@ public:
     void GoFreeTheAutosaveTimer();
     // A delayed autosave is waiting.
     bool AutosaveTimerPending() const override;
-    // An autosave asked for while the window was still starting: it is held, not written over
-    // the sessions the start may still rescue, and runs once when the start is over.
-    bool bAutosaveHeldForStart = false;
     // The start is over (the sessions it rescues are open): a held autosave runs now, once;
     // without one, a layer the start changed gets the delayed autosave any change gets.
     void RunAutosaveHeldForStart();
@@ -173,14 +161,6 @@ public:
     // --- The undo button and its menu popupUndoList (newest entry first).
     // A click: the menu, or the quick undo when the press fell into the button's bin.
     void btnUndoBangerClick(QObject *Sender);
-    bool bUndoHotSpotDown = false; // the last press fell into the button's quick-undo spot
-    QPointer<QMenu> popupUndoList;
-    QPointer<QAction> ClearUndoList1;
-    QPointer<QAction> N7;
-    std::array<QPointer<QAction>, 31> Undo {}; // Undo[1..30]
-    QPointer<QAction> UndoEmpty1;
-    QPointer<QAction> N9;
-    QPointer<QAction> HidetheUndoList1;
     // A press on the undo button at `pos` (button coordinates).
     void btnUndoBangerMouseDown(QObject *Sender, Qt::MouseButton button, const QPoint &pos);
     // One of Undo1 .. Undo30 chosen.
@@ -189,8 +169,6 @@ public:
     // The screen point the undo menu pops up at.
     QPoint UndoMenuPoint() const;
 
-    // --- The QuickGroups list and its audit.
-    bool bLoadingQuickGroups = false; // the list is being loaded: no audit meanwhile
     // Refills ListViewQuickGroups from the group files (`buildAudit`: the audit list too).
     void LoadExistingQGroupsIntoListView(bool buildAudit);
     // Selects and shows the row of that group (selecting the selected row again re-fires).
@@ -198,19 +176,6 @@ public:
     // The "# Pages" of the list's first row of that caption, -1 when none.
     int ShownPagesOfGroup(const QString &name) const;
 
-    // --- The QuickGroups page of the tools area (groupspage.cpp).
-    QString sSelectedQGName; // the group row selected last
-    bool bKeepQGPageOpenOnce = false; // the next opening must not close an open page
-    bool bCloseQGManagerOnLaunch = true; // "Close panel on multi-page launches"
-    // The page's own controls, made with the page.
-    QPointer<QWidget> pnlQGsAndItemsBack;
-    QPointer<QWidget> pnlQGItems;
-    QPointer<QWidget> btnLoadHighlightedQG;
-    QPointer<QWidget> btnDeletedHighlightedQG;
-    QPointer<QWidget> btnLaunchQGItemSelected;
-    QPointer<QWidget> btnDeleteQGItem;
-    QPointer<QWidget> btnLaunchCheckQGs; // shows while group rows are checked
-    QPointer<QWidget> btnLaunchCheckQGDetailItems; // shows while page rows are checked
     // Opens the tools area on the QuickGroups page, or closes it when it shows the page.
     void btnToggleQGsClick(QObject *Sender);
     void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender);
@@ -227,12 +192,6 @@ public:
     void ShowHideLaunchCheckedQGItemsButton();
     void EnableDisableQGItemButtonsAsNeeded();
     void UnCheckAnyCheckedQuickGroupsAndHideLaunchCheckQGButton();
-    // --- New and edit of groups and pages (groupsedits.cpp).
-    QPointer<QWidget> btnAddNewQG;
-    QPointer<QWidget> btnEditHighlightedQG;
-    QPointer<QWidget> btnInsertQGItem;
-    QPointer<QWidget> btnEditQGItem;
-    QPointer<QMenu> popupPlusSign;
     // Either group dialog is showing: the group and page commands wait for it.
     bool GroupDialogVisible() const;
     bool PostStartupLoading() const; // the second start-up stage runs
@@ -249,9 +208,6 @@ public:
     // The QuickGroups button's menu, or (from the menu entry) the new-group dialog.
     void btnNewQGroupClick(QObject *Sender);
 
-    // --- The two lists' menus and keys, and filing tabs and pages into groups (groupsfiling.cpp).
-    QPointer<QMenu> popupQGTable;
-    QPointer<QMenu> PopupMenuQGItems;
     // The lists' context menus at a screen point, their entries enabled as the page stands.
     void popupQGTablePopup(const QPoint &globalPos);
     void PopupMenuQGItemsPopup(const QPoint &globalPos);
@@ -267,8 +223,6 @@ public:
     // The icon chooser for the selected group or page, opened just above its row (groupsicons.cpp).
     void btnChangeQGIconClick(QObject *Sender);
     void btnQGDetailIconChangeClick(QObject *Sender);
-    QPointer<QWidget> btnChangeQGIcon; // "Change Icon" under the group list
-    QPointer<QWidget> btnQGDetailIconChange; // "Change Icon" under the page list
     // The icon chosen in the chooser for the selected page (target 2) or group (target 3).
     void QuickGroupIconChosen(int target, const QString &iconFile) override;
     // The favourite button being edited into a group (groupsfavfiling.cpp).
@@ -280,14 +234,6 @@ public:
     void FileLinkIntoHoldingTank(const QString &link);
     // The selected page into another group chosen in the picker.
     void MovetoQuickGroup1Click(QObject *Sender);
-    // The Select QuickGroup dialog and the group chosen in it last.
-    QPointer<TfrmQGList> frmQGList;
-    QString sLastPickedQuickGroup;
-    // --- The search of all groups (groupssearch.cpp).
-    QPointer<QLineEdit> editSearchQG;
-    QPointer<QWidget> btnGoSearchQG;
-    QPointer<QCheckBox> chkbxIncludeURLsInSearch; // the page's "Include URLs in search"
-    QPointer<TfrmQGSearchResults> frmQGSearchResults;
     // Lists the pages of all groups whose title (or address, when asked) holds the search text
     // and opens those the user picks in the results.
     void btnGoSearchQGClick(QObject *Sender);
@@ -307,12 +253,8 @@ public:
     void DropPageRowOnPageList(int fromRow, int targetRow);
     void DropPageRowOnGroup(int fromRow, QTreeWidgetItem *groupRow);
     void DropRowOnUndoButton(bool groupRow);
-    // The next group delete asks nothing (a group row dropped on the undo button).
-    bool bSkipQGDeleteConfirmOnce = false;
     // Puts a notice in the notification panel for a filing command.
     void ShowFilingNotice(const QString &text);
-    // "Include URLs in search" (uprf.ini [prf] URnQSch).
-    bool bIncludeURLsInQGSearch = true;
     // --- The tab menu's QuickGroup entries (the active tab's page).
     void AddtothisQuickGroup1Click(QObject *Sender) override;
     void StartNewQuickGroup1Click(QObject *Sender) override;
@@ -353,6 +295,109 @@ public:
                              QString &pageTitle) override;
 
 private:
+    // --- What the module works through.
+    TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    TPeer<TMasterTimerPort> MasterTimer;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
+    TPeer<TLayoutPort> Layout; // the tools area the QuickGroups page lives in
+    // The window's controls, filled by the window once it has built them.
+    TGroupsControls Controls;
+
+    // --- State.
+    bool bQuickGroupsLoadPending = true; // the QuickGroups list is read from its files when needed
+    // The QuickGroup working lists.
+    QStringList slistQuickGroupNames;
+    QStringList slistQuickGroupDetail;
+    // Check tracking of the two QuickGroup list views.
+    int iCheckedQGroupsCount = 0;
+    int iPrevCheckedQGroupsCount = 0;
+    bool bQGroupJustChecked = false;
+    int iQGroupJustCheckedRow = 0;
+    int iCheckedQGItemsCount = 0;
+    int iPrevCheckedQGItemsCount = 0;
+    bool bQGItemJustChecked = false;
+    int iQGItemJustCheckedRow = 0;
+    // The QuickGroup dialogs: the two group dialogs are created once the window runs, the page
+    // editor on its first use.
+    QPointer<TfrmEditTabsetMaster> frmEditTabsetMaster;
+    QPointer<TfrmAddTabsetMaster> frmAddTabsetMaster;
+    QPointer<TfrmEditTabsetDetail> frmEditTabsetDetail;
+
+    // --- The session autosave: each layer's tabs in "zz session - layer <n>".
+    bool bAutosaveRunning = false;
+    TAutosaveSchedule AutosaveSchedule;
+    QPointer<QTimer> timerAutosave;
+
+    // An autosave asked for while the window was still starting: it is held, not written over
+    // the sessions the start may still rescue, and runs once when the start is over.
+    bool bAutosaveHeldForStart = false;
+
+    // --- The undo button and its menu.
+    bool bUndoHotSpotDown = false; // the last press fell into the button's quick-undo spot
+    QPointer<QMenu> popupUndoList;
+    QPointer<QAction> ClearUndoList1;
+    QPointer<QAction> N7;
+    std::array<QPointer<QAction>, 31> Undo {}; // Undo[1..30]
+    QPointer<QAction> UndoEmpty1;
+    QPointer<QAction> N9;
+    QPointer<QAction> HidetheUndoList1;
+
+    // --- The QuickGroups list and its audit.
+    bool bLoadingQuickGroups = false; // the list is being loaded: no audit meanwhile
+
+    // --- The QuickGroups page of the tools area (groupspage.cpp).
+    QString sSelectedQGName; // the group row selected last
+    bool bKeepQGPageOpenOnce = false; // the next opening must not close an open page
+    bool bCloseQGManagerOnLaunch = true; // "Close panel on multi-page launches"
+    // The page's own controls, made with the page.
+    QPointer<QWidget> pnlQGsAndItemsBack;
+    QPointer<QWidget> pnlQGItems;
+    QPointer<QWidget> btnLoadHighlightedQG;
+    QPointer<QWidget> btnDeletedHighlightedQG;
+    QPointer<QWidget> btnLaunchQGItemSelected;
+    QPointer<QWidget> btnDeleteQGItem;
+    QPointer<QWidget> btnLaunchCheckQGs; // shows while group rows are checked
+    QPointer<QWidget> btnLaunchCheckQGDetailItems; // shows while page rows are checked
+
+    // --- New and edit of groups and pages (groupsedits.cpp).
+    QPointer<QWidget> btnAddNewQG;
+    QPointer<QWidget> btnEditHighlightedQG;
+    QPointer<QWidget> btnInsertQGItem;
+    QPointer<QWidget> btnEditQGItem;
+    QPointer<QMenu> popupPlusSign;
+
+    // --- The two lists' menus and keys, and filing tabs and pages into groups (groupsfiling.cpp).
+    QPointer<QMenu> popupQGTable;
+    QPointer<QMenu> PopupMenuQGItems;
+
+    // The icon chooser's buttons (groupsicons.cpp).
+    QPointer<QWidget> btnChangeQGIcon; // "Change Icon" under the group list
+    QPointer<QWidget> btnQGDetailIconChange; // "Change Icon" under the page list
+
+    // The Select QuickGroup dialog and the group chosen in it last.
+    QPointer<TfrmQGList> frmQGList;
+    QString sLastPickedQuickGroup;
+
+    // --- The search of all groups (groupssearch.cpp).
+    QPointer<QLineEdit> editSearchQG;
+    QPointer<QWidget> btnGoSearchQG;
+    QPointer<QCheckBox> chkbxIncludeURLsInSearch; // the page's "Include URLs in search"
+    QPointer<TfrmQGSearchResults> frmQGSearchResults;
+
+    // The next group delete asks nothing (a group row dropped on the undo button).
+    bool bSkipQGDeleteConfirmOnce = false;
+
+    // "Include URLs in search" (uprf.ini [prf] URnQSch).
+    bool bIncludeURLsInQGSearch = true;
+    std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
+
+    // The module's own parts.
+    friend class TGroupsWindowServices;
+    class TQGRowDrag;
+    class TSearchBoxKeys;
     std::unique_ptr<TGroupsWindowServices> m_services;
     std::unique_ptr<TQGroupLauncher> m_launcher;
     std::unique_ptr<TQuickGroupStore> m_store;
@@ -389,4 +434,6 @@ private:
     void PrepareWindowForMultiPageLaunch();
     // The counts text in the status bar.
     void ShowCheckedCounts(bool groupsFocused);
+    // What the autosave schedule weighs: the dirty layers, a close or batch in progress.
+    TAutosaveSchedule::TState AutosaveState() const;
 };

@@ -16,7 +16,10 @@ class TTabPanel;
 class TGroupsPort
 {
 public:
-    std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
+    // Whether the next autosave writes layer `layer`'s (1..3) session: after its tabs changed
+    // (`write`), or not when it holds nothing worth keeping.
+    virtual void MarkLayerSessionForAutosave(int layer, bool write = true) = 0;
+    virtual bool LayerSessionDirty(int layer) const = 0;
 
     // Writes the changed layers' sessions now (`deleteFirst`: the layers are written anew, as
     // after a tab was closed or moved), then refreshes the QuickGroups list.

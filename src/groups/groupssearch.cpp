@@ -25,10 +25,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
 // Enter in the search box runs the search.
-class TSearchBoxKeys : public QObject
+class TGroupsModule::TSearchBoxKeys : public QObject
 {
 public:
     TSearchBoxKeys(TGroupsModule &groups, QObject *parent)
@@ -53,8 +51,6 @@ protected:
 private:
     TGroupsModule &m_groups;
 };
-
-} // namespace
 
 void TGroupsModule::BuildQuickGroupsSearchBar()
 {

@@ -43,27 +43,23 @@ constexpr int kSessionRowsPerList = 3;
 
 // --- The delayed autosave.
 
-namespace {
-
-TAutosaveSchedule::TState AutosaveStateOf(const TGroupsModule &groups)
+TAutosaveSchedule::TState TGroupsModule::AutosaveState() const
 {
-    const TRunState &run = groups.Run;
+    const TRunState &run = Run;
     TAutosaveSchedule::TState state;
-    state.anyLayerDirty = groups.bLayerSessionDirty[1] || groups.bLayerSessionDirty[2] || groups.bLayerSessionDirty[3];
+    state.anyLayerDirty = bLayerSessionDirty[1] || bLayerSessionDirty[2] || bLayerSessionDirty[3];
     state.closingWindow = run.bShuttingDown || run.bDestroying;
     state.batchLoading = !run.bMultiLoadComplete;
-    state.closingTabs = run.bClosingAllTabs || (groups.MasterTimer && groups.MasterTimer->state.bClosingMultipleTabs);
-    state.autosaveRunning = groups.bAutosaveRunning;
+    state.closingTabs = run.bClosingAllTabs || (MasterTimer && MasterTimer->state.bClosingMultipleTabs);
+    state.autosaveRunning = bAutosaveRunning;
     state.leftButtonDown = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     return state;
 }
 
-} // namespace
-
 void TGroupsModule::GoDoDelayedAutosave()
 {
     GuardedStep([&] {
-        if (!AutosaveSchedule.Request(MonotonicMs(), AutosaveStateOf(*this)))
+        if (!AutosaveSchedule.Request(MonotonicMs(), AutosaveState()))
             return;
         if (timerAutosave) { // a stopped leftover goes
             timerAutosave->stop();
@@ -99,7 +95,7 @@ void TGroupsModule::timerAutosaveEvent()
         timerAutosave->stop();
     // The timer fired for the moment the schedule set, however early the clock says it is.
     const qint64 now = std::max(MonotonicMs(), AutosaveSchedule.DueAt());
-    switch (AutosaveSchedule.Due(now, AutosaveStateOf(*this))) {
+    switch (AutosaveSchedule.Due(now, AutosaveState())) {
     case TAutosaveSchedule::Fire::Wait:
         break; // stopped while the window closes
     case TAutosaveSchedule::Fire::Retry:

@@ -97,13 +97,13 @@ bool TGroupsWindowServices::TabAt(int layer, int position, TTabFacts &facts) con
 
 bool TGroupsWindowServices::IsLayerSessionDirty(int layer) const
 {
-    return IsLayer(layer) && Groups.bLayerSessionDirty[layer];
+    return IsLayer(layer) && Groups.LayerSessionDirty(layer);
 }
 
 void TGroupsWindowServices::ClearLayerSessionDirty(int layer)
 {
     if (IsLayer(layer))
-        Groups.bLayerSessionDirty[layer] = false;
+        Groups.MarkLayerSessionForAutosave(layer, false);
 }
 
 // --- The window.

@@ -368,6 +368,7 @@ void TfrmBrowser::ApplyStartValues()
     MasterTimer->state.resetAtCreation(now, QDateTime::currentDateTime());
     for (const TStartValue &row : BrowserStartValues())
         ApplyStartValue(*this, row, now);
+    Groups->TakeStartValues();
     News->dReminderLastShown = QDateTime::currentDateTime().addDays(-1);
     iTempFileCounter = 1;
 }

@@ -378,10 +378,11 @@ void TfrmBrowser::BuildForm()
         .popupImageDblClickMenu = popupImageDblClickMenu,
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
-    Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
-                                         ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom,
-                                         FeaturePages.ListViewItems, PrefPages.cbCloseQuickGroupManagerOnLaunch };
-    Groups->Controls.chkbxIncludeURLsInSearch = PrefPages.chkbxIncludeURLsInSearch;
+    TGroupsControls groupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
+                                     ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom,
+                                     FeaturePages.ListViewItems, PrefPages.cbCloseQuickGroupManagerOnLaunch };
+    groupsControls.chkbxIncludeURLsInSearch = PrefPages.chkbxIncludeURLsInSearch;
+    Groups->TakeWindowControls(groupsControls);
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
         TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2,

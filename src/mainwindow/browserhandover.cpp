@@ -89,7 +89,7 @@ bool THandOvers::RunHandOverActions()
     // The command word of another window of the user.
     if (bPendingCopyDataWord && sPendingCopyDataWord == QLatin1String("updQGA")) {
         bPendingCopyDataWord = false;
-        Groups->bQuickGroupsLoadPending = true;
+        Groups->ReloadQuickGroupsWhenNeeded();
         GuardedStep([&] { Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc(); });
         sPendingCopyDataWord.clear();
     }

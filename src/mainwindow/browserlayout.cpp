@@ -849,7 +849,7 @@ void TWindowLayout::pcPowerToolsChange()
             Media->GoSizeMediaPlayerAndControls();
             makeRoom(iPowerToolsPnlHeight);
         } else if (page == ToolsFrame.tsQuickGroups) {
-            const bool pending = Groups->bQuickGroupsLoadPending;
+            const bool pending = Groups->QuickGroupsLoadPending();
             if (pending)
                 Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc();
             makeRoom(pending ? iPowerToolsPnlHeight : 230);

@@ -53,10 +53,6 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "bDownloadFormOption2", [](B &b) -> TStartRef { return &b.Downloads->bDownloadFormOption2; }, true },
         // The caption height counts as 29 until the metrics are read.
         { "iCaptionHeightMetric", [](B &b) -> TStartRef { return &b.TitleBar->iCaptionHeightMetric; }, 29 },
-        { "bQuickGroupsLoadPending", [](B &b) -> TStartRef { return &b.Groups->bQuickGroupsLoadPending; }, true },
-        { "bLayerSessionDirty[1]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[1]; }, true },
-        { "bLayerSessionDirty[2]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[2]; }, true },
-        { "bLayerSessionDirty[3]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[3]; }, true },
         { "bHookReattachIdle", [](B &b) -> TStartRef { return &b.MasterTimer->state.bHookReattachIdle; }, true },
         { "bTabHistIsBack", [](B &b) -> TStartRef { return &b.TabSlots->bTabHistIsBack; }, true },
         { "fSessionZoom", [](B &b) -> TStartRef { return &b.Marks.fSessionZoom; }, 1.0 },

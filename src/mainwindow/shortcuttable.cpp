@@ -775,9 +775,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                             }));
         const std::vector<TShortcutRow> more = {
             row("Ctrl+G", Qt::Key_G, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) {
-                    if (b.Groups->iCheckedQGroupsCount > 0 && WidgetShown(named(b, "btnLaunchCheckQGs")))
+                    if (b.Groups->CheckedQGroupsCount() > 0 && WidgetShown(named(b, "btnLaunchCheckQGs")))
                         b.Groups->btnLoadCheckedQuickGroupsClick(named(b, "btnLaunchCheckQGs"));
-                    if (b.Groups->iCheckedQGItemsCount > 0 && WidgetShown(named(b, "btnLaunchCheckQGDetailItems")))
+                    if (b.Groups->CheckedQGItemsCount() > 0 && WidgetShown(named(b, "btnLaunchCheckQGDetailItems")))
                         b.Groups->btnLaunchQGItemsCheckedClick(named(b, "btnLaunchCheckQGDetailItems"));
                 }),
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return quickGroupsPageTallerThan(b, 50); }),

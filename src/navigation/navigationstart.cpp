@@ -144,7 +144,7 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     if (!tp)
         return;
     if (!IsBlankAddress(sNavURL) && Groups && tp->Tab().iLayer >= 1 && tp->Tab().iLayer <= 3)
-        Groups->bLayerSessionDirty[tp->Tab().iLayer] = true;
+        Groups->MarkLayerSessionForAutosave(tp->Tab().iLayer);
     tp->Tab().iFeedState = 0;
     tp->Tab().sFeedTitle.clear();
     if (n == activeSlot())

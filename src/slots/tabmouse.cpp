@@ -446,7 +446,7 @@ void TTabSlotsModule::btnMasterPanelDragDrop(QObject *Sender, QObject *Source, i
     if (Groups) {
         GuardedStep([&] {
             for (int layer = 1; layer <= 3; ++layer)
-                Groups->bLayerSessionDirty[size_t(layer)] = !(Slots.iLayerTabCount[layer] == 1 && blankAt(layer, 0));
+                Groups->MarkLayerSessionForAutosave(layer, !(Slots.iLayerTabCount[layer] == 1 && blankAt(layer, 0)));
         });
         GuardedStep([&] { Groups->DoStandardQGroupAutosaveCurrentLayer(true); });
     }

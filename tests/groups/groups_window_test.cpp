@@ -53,7 +53,7 @@ TEST_F(GroupsWindowTest, TheAuditPutsBackAGroupThatWasEmptiedBehindTheWindowsBac
     create();
     showAndFinishStartup();
     TGroupsModule &groups = *browser->Groups;
-    ASSERT_FALSE(groups.bQuickGroupsLoadPending);
+    ASSERT_FALSE(groups.QuickGroupsLoadPending());
     EXPECT_EQ(shownPages(QStringLiteral("News")), 5);
     EXPECT_EQ(shownPages(QStringLiteral("Shops")), 3);
     EXPECT_TRUE(groups.Store().slistQGroupAudit.contains(QStringLiteral("00006News")));

@@ -168,7 +168,7 @@ TEST_F(LaunchWebTest, TheAutosaveAfterARecoveryKeepsThePagesStillOnTheirWay)
     };
     for (const Layer &l : layers) {
         ASSERT_TRUE(QFile::remove(sessionPath(l.layer)));
-        browser->Groups->bLayerSessionDirty[l.layer] = true;
+        browser->Groups->MarkLayerSessionForAutosave(l.layer);
     }
     browser->Groups->DoStandardQGroupAutosaveCurrentLayer(false);
     for (const Layer &l : layers) {

@@ -94,7 +94,7 @@ TEST_F(QGEditWebTest, ANewGroupHoldsTheTabsAndReplaceKeepsTheHighlightedGroup)
     ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Alpha")));
 
     ASSERT_NO_FATAL_FAILURE(click("btnAddNewQG"));
-    TfrmAddTabsetMaster *d = browser->Groups->frmAddTabsetMaster;
+    TfrmAddTabsetMaster *d = browser->Groups->AddTabsetMasterDialog();
     ASSERT_TRUE(d && d->isVisible());
     EXPECT_EQ(d->TabChoice(), 3); // no tab is checked: an empty group is proposed
     EXPECT_EQ(d->comboCategory->currentText(), QStringLiteral("General"));
@@ -134,7 +134,7 @@ TEST_F(QGEditWebTest, ANewGroupHoldsTheTabsAndReplaceKeepsTheHighlightedGroup)
 
     // Renaming onto an existing group asks first; No keeps the dialog and both groups.
     ASSERT_NO_FATAL_FAILURE(click("btnEditHighlightedQG"));
-    TfrmEditTabsetMaster *p = browser->Groups->frmEditTabsetMaster;
+    TfrmEditTabsetMaster *p = browser->Groups->EditTabsetMasterDialog();
     ASSERT_TRUE(p && p->isVisible());
     EXPECT_EQ(p->editTabsetName->text(), QStringLiteral("Beta"));
     p->editTabsetName->setText(QStringLiteral("Alpha"));
@@ -162,7 +162,7 @@ TEST_F(QGEditWebTest, ThePageEditorEditsAPageAndInsertsOneAfterTheSelectedPage)
     items()->setFocus();
     items()->setCurrentItem(items()->topLevelItem(1));
     ASSERT_NO_FATAL_FAILURE(click("btnEditQGItem"));
-    TfrmEditTabsetDetail *d = browser->Groups->frmEditTabsetDetail;
+    TfrmEditTabsetDetail *d = browser->Groups->EditTabsetDetailDialog();
     ASSERT_TRUE(d && d->isVisible());
     EXPECT_EQ(d->editTitle->text(), QStringLiteral("page 2"));
     EXPECT_EQ(d->editURL->text(), url("/two"));
@@ -430,7 +430,7 @@ TEST_F(QGEditWebTest, RowsAndTabsAreDraggedIntoGroupsAndOntoTheUndoButton)
     EXPECT_EQ(QGroupFile::ReadPageLine(linesOf(QStringLiteral("Later")).at(1)).title, QStringLiteral("Page One"));
 
     // A group row let go on the undo button is deleted without a question, restorable.
-    QWidget *undo = browser->Groups->Controls.btnUndoBanger;
+    QWidget *undo = browser->Groups->WindowControls().btnUndoBanger;
     ASSERT_TRUE(undo && undo->isVisible());
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Reading")));
     const int shownBefore = int(ModalSeam::shown().size());

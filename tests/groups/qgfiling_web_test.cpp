@@ -267,11 +267,11 @@ TEST_F(QGFilingWebTest, IncludeUrlsInSearchIsKeptAtOnce)
     const bool was = pref->isChecked();
     pref->click();
     EXPECT_EQ(prf(QStringLiteral("URnQSch")), was ? QStringLiteral("0") : QStringLiteral("1"));
-    EXPECT_EQ(browser->Groups->bIncludeURLsInQGSearch, !was);
+    EXPECT_EQ(browser->Groups->IncludeURLsInQGSearch(), !was);
 
     // The page's own box, shown while a search text is typed.
-    browser->Groups->editSearchQG->setText(QStringLiteral("page"));
-    QCheckBox *own = browser->Groups->chkbxIncludeURLsInSearch;
+    browser->Groups->SearchBox()->setText(QStringLiteral("page"));
+    QCheckBox *own = browser->Groups->IncludeURLsInSearchBox();
     ASSERT_TRUE(own && own->isVisible());
     QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(6, own->height() / 2));
     EXPECT_EQ(prf(QStringLiteral("URnQSch")), was ? QStringLiteral("1") : QStringLiteral("0"));

@@ -88,7 +88,7 @@ TEST_F(QGPageWebTest, AltQListsTheGroupsPagesAndTwoCheckedPagesOpenAsTabs)
     EXPECT_EQ(groupRow(QStringLiteral("Alpha"))->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(launchGroups->isVisible());
     EXPECT_TRUE(launchPages->isVisible());
-    EXPECT_EQ(browser->Groups->iCheckedQGItemsCount, 2);
+    EXPECT_EQ(browser->Groups->CheckedQGItemsCount(), 2);
 
     // The floating button opens the two checked pages only.
     ASSERT_NO_FATAL_FAILURE(waitForFreeSlots());
@@ -284,7 +284,7 @@ TEST_F(QGPageWebTest, PageRowsLetGoOnATabOpenBesideItOrLoadIntoIt)
         { "browser of the first tab", 2, 0, Browser, "five four three five", 0 },
     };
     // The undo button, which takes rows, shows once a row is dragged.
-    QWidget *undo = browser->Groups->Controls.btnUndoBanger;
+    QWidget *undo = browser->Groups->WindowControls().btnUndoBanger;
     ASSERT_TRUE(undo);
     undo->hide();
     for (const Case &c : cases) {

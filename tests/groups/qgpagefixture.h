@@ -56,7 +56,7 @@ protected:
     // group.
     void openOn(const QString &name)
     {
-        browser->Groups->bQuickGroupsLoadPending = true;
+        browser->Groups->ReloadQuickGroupsWhenNeeded();
         browser->Groups->btnToggleQGsClick(nullptr);
         ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsQuickGroups);
         ASSERT_TRUE(waitFor([&] { return browser->Panels.pcPowerTools->height() >= 115 && groups()->isVisible(); }))

@@ -148,10 +148,10 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->Protection->iTrustLevelsOffered, 3);
     EXPECT_TRUE(browser->Protection->bHarmfulDomainsLoadPending);
     // QuickGroups and sessions.
-    EXPECT_TRUE(browser->Groups->bQuickGroupsLoadPending);
-    EXPECT_TRUE(browser->Groups->bLayerSessionDirty[1]);
-    EXPECT_TRUE(browser->Groups->bLayerSessionDirty[2]);
-    EXPECT_TRUE(browser->Groups->bLayerSessionDirty[3]);
+    EXPECT_TRUE(browser->Groups->QuickGroupsLoadPending());
+    EXPECT_TRUE(browser->Groups->LayerSessionDirty(1));
+    EXPECT_TRUE(browser->Groups->LayerSessionDirty(2));
+    EXPECT_TRUE(browser->Groups->LayerSessionDirty(3));
     // Favourites and the address bar: the first focus request is not held back.
     EXPECT_GE(browser->Favourites->dwAddressBarFocusTick, before - 1000);
     EXPECT_LE(browser->Favourites->dwAddressBarFocusTick, after - 1000);

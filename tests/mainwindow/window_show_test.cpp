@@ -298,8 +298,8 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_TRUE(browser->ControlPanel.comboUSearch->isEnabled());
     EXPECT_TRUE(browser->Hints.ComboItemHint);
     // The QuickGroup dialogs are made only when the person opens one.
-    EXPECT_FALSE(browser->Groups->frmAddTabsetMaster);
-    EXPECT_FALSE(browser->Groups->frmEditTabsetMaster);
+    EXPECT_FALSE(browser->Groups->AddTabsetMasterDialog());
+    EXPECT_FALSE(browser->Groups->EditTabsetMasterDialog());
     tick(30);
     EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, 0);
     EXPECT_FALSE(browser->StartRecords->bPostStartupNavReady);
@@ -413,7 +413,7 @@ TEST_F(BrowserWindowTest, HandOverActionsRunOnTheRunningWindow)
     tick();
     EXPECT_FALSE(bPendingCopyDataWord);
     EXPECT_TRUE(sPendingCopyDataWord.isEmpty());
-    EXPECT_FALSE(browser->Groups->bQuickGroupsLoadPending);
+    EXPECT_FALSE(browser->Groups->QuickGroupsLoadPending());
     const QList<QTreeWidgetItem *> rows =
         browser->FeaturePages.ListViewQuickGroups->findItems(QStringLiteral("News"), Qt::MatchExactly, 0);
     ASSERT_EQ(rows.size(), 1);
@@ -757,24 +757,24 @@ TEST_F(BrowserWindowTest, AnAutosaveAskedForDuringTheStartWaitsForItsEnd)
     ASSERT_TRUE(browser->Run.bStartingUp);
 
     TGroupsModule &groups = *browser->Groups;
-    groups.bLayerSessionDirty[1] = true;
+    groups.MarkLayerSessionForAutosave(1);
     groups.GoDoDelayedAutosave();
     ASSERT_TRUE(groups.AutosaveTimerPending());
     groups.timerAutosaveEvent();
     EXPECT_EQ(read(session), lastStart);
-    EXPECT_TRUE(groups.bAutosaveHeldForStart);
+    EXPECT_TRUE(groups.AutosaveHeldForStart());
     EXPECT_FALSE(groups.AutosaveTimerPending());
 
     for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
     ASSERT_FALSE(browser->Run.bStartingUp);
-    EXPECT_FALSE(groups.bAutosaveHeldForStart);
+    EXPECT_FALSE(groups.AutosaveHeldForStart());
     const QByteArray saved = read(session);
     EXPECT_NE(saved, lastStart);
     EXPECT_FALSE(saved.contains("example.org/kept")) << saved.data();
     EXPECT_EQ(read(previous), lastStart);
 
-    groups.bLayerSessionDirty[1] = true;
+    groups.MarkLayerSessionForAutosave(1);
     groups.GoDoDelayedAutosave();
     EXPECT_TRUE(groups.AutosaveTimerPending());
 }
@@ -790,9 +790,9 @@ TEST_F(BrowserWindowTest, ALayerChangedDuringTheStartIsSavedAfterItsEnd)
     browser->show();
     ASSERT_TRUE(browser->Run.bStartingUp);
     TGroupsModule &groups = *browser->Groups;
-    groups.bLayerSessionDirty[1] = true;
+    groups.MarkLayerSessionForAutosave(1);
     ASSERT_FALSE(groups.AutosaveTimerPending());
-    ASSERT_FALSE(groups.bAutosaveHeldForStart);
+    ASSERT_FALSE(groups.AutosaveHeldForStart());
     QFile::remove(session);
 
     for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)

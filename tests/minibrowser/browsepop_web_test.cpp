@@ -318,7 +318,7 @@ TEST_F(BrowsePopWebTest, AddToQuickGroupFilesTheGoldenLineFirst)
 
     // The picker: the group chosen, the title as the user edits it.
     // The QuickGroups list reads the group files again.
-    browser->Groups->bQuickGroupsLoadPending = true;
+    browser->Groups->ReloadQuickGroupsWhenNeeded();
     QString asked;
     QStringList offered;
     const auto pick = [&](const QString &title) {
