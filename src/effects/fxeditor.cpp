@@ -222,18 +222,41 @@ TfrmSpecialFX::~TfrmSpecialFX()
         g_openEditor = nullptr;
 }
 
+namespace {
+
+// A push button of the form: its object name, caption and hint.
+QPushButton *FormButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+} // namespace
+
+// The form: the effects column, the preview column, and on the right the tools, the chosen tool's
+// options and the picture; then the handlers.
 void TfrmSpecialFX::buildForm()
 {
-    auto button = [this](const char *name, const QString &caption, const QString &hint = {}) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
-        return b;
-    };
     auto *outer = new QHBoxLayout(this);
+    buildEffectsColumn(outer);
+    buildPreviewColumn(outer);
+    // Right: the tools above the picture, in as many rows as the width needs, so that every
+    // caption shows whole.
+    auto *right = new QVBoxLayout;
+    buildToolButtons(right);
+    buildToolOptions(right);
+    buildPictureArea(right);
+    outer->addLayout(right, 1);
+    connectHandlers();
+    setToolDown(btnSetCropOn);
+}
 
-    // Left column: the effects and their strength.
+// The effects and their strength.
+void TfrmSpecialFX::buildEffectsColumn(QHBoxLayout *outer)
+{
     auto *left = new QVBoxLayout;
     EffectsList = new QListWidget(this);
     EffectsList->setObjectName(QStringLiteral("EffectsList"));
@@ -263,7 +286,10 @@ void TfrmSpecialFX::buildForm()
     frameRow->addWidget(spineditFrameWidth);
     left->addLayout(frameRow);
     outer->addLayout(left);
+}
 
+void TfrmSpecialFX::buildPreviewColumn(QHBoxLayout *outer)
+{
     // Middle column: the preview, its buttons, the transform, the outputs and the zoom.
     // The column is as wide as its widest caption (" Insert image into CorvalWP document ") needs
     // in the default font, a little more than the preview.
@@ -278,6 +304,9 @@ void TfrmSpecialFX::buildForm()
     lblPreviewImage->setAlignment(Qt::AlignCenter);
     lblPreviewImage->setFrameShape(QFrame::StyledPanel);
     middle->addWidget(lblPreviewImage);
+    auto button = [this](const char *name, const QString &caption, const QString &hint = {}) {
+        return FormButton(this, name, caption, hint);
+    };
     btnApplyFX = button("btnApplyFX", QStringLiteral(" Apply to Main Picture "));
     btnUndoLast = button("btnUndoLast", QStringLiteral(" Undo Last "),
                          QStringLiteral("Undo the last picture editing action     Ctrl+Z"));
@@ -392,10 +421,11 @@ void TfrmSpecialFX::buildForm()
     middle->addWidget(pnlSelectionTools);
     middle->addStretch(1);
     outer->addWidget(middleColumn);
+}
 
-    // Right: the tools above the picture, in as many rows as the width needs, so that every
-    // caption shows whole.
-    auto *right = new QVBoxLayout;
+// The tool buttons, the shape menu, the colour swatch and the eyedropper.
+void TfrmSpecialFX::buildToolButtons(QVBoxLayout *right)
+{
     pnlTools = new QWidget(this);
     pnlTools->setObjectName(QStringLiteral("pnlTools"));
     auto *tools = new TFlowLayout(pnlTools, 2);
@@ -459,6 +489,10 @@ void TfrmSpecialFX::buildForm()
     btnEyedropColor->setToolTip(QStringLiteral("Pick the colour from anywhere on the screen"));
     tools->addWidget(btnEyedropColor);
     right->addWidget(pnlTools);
+}
+
+void TfrmSpecialFX::buildToolOptions(QVBoxLayout *right)
+{
     // The chosen tool's own controls, in a row under the tool buttons (wrapping as the tools do).
     pnlToolOptions = new QWidget(this);
     pnlToolOptions->setObjectName(QStringLiteral("pnlToolOptions"));
@@ -533,6 +567,12 @@ void TfrmSpecialFX::buildForm()
     shapeRow->addWidget(rbFilledWithColor);
     options->addWidget(pnlShapeOptions);
     right->addWidget(pnlToolOptions);
+}
+
+// The coordinates and size labels, and the picture with what floats over it: the text panel, the
+// Magic Paste panel and the picture mover.
+void TfrmSpecialFX::buildPictureArea(QVBoxLayout *right)
+{
     auto *coords = new QHBoxLayout;
     lblCoordsX = new QLabel(this);
     lblCoordsY = new QLabel(this);
@@ -602,9 +642,10 @@ void TfrmSpecialFX::buildForm()
     for (QScrollBar *bar : { ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar() })
         connect(bar, &QScrollBar::valueChanged, this, [this] { keepPicMoverOnPicture(); });
     right->addWidget(ScrollBox1, 1);
-    outer->addLayout(right, 1);
+}
 
-    // Handlers.
+void TfrmSpecialFX::connectHandlers()
+{
     connect(EffectsList, &QListWidget::itemClicked, this, [this] { EffectsListClick(); });
     connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { lblFXLevel->setText(QString::number(v)); });
     connect(TrackBar, &QSlider::sliderPressed, this,
@@ -702,7 +743,6 @@ void TfrmSpecialFX::buildForm()
     zoomTo(rbZoom200, 200);
     zoomTo(rbZoom400, 400);
     zoomTo(rbZoom800, 800);
-    setToolDown(btnSetCropOn);
 }
 
 // --- Pictures and previews.
@@ -2521,6 +2561,11 @@ void TfrmSpecialFX::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     timerBringToFront->stop();
+}
+
+void TfrmSpecialFX::HideApplyHueButton()
+{
+    btnApplyHue->hide();
 }
 
 void TfrmSpecialFX::timerBringToFrontTimer()

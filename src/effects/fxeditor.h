@@ -20,6 +20,8 @@ class QListWidget;
 class QMenu;
 class QAction;
 class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -64,22 +66,10 @@ struct TSpecialFXContext
 // The widest picture the word processor takes.
 inline constexpr int kWPPictureMaxWidth = 600;
 
-// The special-effects editor: a modal picture editor with an effects list and preview, one level
-// of undo, reset to the opening picture, crop and colour bucket tools, zoom, and the outputs
-// (Save As, print, copy, hand back to the page).
-class TfrmSpecialFX : public QDialog
+// The editor's controls, named as the form names them. The editor holds them as its own (a
+// private base, so that its methods name them directly); tests reach them through Controls().
+struct TSpecialFXControls
 {
-    Q_OBJECT
-public:
-    TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, QWidget *parent = nullptr);
-    ~TfrmSpecialFX() override;
-
-    // The main picture as it stands.
-    const QImage &MainPicture() const { return PImageOriginal; }
-    const QImage &PreviewPicture() const { return PImagePreview; }
-    const QImage &UndoPicture() const { return PImageUndo; }
-
-    // --- Controls, named as the form names them.
     QListWidget *EffectsList;
     QSlider *TrackBar;
     QLabel *lblEffectStrength;
@@ -179,64 +169,41 @@ public:
     QLabel *lblCoordsY;
     QLabel *lblCoordsWidth;
     QLabel *lblCoordsHeight;
+};
 
-    // --- State.
-    bool bFXModalUp = false;
-    bool bFilterEffectPending = false;
-    bool bTransformPending = false;
-    bool bProEffectPending = false;
-    bool bOwnFilterPending = false;
-    bool bUndoRestoresUncropped = false;
-    int iLastEffectIndex = -1;
-    int iEffectRepeatCount = 1;
-    bool bKeepStrengthOnce = false;
-    bool bFromHiddenImage = false;
-    bool bFirstActivationDone = false;
-    int iZoomPercent = 100;
-    QColor colourSwatch = Qt::black;
-    QRect rCropMarquee; // the rubber band (left, top, right exclusive, bottom exclusive); null: none
-    int iMarqueeAnchorX = 0;
-    int iMarqueeAnchorY = 0;
-    bool bCropGesture = false;
-    // The selection: a rectangle (5), rounded rectangle (6), ellipse (7) over rSelectionBounds, or
-    // a closed freehand outline (8) of FreehandPoints; none while rSelectionBounds is null.
-    bool bSelectionMode = false;
-    int iSelectionShapeKind = 5;
-    QRect rSelectionBounds;
-    QPolygon FreehandPoints;
-    bool bSelectionGesture = false;
-    int iUserFeatherPixels = -1; // the feather width the user typed; -1 never
-    bool bFeatherSetByProgram = false;
-    bool bBucketPressed = false;
-    int iPaintBrushSize = 10;
-    int iLastStrokeX = -1; // the last point of a paint-brush stroke; -1 none
-    int iLastStrokeY = -1;
-    bool bHueToolOn = false;
-    bool bHueAdjusted = false; // the hue tool changed the main picture and the change is not applied
-    bool bHueChangeBusy = false;
-    bool bEyedropActive = false;
-    QColor colourDropperSample; // the colour last sampled while the eyedropper is armed
-    int iAirBrushSize = 20;
-    int iAirBrushIntensity = 7;
-    Fx::BrushShape airBrushShape = Fx::BrushShape::Round;
-    int iCloneBrushSize = 15;
-    int iCloneBrushIntensity = 15;
-    int iCloneOriginX = -1; // the clone origin; -1 not set
-    int iCloneOriginY = -1;
-    bool bCloneStrokePainted = false;
-    int iShapeKind = 1;
-    int iShapeAnchorX = 0;
-    int iShapeAnchorY = 0;
-    int iShapeLastX = 0;
-    int iShapeLastY = 0;
-    bool bShapeGesture = false; // a shape is being dragged out
-    QColor colourOutline = Qt::black;
-    bool bMagicTransBusy = false;
-    bool bMagicPasteJustLoaded = false;
+// The special-effects editor: a modal picture editor with an effects list and preview, one level
+// of undo, reset to the opening picture, crop and colour bucket tools, zoom, and the outputs
+// (Save As, print, copy, hand back to the page).
+class TfrmSpecialFX : public QDialog, private TSpecialFXControls
+{
+    Q_OBJECT
+public:
+    TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, QWidget *parent = nullptr);
+    ~TfrmSpecialFX() override;
+
+    // The main picture as it stands.
+    const QImage &MainPicture() const { return PImageOriginal; }
+    const QImage &PreviewPicture() const { return PImagePreview; }
+    const QImage &UndoPicture() const { return PImageUndo; }
+    // The form's controls, for tests that drive the editor through them.
+    const TSpecialFXControls &Controls() const { return *this; }
+
+    // --- What the editor's state shows (for its tests and its owner).
+    bool ModalUp() const { return bFXModalUp; }
+    bool ProEffectPending() const { return bProEffectPending; }
+    bool UndoRestoresUncropped() const { return bUndoRestoresUncropped; }
+    int EffectRepeatCount() const { return iEffectRepeatCount; }
+    int ZoomPercent() const { return iZoomPercent; }
+    const QColor &SwatchColour() const { return colourSwatch; }
+    const QColor &OutlineColour() const { return colourOutline; }
+    int ShapeKind() const { return iShapeKind; }
+    const QPolygon &FreehandOutline() const { return FreehandPoints; }
     // While the editor shows, every 100 ms: a dialog of the editor comes to the front, else the
     // editor itself when the application is active.
-    QTimer *timerBringToFront = nullptr;
+    const QTimer *BringToFrontTimer() const { return timerBringToFront; }
     void timerBringToFrontTimer();
+    // Puts the hue tool's Apply button away.
+    void HideApplyHueButton();
 
     // --- Operations.
     void EffectsListClick();
@@ -349,7 +316,69 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // --- State.
+    bool bFXModalUp = false;
+    bool bFilterEffectPending = false;
+    bool bTransformPending = false;
+    bool bProEffectPending = false;
+    bool bOwnFilterPending = false;
+    bool bUndoRestoresUncropped = false;
+    int iLastEffectIndex = -1;
+    int iEffectRepeatCount = 1;
+    bool bKeepStrengthOnce = false;
+    bool bFromHiddenImage = false;
+    bool bFirstActivationDone = false;
+    int iZoomPercent = 100;
+    QColor colourSwatch = Qt::black;
+    QRect rCropMarquee; // the rubber band (left, top, right exclusive, bottom exclusive); null: none
+    int iMarqueeAnchorX = 0;
+    int iMarqueeAnchorY = 0;
+    bool bCropGesture = false;
+    // The selection: a rectangle (5), rounded rectangle (6), ellipse (7) over rSelectionBounds, or
+    // a closed freehand outline (8) of FreehandPoints; none while rSelectionBounds is null.
+    bool bSelectionMode = false;
+    int iSelectionShapeKind = 5;
+    QRect rSelectionBounds;
+    QPolygon FreehandPoints;
+    bool bSelectionGesture = false;
+    int iUserFeatherPixels = -1; // the feather width the user typed; -1 never
+    bool bFeatherSetByProgram = false;
+    bool bBucketPressed = false;
+    int iPaintBrushSize = 10;
+    int iLastStrokeX = -1; // the last point of a paint-brush stroke; -1 none
+    int iLastStrokeY = -1;
+    bool bHueToolOn = false;
+    bool bHueAdjusted = false; // the hue tool changed the main picture and the change is not applied
+    bool bHueChangeBusy = false;
+    bool bEyedropActive = false;
+    QColor colourDropperSample; // the colour last sampled while the eyedropper is armed
+    int iAirBrushSize = 20;
+    int iAirBrushIntensity = 7;
+    Fx::BrushShape airBrushShape = Fx::BrushShape::Round;
+    int iCloneBrushSize = 15;
+    int iCloneBrushIntensity = 15;
+    int iCloneOriginX = -1; // the clone origin; -1 not set
+    int iCloneOriginY = -1;
+    bool bCloneStrokePainted = false;
+    int iShapeKind = 1;
+    int iShapeAnchorX = 0;
+    int iShapeAnchorY = 0;
+    int iShapeLastX = 0;
+    int iShapeLastY = 0;
+    bool bShapeGesture = false; // a shape is being dragged out
+    QColor colourOutline = Qt::black;
+    bool bMagicTransBusy = false;
+    bool bMagicPasteJustLoaded = false;
+    QTimer *timerBringToFront = nullptr;
+
     void buildForm();
+    // The parts of the form, in the order they are made.
+    void buildEffectsColumn(QHBoxLayout *outer);
+    void buildPreviewColumn(QHBoxLayout *outer);
+    void buildToolButtons(QVBoxLayout *right);
+    void buildToolOptions(QVBoxLayout *right);
+    void buildPictureArea(QVBoxLayout *right);
+    void connectHandlers();
     void takePicture(const QImage &picture); // a new main picture with the size limit applied
     void showMainPicture();
     void previewTransform();

@@ -76,7 +76,7 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 void TPicturesModule::HideApplyHueButton()
 {
     if (TfrmSpecialFX *fx = OpenSpecialFX())
-        fx->btnApplyHue->hide();
+        fx->HideApplyHueButton();
 }
 
 void TPicturesModule::btnPasteIntoWPClick()

@@ -77,11 +77,11 @@ protected:
 
     void clickEffect(const QString &name)
     {
-        const QList<QListWidgetItem *> items = form->EffectsList->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem *> items = form->Controls().EffectsList->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
-        form->EffectsList->scrollToItem(items.front());
-        const QRect r = form->EffectsList->visualItemRect(items.front());
-        QTest::mouseClick(form->EffectsList->viewport(), Qt::LeftButton, {}, r.center());
+        form->Controls().EffectsList->scrollToItem(items.front());
+        const QRect r = form->Controls().EffectsList->visualItemRect(items.front());
+        QTest::mouseClick(form->Controls().EffectsList->viewport(), Qt::LeftButton, {}, r.center());
     }
 
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -89,7 +89,7 @@ protected:
     // A stroke over the picture through ten points from `from` to `to`.
     void stroke(QPoint from, QPoint to)
     {
-        QWidget *view = form->ScrollBox1->widget();
+        QWidget *view = form->Controls().ScrollBox1->widget();
         QTest::mousePress(view, Qt::LeftButton, {}, from);
         for (int i = 0; i <= 10; ++i) {
             const QPointF p = QPointF(from + (to - from) * i / 10);
@@ -102,7 +102,7 @@ protected:
     // A drag on the picture from `from` to `to` (picture control coordinates).
     void drag(QPoint from, QPoint to)
     {
-        QWidget *view = form->ScrollBox1->widget();
+        QWidget *view = form->Controls().ScrollBox1->widget();
         QTest::mousePress(view, Qt::LeftButton, {}, from);
         QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
@@ -127,39 +127,39 @@ TEST_F(SpecialFXForm, OpensWithinTheLimitAppliesAnEffectUndoesAndResets)
     EXPECT_GT(form->height(), 715);
     EXPECT_LE(form->height(), form->screen()->availableGeometry().height());
     ASSERT_EQ(form->MainPicture().size(), QSize(1280, 640));
-    EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 1280 w x 640 h"));
-    EXPECT_FALSE(form->btnInsertBackIntoWebPage->isVisible());
+    EXPECT_EQ(form->Controls().lblSize->text(), QStringLiteral("Image dimensions: 1280 w x 640 h"));
+    EXPECT_FALSE(form->Controls().btnInsertBackIntoWebPage->isVisible());
     const QImage start = form->MainPicture();
-    EXPECT_FALSE(form->btnApplyFX->isEnabled());
-    EXPECT_FALSE(form->btnUndoLast->isEnabled());
+    EXPECT_FALSE(form->Controls().btnApplyFX->isEnabled());
+    EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled());
 
     clickEffect(QStringLiteral("Negative"));
-    EXPECT_TRUE(form->bProEffectPending);
+    EXPECT_TRUE(form->ProEffectPending());
     EXPECT_NE(form->PreviewPicture(), Fx::FitThumbnail(start)); // the preview shows the effect
-    ASSERT_TRUE(form->btnApplyFX->isEnabled());
-    click(form->btnApplyFX);
+    ASSERT_TRUE(form->Controls().btnApplyFX->isEnabled());
+    click(form->Controls().btnApplyFX);
     EXPECT_EQ(qRed(form->MainPicture().pixel(10, 3)), 255 - qRed(start.pixel(10, 3)));
-    ASSERT_TRUE(form->btnUndoLast->isEnabled());
+    ASSERT_TRUE(form->Controls().btnUndoLast->isEnabled());
 
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
-    EXPECT_FALSE(form->btnUndoLast->isEnabled()); // one level only
+    EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled()); // one level only
 
-    click(form->btnApplyFX); // the effect stays selected
+    click(form->Controls().btnApplyFX); // the effect stays selected
     EXPECT_NE(form->MainPicture(), start);
     ModalSeam::pushAnswer(answer(kResultNo));
-    click(form->btnReset);
+    click(form->Controls().btnReset);
     EXPECT_NE(form->MainPicture(), start);
     ASSERT_FALSE(ModalSeam::shown().isEmpty());
     EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("SpecialFX - Confirm Reset")));
     ModalSeam::pushAnswer(answer(kResultYes));
-    form->rbZoom200->setChecked(true);
-    click(form->btnReset);
+    form->Controls().rbZoom200->setChecked(true);
+    click(form->Controls().btnReset);
     EXPECT_EQ(form->MainPicture(), start);
-    EXPECT_EQ(form->iZoomPercent, 100);
-    EXPECT_FALSE(form->btnUndoLast->isEnabled());
-    EXPECT_FALSE(form->btnApplyFX->isEnabled());
-    EXPECT_EQ(form->EffectsList->selectedItems().size(), 0);
+    EXPECT_EQ(form->ZoomPercent(), 100);
+    EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled());
+    EXPECT_FALSE(form->Controls().btnApplyFX->isEnabled());
+    EXPECT_EQ(form->Controls().EffectsList->selectedItems().size(), 0);
 }
 
 TEST_F(SpecialFXForm, RepeatedClicksCountByTheEffectsRule)
@@ -170,10 +170,10 @@ TEST_F(SpecialFXForm, RepeatedClicksCountByTheEffectsRule)
     // Posterize three times: counted three times, Apply posterizes three times.
     for (int i = 0; i < 3; ++i)
         clickEffect(QStringLiteral("Posterize"));
-    EXPECT_EQ(form->iEffectRepeatCount, 3);
-    EXPECT_EQ(form->TrackBar->value(), 45);
-    EXPECT_TRUE(form->TrackBar->isVisible());
-    click(form->btnApplyFX);
+    EXPECT_EQ(form->EffectRepeatCount(), 3);
+    EXPECT_EQ(form->Controls().TrackBar->value(), 45);
+    EXPECT_TRUE(form->Controls().TrackBar->isVisible());
+    click(form->Controls().btnApplyFX);
     QImage expected = start;
     for (int i = 0; i < 3; ++i)
         Fx::Posterize(expected, 45 * 255 / 100 + 1);
@@ -181,43 +181,43 @@ TEST_F(SpecialFXForm, RepeatedClicksCountByTheEffectsRule)
     // Grayscale never counts a repeat.
     clickEffect(QStringLiteral("Grayscale"));
     clickEffect(QStringLiteral("Grayscale"));
-    EXPECT_EQ(form->iEffectRepeatCount, 1);
-    EXPECT_FALSE(form->TrackBar->isVisible());
+    EXPECT_EQ(form->EffectRepeatCount(), 1);
+    EXPECT_FALSE(form->Controls().TrackBar->isVisible());
     // Pixelate twice accumulates on the preview, but Apply pixelates once.
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     clickEffect(QStringLiteral("Pixelate"));
     clickEffect(QStringLiteral("Pixelate"));
-    EXPECT_EQ(form->iEffectRepeatCount, 2);
-    click(form->btnApplyFX);
+    EXPECT_EQ(form->EffectRepeatCount(), 2);
+    click(form->Controls().btnApplyFX);
     QImage once = start;
     Fx::Mosaic(once, 5);
     EXPECT_EQ(form->MainPicture(), once);
     // "Zone Red" has a strength from -10 to 10 and "Frame, Beveled" shows the frame width.
     clickEffect(QStringLiteral("Zone Red"));
-    EXPECT_EQ(form->TrackBar->minimum(), -10);
-    EXPECT_EQ(form->TrackBar->maximum(), 10);
+    EXPECT_EQ(form->Controls().TrackBar->minimum(), -10);
+    EXPECT_EQ(form->Controls().TrackBar->maximum(), 10);
     clickEffect(QStringLiteral("Frame, Beveled"));
-    EXPECT_TRUE(form->spineditFrameWidth->isVisible());
-    EXPECT_EQ(form->spineditFrameWidth->value(), 4);
+    EXPECT_TRUE(form->Controls().spineditFrameWidth->isVisible());
+    EXPECT_EQ(form->Controls().spineditFrameWidth->value(), 4);
 }
 
 TEST_F(SpecialFXForm, CropByDraggingOnThePictureAndUndo)
 {
     open(gradient(300, 200));
     const QImage start = form->MainPicture();
-    ASSERT_TRUE(form->btnSetCropOn->isChecked()); // Crop is the tool when no other is chosen
+    ASSERT_TRUE(form->Controls().btnSetCropOn->isChecked()); // Crop is the tool when no other is chosen
     drag(QPoint(10, 10), QPoint(110, 60));
     ASSERT_EQ(form->MainPicture().size(), QSize(98, 48));
     EXPECT_EQ(form->MainPicture().pixel(0, 0), start.pixel(11, 11));
-    EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 98 w x 48 h"));
-    EXPECT_TRUE(form->bUndoRestoresUncropped);
-    click(form->btnUndoLast);
+    EXPECT_EQ(form->Controls().lblSize->text(), QStringLiteral("Image dimensions: 98 w x 48 h"));
+    EXPECT_TRUE(form->UndoRestoresUncropped());
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
     // A click without a drag crops nothing.
-    QTest::mouseClick(form->ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseClick(form->Controls().ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(form->MainPicture(), start);
     // At zoom 2 the picture coordinates are the control's halved.
-    form->rbZoom200->setChecked(true);
+    form->Controls().rbZoom200->setChecked(true);
     drag(QPoint(20, 20), QPoint(220, 120));
     EXPECT_EQ(form->MainPicture().size(), QSize(98, 48));
     EXPECT_EQ(form->MainPicture().pixel(0, 0), start.pixel(11, 11));
@@ -230,31 +230,31 @@ TEST_F(SpecialFXForm, ColourBucketFillsTheClickedAreaAndUndoRestoresIt)
         two.setPixel(30, y, qRgb(0, 0, 0)); // a black line splits the picture
     open(two);
     ModalSeam::pushAnswer(answer(1, QStringLiteral("#ff0000")));
-    click(form->shapeColor);
-    EXPECT_EQ(form->colourSwatch, QColor(255, 0, 0));
-    click(form->btnFloodFill);
-    ASSERT_TRUE(form->btnFloodFill->isChecked());
-    EXPECT_FALSE(form->btnSetCropOn->isChecked());
-    EXPECT_EQ(form->trackAmountSlider->value(), 70);
-    EXPECT_EQ(form->trackAmountTransparency->value(), 25);
-    form->trackAmountTransparency->setValue(0); // the fill colour exactly
-    QTest::mouseClick(form->ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    click(form->Controls().shapeColor);
+    EXPECT_EQ(form->SwatchColour(), QColor(255, 0, 0));
+    click(form->Controls().btnFloodFill);
+    ASSERT_TRUE(form->Controls().btnFloodFill->isChecked());
+    EXPECT_FALSE(form->Controls().btnSetCropOn->isChecked());
+    EXPECT_EQ(form->Controls().trackAmountSlider->value(), 70);
+    EXPECT_EQ(form->Controls().trackAmountTransparency->value(), 25);
+    form->Controls().trackAmountTransparency->setValue(0); // the fill colour exactly
+    QTest::mouseClick(form->Controls().ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(form->MainPicture().pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(form->MainPicture().pixel(30, 5), qRgb(0, 0, 0));
     EXPECT_EQ(form->MainPicture().pixel(50, 5), qRgb(255, 255, 255));
-    ASSERT_TRUE(form->btnUndoLast->isEnabled());
+    ASSERT_TRUE(form->Controls().btnUndoLast->isEnabled());
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->MainPicture(), two);
     // A second click on the armed bucket turns it off: Crop again.
-    click(form->btnFloodFill);
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    click(form->Controls().btnFloodFill);
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
 }
 
 TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
 {
     open(gradient(64, 48));
     clickEffect(QStringLiteral("Sepia Tone"));
-    click(form->btnApplyFX);
+    click(form->Controls().btnApplyFX);
     const QImage saved = form->MainPicture();
 
     struct Case
@@ -276,7 +276,7 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
     };
     for (const Case &c : cases) {
         ModalSeam::pushAnswer(answer(1, folder.filePath(c.name)));
-        click(form->btnStoreModifiedImage);
+        click(form->Controls().btnStoreModifiedImage);
         EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("SpecialFX - Save Picture As"));
         QImageReader reader(folder.filePath(c.written));
         EXPECT_EQ(reader.format(), c.format.toLatin1()) << c.name.toStdString();
@@ -292,7 +292,7 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
     // close to what was saved (quality 95).
     ModalSeam::pushAnswer(answer(1, folder.filePath("holiday.jpg")));
     ModalSeam::pushAnswer(answer(kResultYes));
-    click(form->btnOpenPictureFile);
+    click(form->Controls().btnOpenPictureFile);
     const QImage reopened = form->MainPicture();
     ASSERT_EQ(reopened.size(), saved.size());
     int worst = 0;
@@ -300,19 +300,19 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
         for (int x = 0; x < saved.width(); ++x)
             worst = std::max(worst, std::abs(qGreen(reopened.pixel(x, y)) - qGreen(saved.pixel(x, y))));
     EXPECT_LT(worst, 24);
-    EXPECT_FALSE(form->btnUndoLast->isEnabled());
+    EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled());
 
     // Copy puts the picture on the clipboard (nothing else does) and disables Reset.
-    click(form->btnCopyToClipboard);
+    click(form->Controls().btnCopyToClipboard);
     EXPECT_EQ(QApplication::clipboard()->image().size(), reopened.size());
-    EXPECT_FALSE(form->btnReset->isEnabled());
+    EXPECT_FALSE(form->Controls().btnReset->isEnabled());
 
     // A folder that cannot be written: the failure is reported, not passed over.
     QFile blocker(folder.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ModalSeam::pushAnswer(answer(1, folder.filePath("blocked/inside.jpg")));
-    click(form->btnStoreModifiedImage);
+    click(form->Controls().btnStoreModifiedImage);
     EXPECT_EQ(ModalSeam::shown().last().kind, QStringLiteral("message"));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
 }
@@ -343,7 +343,7 @@ TEST_F(SpecialFXForm, OpeningAPipeADeviceOrAnOverlongFileSaysWhyAndKeepsThePictu
     for (const auto &c : cases) {
         const qsizetype shown = ModalSeam::shown().size();
         ModalSeam::pushAnswer(answer(1, c.path));
-        click(form->btnOpenPictureFile);
+        click(form->Controls().btnOpenPictureFile);
         ASSERT_EQ(ModalSeam::shown().size(), shown + 2) << c.path.toStdString(); // the dialog and the message
         EXPECT_EQ(ModalSeam::shown().last().kind, QStringLiteral("message"));
         EXPECT_TRUE(ModalSeam::shown().last().text.contains(c.why)) << ModalSeam::shown().last().text.toStdString();
@@ -359,11 +359,11 @@ TEST_F(SpecialFXForm, PrintsIntoAPdfAndFitsThePage)
     open(gradient(80, 60));
     const QString pdf = folder.filePath("picture.pdf");
     ModalSeam::pushAnswer(answer(1, pdf));
-    click(form->btnPrint);
+    click(form->Controls().btnPrint);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(4) == "%PDF");
-    EXPECT_FALSE(form->bFXModalUp);
+    EXPECT_FALSE(form->ModalUp());
 }
 
 TEST_F(SpecialFXForm, APagePictureCanGoBackToThePage)
@@ -371,8 +371,8 @@ TEST_F(SpecialFXForm, APagePictureCanGoBackToThePage)
     open(QImage(), TFxOpener::PagePicture);
     EXPECT_EQ(form->MainPicture().size(), QSize(500, 500)); // no picture: a white one
     EXPECT_EQ(form->MainPicture().pixel(499, 499), qRgb(255, 255, 255));
-    ASSERT_TRUE(form->btnInsertBackIntoWebPage->isVisible());
-    click(form->btnInsertBackIntoWebPage);
+    ASSERT_TRUE(form->Controls().btnInsertBackIntoWebPage->isVisible());
+    click(form->Controls().btnInsertBackIntoWebPage);
     EXPECT_EQ(form->result(), kFxResultBackToPage);
 }
 
@@ -380,16 +380,16 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
 {
     const QImage start = plain(120, 100, qRgb(200, 40, 40));
     open(start);
-    click(form->btnApplyEffectToRegionOnly);
-    ASSERT_TRUE(form->pnlSelectionTools->isVisible());
-    EXPECT_EQ(form->btnApplyFX->text(), QStringLiteral(" Apply to Selection Only "));
-    EXPECT_EQ(form->btnApplyEffectToRegionOnly->text(), QStringLiteral(" Go to Full Mode "));
-    EXPECT_TRUE(form->SpeedButtonRectangle->isChecked());
+    click(form->Controls().btnApplyEffectToRegionOnly);
+    ASSERT_TRUE(form->Controls().pnlSelectionTools->isVisible());
+    EXPECT_EQ(form->Controls().btnApplyFX->text(), QStringLiteral(" Apply to Selection Only "));
+    EXPECT_EQ(form->Controls().btnApplyEffectToRegionOnly->text(), QStringLiteral(" Go to Full Mode "));
+    EXPECT_TRUE(form->Controls().SpeedButtonRectangle->isChecked());
 
     // Without a selection the effect is refused with the selector hint.
     clickEffect(QStringLiteral("Sepia Tone"));
-    form->btnApplyFX->setEnabled(true);
-    click(form->btnApplyFX);
+    form->Controls().btnApplyFX->setEnabled(true);
+    click(form->Controls().btnApplyFX);
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("First choose a Selector Shape")));
     EXPECT_EQ(form->MainPicture(), start);
 
@@ -397,10 +397,10 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     drag(QPoint(30, 20), QPoint(70, 60));
     ASSERT_TRUE(form->HasSelection());
     EXPECT_EQ(form->MainPicture().size(), start.size()); // a selection drag crops nothing
-    form->spineditFeatherPixels->setValue(0);
+    form->Controls().spineditFeatherPixels->setValue(0);
     clickEffect(QStringLiteral("Sepia Tone"));
-    ASSERT_TRUE(form->btnApplyFX->isEnabled());
-    click(form->btnApplyFX);
+    ASSERT_TRUE(form->Controls().btnApplyFX->isEnabled());
+    click(form->Controls().btnApplyFX);
     QImage sepia = plain(1, 1, qRgb(200, 40, 40));
     Fx::BitmapVariableSepia(sepia, 34);
     EXPECT_EQ(form->MainPicture().pixel(50, 40), sepia.pixel(0, 0));
@@ -409,10 +409,10 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     EXPECT_EQ(form->MainPicture().pixel(50, 61), start.pixel(0, 0));
 
     // Feather 5: the edge fades over the pixels just outside, the far picture stays.
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
-    form->spineditFeatherPixels->setValue(5);
-    click(form->btnApplyFX);
+    form->Controls().spineditFeatherPixels->setValue(5);
+    click(form->Controls().btnApplyFX);
     EXPECT_EQ(form->MainPicture().pixel(50, 40), sepia.pixel(0, 0));
     const QRgb edge = form->MainPicture().pixel(27, 40);
     EXPECT_NE(edge, start.pixel(0, 0));
@@ -420,9 +420,9 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     EXPECT_EQ(form->MainPicture().pixel(5, 5), start.pixel(0, 0));
 
     // "Frame, Solid" frames the rectangle selection inside its edge, in the swatch colour.
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     clickEffect(QStringLiteral("Frame, Solid"));
-    click(form->btnApplyFX);
+    click(form->Controls().btnApplyFX);
     EXPECT_EQ(form->MainPicture().pixel(31, 40), qRgb(0, 0, 0));
     EXPECT_EQ(form->MainPicture().pixel(50, 21), qRgb(0, 0, 0));
     EXPECT_EQ(form->MainPicture().pixel(50, 40), start.pixel(0, 0));
@@ -431,17 +431,17 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     // "Frame, Beveled" cannot work on a selection; Del erases the selection.
     clickEffect(QStringLiteral("Frame, Beveled"));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("cannot be applied to selections")));
-    EXPECT_EQ(form->EffectsList->selectedItems().size(), 0);
+    EXPECT_EQ(form->Controls().EffectsList->selectedItems().size(), 0);
     QTest::keyClick(form.get(), Qt::Key_Delete);
     EXPECT_FALSE(form->HasSelection());
 
     // A small drag (8 pixels together) makes no selection; a freehand outline needs three points.
     drag(QPoint(10, 10), QPoint(14, 14));
     EXPECT_FALSE(form->HasSelection());
-    click(form->SpeedButtonPolyTest);
+    click(form->Controls().SpeedButtonPolyTest);
     drag(QPoint(10, 10), QPoint(20, 10));
     EXPECT_FALSE(form->HasSelection());
-    QWidget *view = form->ScrollBox1->widget();
+    QWidget *view = form->Controls().ScrollBox1->widget();
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
     for (QPoint p : { QPoint(60, 10), QPoint(60, 60) }) {
         QMouseEvent move(QEvent::MouseMove, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
@@ -450,39 +450,39 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(60, 60));
     EXPECT_TRUE(form->HasSelection());
-    EXPECT_EQ(form->FreehandPoints.size(), 3);
+    EXPECT_EQ(form->FreehandOutline().size(), 3);
 
     // Leaving the mode deletes the selection and the Apply caption returns.
-    click(form->btnApplyEffectToRegionOnly);
-    EXPECT_FALSE(form->pnlSelectionTools->isVisible());
+    click(form->Controls().btnApplyEffectToRegionOnly);
+    EXPECT_FALSE(form->Controls().pnlSelectionTools->isVisible());
     EXPECT_FALSE(form->HasSelection());
-    EXPECT_EQ(form->btnApplyFX->text(), QStringLiteral(" Apply to Main Picture "));
+    EXPECT_EQ(form->Controls().btnApplyFX->text(), QStringLiteral(" Apply to Main Picture "));
 }
 
 TEST_F(SpecialFXForm, TextIsWrittenWhereItsPanelLiesAndUndoTakesItAway)
 {
     const QImage start = plain(500, 300, qRgb(255, 255, 255));
     open(start);
-    click(form->btnText);
-    ASSERT_TRUE(form->pnlTextPlace->isVisible());
-    EXPECT_EQ(form->edTextOut->text(), QStringLiteral("Enter Text Here"));
-    EXPECT_EQ(form->pnlTextPlace->size(), QSize(411, 35));
+    click(form->Controls().btnText);
+    ASSERT_TRUE(form->Controls().pnlTextPlace->isVisible());
+    EXPECT_EQ(form->Controls().edTextOut->text(), QStringLiteral("Enter Text Here"));
+    EXPECT_EQ(form->Controls().pnlTextPlace->size(), QSize(411, 35));
     // Dragging the panel by its hint label moves it: the text goes where the panel is.
-    const QPoint grab = form->Label5->rect().center();
-    QTest::mousePress(form->Label5, Qt::LeftButton, {}, grab);
+    const QPoint grab = form->Controls().Label5->rect().center();
+    QTest::mousePress(form->Controls().Label5, Qt::LeftButton, {}, grab);
     QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(40, 60)),
-                     form->Label5->mapToGlobal(QPointF(grab + QPoint(40, 60))), Qt::NoButton, Qt::LeftButton,
+                     form->Controls().Label5->mapToGlobal(QPointF(grab + QPoint(40, 60))), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(form->Label5, &move);
-    QTest::mouseRelease(form->Label5, Qt::LeftButton, {}, grab + QPoint(40, 60));
-    EXPECT_EQ(form->pnlTextPlace->pos(), QPoint(70, 90));
+    QApplication::sendEvent(form->Controls().Label5, &move);
+    QTest::mouseRelease(form->Controls().Label5, Qt::LeftButton, {}, grab + QPoint(40, 60));
+    EXPECT_EQ(form->Controls().pnlTextPlace->pos(), QPoint(70, 90));
     // The panel never gets lower than 35 pixels.
-    form->pnlTextPlace->resize(411, 20);
-    EXPECT_EQ(form->pnlTextPlace->height(), 35);
+    form->Controls().pnlTextPlace->resize(411, 20);
+    EXPECT_EQ(form->Controls().pnlTextPlace->height(), 35);
 
-    form->edTextOut->setText(QStringLiteral("HELLO"));
-    form->Painttextonpicturetransparent1->trigger();
-    ASSERT_FALSE(form->pnlTextPlace->isVisible());
+    form->Controls().edTextOut->setText(QStringLiteral("HELLO"));
+    form->Controls().Painttextonpicturetransparent1->trigger();
+    ASSERT_FALSE(form->Controls().pnlTextPlace->isVisible());
     const QImage written = form->MainPicture();
     int dark = 0, darkOutside = 0;
     const QRect textArea(form->TextPosition(), QSize(200, 40));
@@ -492,14 +492,14 @@ TEST_F(SpecialFXForm, TextIsWrittenWhereItsPanelLiesAndUndoTakesItAway)
                 (textArea.contains(x, y) ? dark : darkOutside) += 1;
     EXPECT_GT(dark, 20);
     EXPECT_EQ(darkOutside, 0);
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
     // Ctrl+Z while typing in the text field does not undo the picture.
-    click(form->btnText);
-    form->edTextOut->setFocus();
-    QTest::keyClick(form->edTextOut, Qt::Key_Z, Qt::ControlModifier);
+    click(form->Controls().btnText);
+    form->Controls().edTextOut->setFocus();
+    QTest::keyClick(form->Controls().edTextOut, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->MainPicture(), written);
-    click(form->btnText);
-    click(form->btnUndoLast);
+    click(form->Controls().btnText);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
 }
 
@@ -507,21 +507,21 @@ TEST_F(SpecialFXForm, HueSliderRecoloursUntilAppliedOrDropped)
 {
     const QImage white = plain(40, 30, qRgb(255, 255, 255));
     open(white);
-    click(form->btnHue);
-    ASSERT_TRUE(form->btnApplyHue->isVisible());
-    EXPECT_EQ(form->trackAmountSlider->value(), 282);
-    EXPECT_EQ(form->spineditAdjust->value(), 30);
+    click(form->Controls().btnHue);
+    ASSERT_TRUE(form->Controls().btnApplyHue->isVisible());
+    EXPECT_EQ(form->Controls().trackAmountSlider->value(), 282);
+    EXPECT_EQ(form->Controls().spineditAdjust->value(), 30);
     // Apply without touching the controls recolours once: white turns pale violet.
-    click(form->btnApplyHue);
+    click(form->Controls().btnApplyHue);
     EXPECT_EQ(form->MainPicture().pixel(3, 3), qRgb(246, 225, 255));
-    EXPECT_TRUE(form->btnSetCropOn->isChecked()); // the tool ends
-    click(form->btnUndoLast);
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked()); // the tool ends
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), white);
     // A change shown but not applied goes when another tool is chosen.
-    click(form->btnHue);
-    form->trackAmountSlider->setValue(120);
+    click(form->Controls().btnHue);
+    form->Controls().trackAmountSlider->setValue(120);
     EXPECT_NE(form->MainPicture(), white);
-    click(form->btnFloodFill);
+    click(form->Controls().btnFloodFill);
     EXPECT_EQ(form->MainPicture(), white);
 }
 
@@ -529,12 +529,12 @@ TEST_F(SpecialFXForm, EnlargeCanvasGrowsThePictureToTheClickedPoint)
 {
     const QImage start = plain(500, 400, qRgb(10, 20, 30));
     open(start);
-    click(form->btnEnlargeCanvas);
-    ASSERT_TRUE(form->btnEnlargeCanvas->isChecked());
-    QWidget *viewport = form->ScrollBox1->viewport();
+    click(form->Controls().btnEnlargeCanvas);
+    ASSERT_TRUE(form->Controls().btnEnlargeCanvas->isChecked());
+    QWidget *viewport = form->Controls().ScrollBox1->viewport();
     ASSERT_GT(viewport->width(), 600);
     // Inside the picture: the hint to use Crop instead; nothing changes.
-    QTest::mouseClick(form->ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(form->Controls().ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("within the current picture's canvas")));
     EXPECT_EQ(form->MainPicture(), start);
     // Beside it, in the scroll box: the canvas grows to the point, the picture stays at the top left.
@@ -542,8 +542,8 @@ TEST_F(SpecialFXForm, EnlargeCanvasGrowsThePictureToTheClickedPoint)
     ASSERT_EQ(form->MainPicture().size(), QSize(600, 400));
     EXPECT_EQ(form->MainPicture().pixel(499, 399), start.pixel(0, 0));
     EXPECT_EQ(form->MainPicture().pixel(550, 10), qRgb(255, 255, 255));
-    EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 600 w x 400 h"));
-    click(form->btnUndoLast);
+    EXPECT_EQ(form->Controls().lblSize->text(), QStringLiteral("Image dimensions: 600 w x 400 h"));
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
 }
 
@@ -555,12 +555,12 @@ TEST_F(SpecialFXForm, APagePictureSentBackIsSavedAsJpegForThePage)
         TfrmSpecialFX *editor = OpenSpecialFX();
         ASSERT_NE(editor, nullptr);
         const QList<QListWidgetItem *> items =
-            editor->EffectsList->findItems(QStringLiteral("Mirror"), Qt::MatchExactly);
-        editor->EffectsList->scrollToItem(items.front());
-        QTest::mouseClick(editor->EffectsList->viewport(), Qt::LeftButton, {},
-                          editor->EffectsList->visualItemRect(items.front()).center());
-        QTest::mouseClick(editor->btnApplyFX, Qt::LeftButton);
-        QTest::mouseClick(editor->btnInsertBackIntoWebPage, Qt::LeftButton);
+            editor->Controls().EffectsList->findItems(QStringLiteral("Mirror"), Qt::MatchExactly);
+        editor->Controls().EffectsList->scrollToItem(items.front());
+        QTest::mouseClick(editor->Controls().EffectsList->viewport(), Qt::LeftButton, {},
+                          editor->Controls().EffectsList->visualItemRect(items.front()).center());
+        QTest::mouseClick(editor->Controls().btnApplyFX, Qt::LeftButton);
+        QTest::mouseClick(editor->Controls().btnInsertBackIntoWebPage, Qt::LeftButton);
     });
     QImage page = plain(30, 20, qRgb(0, 0, 0));
     for (int y = 0; y < 20; ++y)
@@ -575,7 +575,7 @@ TEST_F(SpecialFXForm, APagePictureSentBackIsSavedAsJpegForThePage)
     EXPECT_LT(qRed(saved.pixel(0, 10)), 60);
 
     // Closed without sending back: nothing is saved.
-    QTimer::singleShot(0, [] { QTest::mouseClick(OpenSpecialFX()->btnCloseFX, Qt::LeftButton); });
+    QTimer::singleShot(0, [] { QTest::mouseClick(OpenSpecialFX()->Controls().btnCloseFX, Qt::LeftButton); });
     QString other = folder.filePath(QStringLiteral("other.jpg"));
     EXPECT_FALSE(InvokeSpecialFXForPagePicture(page, context, nullptr, other));
     EXPECT_FALSE(QFile::exists(other));
@@ -585,21 +585,21 @@ TEST_F(SpecialFXForm, PaintBrushStrokesInTheSwatchColourByBrushType)
 {
     const QImage white = plain(80, 60, qRgb(255, 255, 255));
     open(white);
-    click(form->btnPaintbrush);
-    ASSERT_TRUE(form->comboPenType->isVisible());
-    EXPECT_EQ(form->spineditAdjust->value(), 10);
-    form->spineditAdjust->setValue(4);
+    click(form->Controls().btnPaintbrush);
+    ASSERT_TRUE(form->Controls().comboPenType->isVisible());
+    EXPECT_EQ(form->Controls().spineditAdjust->value(), 10);
+    form->Controls().spineditAdjust->setValue(4);
     stroke(QPoint(10, 10), QPoint(50, 10));
     EXPECT_EQ(form->MainPicture().pixel(30, 10), qRgb(0, 0, 0)); // the swatch starts black
     EXPECT_EQ(form->MainPicture().pixel(30, 30), qRgb(255, 255, 255));
-    ASSERT_TRUE(form->btnUndoLast->isEnabled());
-    click(form->btnUndoLast);
+    ASSERT_TRUE(form->Controls().btnUndoLast->isEnabled());
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), white);
     // "Art Tint" merges black into white (nothing shows); "Deep Tint" masks it (black shows).
-    form->comboPenType->setCurrentIndex(1);
+    form->Controls().comboPenType->setCurrentIndex(1);
     stroke(QPoint(10, 20), QPoint(50, 20));
     EXPECT_EQ(form->MainPicture(), white);
-    form->comboPenType->setCurrentIndex(2);
+    form->Controls().comboPenType->setCurrentIndex(2);
     stroke(QPoint(10, 20), QPoint(50, 20));
     EXPECT_EQ(form->MainPicture().pixel(30, 20), qRgb(0, 0, 0));
 }
@@ -627,9 +627,9 @@ TEST_F(SpecialFXForm, InsertIntoTheWordProcessorReducesAWidePictureTo600)
         return true;
     };
     open(plain(1000, 500, qRgb(200, 30, 30)), context);
-    ASSERT_TRUE(form->btnPasteToCorvalWP->isVisible());
+    ASSERT_TRUE(form->Controls().btnPasteToCorvalWP->isVisible());
     ModalSeam::pushAnswer(answer(kResultNo)); // stay in the editor
-    click(form->btnPasteToCorvalWP);
+    click(form->Controls().btnPasteToCorvalWP);
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted.first().size(), QSize(600, 300));
     EXPECT_EQ(inserted.first().pixel(300, 150), qRgb(200, 30, 30));
@@ -637,14 +637,14 @@ TEST_F(SpecialFXForm, InsertIntoTheWordProcessorReducesAWidePictureTo600)
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("reduced to 600 pixels wide")));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->MainPicture().size(), QSize(600, 300));
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture().size(), QSize(1000, 500));
 
     // Yes closes the editor; a picture that fits goes in as it is, with no word of reducing.
     form.reset();
     open(plain(300, 200, qRgb(0, 90, 0)), context);
     ModalSeam::pushAnswer(answer(kResultYes));
-    click(form->btnPasteToCorvalWP);
+    click(form->Controls().btnPasteToCorvalWP);
     ASSERT_EQ(inserted.size(), 2);
     EXPECT_EQ(inserted.last().size(), QSize(300, 200));
     EXPECT_FALSE(ModalSeam::shown().last().text.contains(QStringLiteral("reduced")));
@@ -654,7 +654,7 @@ TEST_F(SpecialFXForm, InsertIntoTheWordProcessorReducesAWidePictureTo600)
     // Without a word processor the editor offers no insert.
     form.reset();
     open(plain(30, 20, qRgb(0, 0, 0)));
-    EXPECT_FALSE(form->btnPasteToCorvalWP->isVisible());
+    EXPECT_FALSE(form->Controls().btnPasteToCorvalWP->isVisible());
 }
 
 // The eyedropper takes the colour under the press that ends it, wherever it is, into the swatch.
@@ -662,18 +662,18 @@ TEST_F(SpecialFXForm, EyedropperTakesTheColourUnderThePress)
 {
     open(plain(200, 150, qRgb(10, 200, 60)));
     form->activateWindow();
-    QWidget *view = form->ScrollBox1->widget();
-    ASSERT_TRUE(form->btnEyedropColor->isEnabled());
-    click(form->btnEyedropColor);
+    QWidget *view = form->Controls().ScrollBox1->widget();
+    ASSERT_TRUE(form->Controls().btnEyedropColor->isEnabled());
+    click(form->Controls().btnEyedropColor);
     EXPECT_TRUE(form->EyedropperArmed());
-    EXPECT_FALSE(form->btnEyedropColor->isEnabled());
+    EXPECT_FALSE(form->Controls().btnEyedropColor->isEnabled());
     // The press goes to the editor, which holds the mouse while the pick runs.
     const QPoint onPicture = form->mapFromGlobal(view->mapToGlobal(QPoint(50, 40)));
     QTest::mousePress(form.get(), Qt::LeftButton, {}, onPicture);
     QTest::mouseRelease(form.get(), Qt::LeftButton, {}, onPicture);
     EXPECT_FALSE(form->EyedropperArmed());
-    EXPECT_TRUE(form->btnEyedropColor->isEnabled());
-    EXPECT_EQ(form->colourSwatch, QColor(10, 200, 60));
+    EXPECT_TRUE(form->Controls().btnEyedropColor->isEnabled());
+    EXPECT_EQ(form->SwatchColour(), QColor(10, 200, 60));
     // The picture itself is untouched by the pick.
     EXPECT_EQ(form->MainPicture().pixel(50, 40), qRgb(10, 200, 60));
 }

@@ -70,15 +70,15 @@ TEST_F(SpecialFXWindowTest, ADoubleClickOnThePictureToolsPictureEditsItInTheEdit
         captureOffMeanwhile = !capture || !capture->isChecked();
         markedModal = bOwnDialogShowing;
         const QList<QListWidgetItem *> items =
-            editor->EffectsList->findItems(QStringLiteral("Negative"), Qt::MatchExactly);
-        editor->EffectsList->scrollToItem(items.front());
-        QTest::mouseClick(editor->EffectsList->viewport(), Qt::LeftButton, {},
-                          editor->EffectsList->visualItemRect(items.front()).center());
-        QTest::mouseClick(editor->btnApplyFX, Qt::LeftButton);
+            editor->Controls().EffectsList->findItems(QStringLiteral("Negative"), Qt::MatchExactly);
+        editor->Controls().EffectsList->scrollToItem(items.front());
+        QTest::mouseClick(editor->Controls().EffectsList->viewport(), Qt::LeftButton, {},
+                          editor->Controls().EffectsList->visualItemRect(items.front()).center());
+        QTest::mouseClick(editor->Controls().btnApplyFX, Qt::LeftButton);
         applied = editor->MainPicture().pixel(5, 5);
-        QTest::mouseClick(editor->btnUndoLast, Qt::LeftButton);
+        QTest::mouseClick(editor->Controls().btnUndoLast, Qt::LeftButton);
         undone = editor->MainPicture().pixel(5, 5);
-        QTest::mouseClick(editor->btnCloseFX, Qt::LeftButton);
+        QTest::mouseClick(editor->Controls().btnCloseFX, Qt::LeftButton);
     });
     QTest::mouseDClick(picStore, Qt::LeftButton, {}, QPoint(3, 3));
 

@@ -60,7 +60,7 @@ protected:
 
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    QWidget *view() const { return form->ScrollBox1->widget(); }
+    QWidget *view() const { return form->Controls().ScrollBox1->widget(); }
 
     void move(QWidget *w, QPoint to, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -80,9 +80,9 @@ protected:
     // Picks an item of the shapes menu the Lines and Shapes button pops up.
     void chooseShape(const QString &caption)
     {
-        click(form->btnRectDraw);
-        ASSERT_TRUE(form->btnRectDraw->isChecked());
-        QMenu *menu = form->popupShapeToDraw;
+        click(form->Controls().btnRectDraw);
+        ASSERT_TRUE(form->Controls().btnRectDraw->isChecked());
+        QMenu *menu = form->Controls().popupShapeToDraw;
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
         QAction *item = nullptr;
         for (QAction *a : menu->actions())
@@ -104,40 +104,40 @@ TEST_F(SpecialFXTools, AirBrushSpraysTheSwatchColourByItsIntensityAndSize)
 {
     const QImage white = plain(80, 60, kWhite);
     open(white);
-    click(form->btnAirbrush);
-    ASSERT_TRUE(form->btnAirbrush->isChecked());
-    EXPECT_TRUE(form->comboAirbrushShape->isVisible());
-    EXPECT_EQ(form->lblAmountSlider->text(), QStringLiteral("Intensity"));
-    EXPECT_EQ(form->trackAmountSlider->value(), 7);
-    EXPECT_EQ(form->trackAmountSlider->maximum(), 50);
-    EXPECT_EQ(form->spineditAdjust->value(), 20);
-    EXPECT_EQ(form->spineditAdjust->minimum(), 2);
-    EXPECT_FALSE(form->comboPenType->isVisible());
+    click(form->Controls().btnAirbrush);
+    ASSERT_TRUE(form->Controls().btnAirbrush->isChecked());
+    EXPECT_TRUE(form->Controls().comboAirbrushShape->isVisible());
+    EXPECT_EQ(form->Controls().lblAmountSlider->text(), QStringLiteral("Intensity"));
+    EXPECT_EQ(form->Controls().trackAmountSlider->value(), 7);
+    EXPECT_EQ(form->Controls().trackAmountSlider->maximum(), 50);
+    EXPECT_EQ(form->Controls().spineditAdjust->value(), 20);
+    EXPECT_EQ(form->Controls().spineditAdjust->minimum(), 2);
+    EXPECT_FALSE(form->Controls().comboPenType->isVisible());
 
-    form->comboAirbrushShape->setCurrentIndex(2); // "Square"
-    form->spineditAdjust->setValue(4);
-    form->trackAmountSlider->setValue(50);
+    form->Controls().comboAirbrushShape->setCurrentIndex(2); // "Square"
+    form->Controls().spineditAdjust->setValue(4);
+    form->Controls().trackAmountSlider->setValue(50);
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(20, 20));
     // One dab: a 4-pixel square half-way to black; nothing beside it.
     EXPECT_EQ(form->MainPicture().pixel(19, 19), qRgb(128, 128, 128));
     EXPECT_EQ(form->MainPicture().pixel(23, 20), kWhite);
-    ASSERT_TRUE(form->btnUndoLast->isEnabled());
-    click(form->btnUndoLast);
+    ASSERT_TRUE(form->Controls().btnUndoLast->isEnabled());
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), white);
 
     stroke(QPoint(10, 40), QPoint(60, 40));
     EXPECT_LT(qRed(form->MainPicture().pixel(35, 40)), 200);
     EXPECT_EQ(form->MainPicture().pixel(35, 10), kWhite);
     // The size and intensity are the air brush's own: the paint brush keeps its own size.
-    click(form->btnPaintbrush);
-    EXPECT_EQ(form->spineditAdjust->value(), 10);
-    click(form->btnAirbrush);
-    EXPECT_EQ(form->spineditAdjust->value(), 4);
-    EXPECT_EQ(form->trackAmountSlider->value(), 50);
+    click(form->Controls().btnPaintbrush);
+    EXPECT_EQ(form->Controls().spineditAdjust->value(), 10);
+    click(form->Controls().btnAirbrush);
+    EXPECT_EQ(form->Controls().spineditAdjust->value(), 4);
+    EXPECT_EQ(form->Controls().trackAmountSlider->value(), 50);
     // A second click on the armed air brush makes Crop the tool again.
-    click(form->btnAirbrush);
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
-    EXPECT_FALSE(form->comboAirbrushShape->isVisible());
+    click(form->Controls().btnAirbrush);
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
+    EXPECT_FALSE(form->Controls().comboAirbrushShape->isVisible());
 }
 
 TEST_F(SpecialFXTools, CloneBrushCopiesFromTheAltClickedOriginAtItsOpacity)
@@ -148,31 +148,32 @@ TEST_F(SpecialFXTools, CloneBrushCopiesFromTheAltClickedOriginAtItsOpacity)
         for (int x = 0; x < 40; ++x)
             two.setPixel(x, y, kRed);
     open(two);
-    click(form->btnCloneBrush);
-    ASSERT_TRUE(form->btnCloneBrush->isChecked());
-    EXPECT_TRUE(form->lblToolInstructions->isVisible());
-    EXPECT_EQ(form->lblToolInstructions->text(), QStringLiteral("Alt+Click to set/reset clone origin point"));
-    EXPECT_EQ(form->lblAmountSlider->text(), QStringLiteral("Opacity"));
-    EXPECT_EQ(form->trackAmountSlider->value(), 15);
-    EXPECT_EQ(form->spineditAdjust->value(), 15);
+    click(form->Controls().btnCloneBrush);
+    ASSERT_TRUE(form->Controls().btnCloneBrush->isChecked());
+    EXPECT_TRUE(form->Controls().lblToolInstructions->isVisible());
+    EXPECT_EQ(form->Controls().lblToolInstructions->text(),
+              QStringLiteral("Alt+Click to set/reset clone origin point"));
+    EXPECT_EQ(form->Controls().lblAmountSlider->text(), QStringLiteral("Opacity"));
+    EXPECT_EQ(form->Controls().trackAmountSlider->value(), 15);
+    EXPECT_EQ(form->Controls().spineditAdjust->value(), 15);
 
     // Without an origin a stroke paints nothing.
     stroke(QPoint(60, 30), QPoint(70, 30));
     EXPECT_EQ(form->MainPicture(), two);
-    EXPECT_FALSE(form->btnUndoLast->isEnabled());
+    EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled());
 
     QTest::mouseClick(view(), Qt::LeftButton, Qt::AltModifier, QPoint(10, 30));
-    EXPECT_FALSE(form->lblToolInstructions->isVisible());
+    EXPECT_FALSE(form->Controls().lblToolInstructions->isVisible());
     EXPECT_EQ(form->MainPicture(), two);
-    form->comboCloneBrushShape->setCurrentIndex(1); // "Square"
-    form->spineditAdjust->setValue(6);
-    form->trackAmountSlider->setValue(50);
+    form->Controls().comboCloneBrushShape->setCurrentIndex(1); // "Square"
+    form->Controls().spineditAdjust->setValue(6);
+    form->Controls().trackAmountSlider->setValue(50);
     // One dab: a 6-pixel square, each pixel half-way from blue to the red 50 pixels to the left.
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(60, 30));
     EXPECT_EQ(form->MainPicture().pixel(57, 27), qRgb(128, 0, 128));
     EXPECT_EQ(form->MainPicture().pixel(62, 32), qRgb(128, 0, 128));
     EXPECT_EQ(form->MainPicture().pixel(63, 30), kBlue);
-    ASSERT_TRUE(form->btnUndoLast->isEnabled());
+    ASSERT_TRUE(form->Controls().btnUndoLast->isEnabled());
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->MainPicture(), two);
     // A stroke keeps the press's offset; dabs over one another build up towards the source.
@@ -181,7 +182,7 @@ TEST_F(SpecialFXTools, CloneBrushCopiesFromTheAltClickedOriginAtItsOpacity)
     EXPECT_LT(qBlue(form->MainPicture().pixel(70, 30)), 64);
     EXPECT_EQ(form->MainPicture().pixel(60, 50), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(20, 30), kRed); // the source is left as it was
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), two);
 }
 
@@ -190,30 +191,30 @@ TEST_F(SpecialFXTools, LinesAndShapesAreDraggedOutFromTheShapesMenu)
     const QImage white = plain(80, 60, kWhite);
     open(white);
     chooseShape(QStringLiteral("Draw Outlined Rectangles"));
-    EXPECT_EQ(form->iShapeKind, 4);
-    ASSERT_TRUE(form->pnlShapeOptions->isVisible());
-    EXPECT_EQ(form->SpinEditOutlineWidth->value(), 2);
-    EXPECT_TRUE(form->rbTransparent->isChecked());
+    EXPECT_EQ(form->ShapeKind(), 4);
+    ASSERT_TRUE(form->Controls().pnlShapeOptions->isVisible());
+    EXPECT_EQ(form->Controls().SpinEditOutlineWidth->value(), 2);
+    EXPECT_TRUE(form->Controls().rbTransparent->isChecked());
     ModalSeam::pushAnswer(answer(1, QStringLiteral("#0000ff")));
-    click(form->shapeOutlineColor);
-    EXPECT_EQ(form->colourOutline, QColor(kBlue));
+    click(form->Controls().shapeOutlineColor);
+    EXPECT_EQ(form->OutlineColour(), QColor(kBlue));
 
     // Dragged from bottom-right to top-left, through a few moves (each replacing the last).
     stroke(QPoint(50, 40), QPoint(10, 10));
-    EXPECT_EQ(form->lblCoordsWidth->text(), QStringLiteral("w:40"));
+    EXPECT_EQ(form->Controls().lblCoordsWidth->text(), QStringLiteral("w:40"));
     EXPECT_EQ(form->MainPicture().pixel(10, 20), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(11, 20), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(12, 20), kWhite); // transparent inside
     EXPECT_EQ(form->MainPicture().pixel(49, 39), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(50, 40), kWhite);
     EXPECT_EQ(form->MainPicture().pixel(45, 45), kWhite); // earlier moves left nothing behind
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), white);
 
     // Solid shapes take the swatch colour and no outline settings; a move with Shift draws nothing.
     chooseShape(QStringLiteral("Draw Solid Ellipses"));
-    EXPECT_EQ(form->iShapeKind, 2);
-    EXPECT_FALSE(form->pnlShapeOptions->isVisible());
+    EXPECT_EQ(form->ShapeKind(), 2);
+    EXPECT_FALSE(form->Controls().pnlShapeOptions->isVisible());
     stroke(QPoint(10, 10), QPoint(50, 50), Qt::ShiftModifier);
     EXPECT_EQ(form->MainPicture(), white);
     stroke(QPoint(10, 10), QPoint(50, 50));
@@ -222,16 +223,16 @@ TEST_F(SpecialFXTools, LinesAndShapesAreDraggedOutFromTheShapesMenu)
 
     // "Cancel" makes Crop the tool.
     chooseShape(QStringLiteral("Cancel"));
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
 }
 
 TEST_F(SpecialFXTools, MagicPasteBlendsTheClipboardPictureAndPaintsIt)
 {
     const QImage grey = plain(300, 300, qRgb(100, 100, 100));
     open(grey);
-    TFxMagicPastePanel *panel = form->pnlMagicPaste;
+    TFxMagicPastePanel *panel = form->Controls().pnlMagicPaste;
     QApplication::clipboard()->clear();
-    click(form->btnPasteOptions);
+    click(form->Controls().btnPasteOptions);
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("There is no picture on the clipboard.")));
     EXPECT_FALSE(panel->isVisible());
 
@@ -258,7 +259,7 @@ TEST_F(SpecialFXTools, MagicPasteBlendsTheClipboardPictureAndPaintsIt)
     EXPECT_EQ(form->MainPicture().pixel(at.x() - 1, at.y() + 5), qRgb(100, 100, 100));
     // The picture grew to hold it.
     EXPECT_EQ(form->MainPicture().size(), QSize(at.x() + shown.width(), at.y() + shown.height()));
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), grey);
 
     // At 50 each painted pixel is the average; white stays white.
@@ -267,7 +268,7 @@ TEST_F(SpecialFXTools, MagicPasteBlendsTheClipboardPictureAndPaintsIt)
     click(panel->btnPaintMagic);
     EXPECT_EQ(form->MainPicture().pixel(at.x() + 5, at.y() + 5), qRgb(178, 50, 50));
     EXPECT_EQ(form->MainPicture().pixel(at.x() + shown.width() - 3, at.y() + 5), kWhite);
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
 
     // Dragged by its picture, the panel moves and the paint follows it.
     const QPoint grip(40, 40);
@@ -279,16 +280,16 @@ TEST_F(SpecialFXTools, MagicPasteBlendsTheClipboardPictureAndPaintsIt)
     EXPECT_EQ(form->MainPicture().pixel(at.x() - 55, at.y() - 145), qRgb(178, 50, 50));
 
     // Painting needs zoom 1.
-    form->rbZoom200->setChecked(true);
+    form->Controls().rbZoom200->setChecked(true);
     const QImage before = form->MainPicture();
     click(panel->btnPaintMagic);
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Zoom Level must be set to '1'")));
     EXPECT_EQ(form->MainPicture(), before);
-    form->rbZoom100->setChecked(true);
+    form->Controls().rbZoom100->setChecked(true);
 
     // A second paste asks before it replaces the picture on the panel.
     ModalSeam::pushAnswer(answer(kResultNo));
-    click(form->btnPasteOptions);
+    click(form->Controls().btnPasteOptions);
     EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("SpecialFX - Magic Paste Already Active")));
     EXPECT_EQ(panel->trackbarMagicTrans->value(), 50);
     click(panel->btnCloseMagicPanel);
@@ -303,30 +304,31 @@ TEST_F(SpecialFXTools, AFileOpenedWithNoGoesToMagicPasteAndPaintingKeepsTheLimit
     ASSERT_TRUE(plain(60, 40, kRed).save(file));
     ModalSeam::pushAnswer(answer(1, file));
     ModalSeam::pushAnswer(answer(kResultNo));
-    click(form->btnOpenPictureFile);
+    click(form->Controls().btnOpenPictureFile);
     EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("SpecialFX - Picture Options")));
-    ASSERT_TRUE(form->pnlMagicPaste->isVisible());
+    ASSERT_TRUE(form->Controls().pnlMagicPaste->isVisible());
     EXPECT_EQ(form->MainPicture(), wide); // the picture stays
 
     // Scrolled to the right edge and dragged there, the panel hangs past the 1280 limit: the
     // paint stops at it.
-    form->ScrollBox1->horizontalScrollBar()->setValue(form->ScrollBox1->horizontalScrollBar()->maximum());
+    form->Controls().ScrollBox1->horizontalScrollBar()->setValue(
+        form->Controls().ScrollBox1->horizontalScrollBar()->maximum());
     const int overhang = form->MagicPastePosition().x() + form->MagicPasteShownPicture().width() - 1280;
-    QWidget *grip = form->pnlMagicPaste->imageMagicPaste;
+    QWidget *grip = form->Controls().pnlMagicPaste->imageMagicPaste;
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(30, 30));
     move(grip, QPoint(30 + 20 - overhang, 30), Qt::LeftButton);
     QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(30 + 20 - overhang, 30));
     const QPoint at = form->MagicPastePosition();
     ASSERT_GT(at.x() + form->MagicPasteShownPicture().width(), 1280);
-    click(form->pnlMagicPaste->btnPaintMagic);
+    click(form->Controls().pnlMagicPaste->btnPaintMagic);
     EXPECT_EQ(form->MainPicture().width(), 1280);
     EXPECT_EQ(form->MainPicture().pixel(1279, at.y() + 5), kRed);
 
     // Opening another file while the panel is open asks to close it first.
     ModalSeam::pushAnswer(answer(kResultNo));
-    click(form->btnOpenPictureFile);
+    click(form->Controls().btnOpenPictureFile);
     EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("SpecialFX - Warning")));
-    EXPECT_TRUE(form->pnlMagicPaste->isVisible());
+    EXPECT_TRUE(form->Controls().pnlMagicPaste->isVisible());
 }
 
 TEST_F(SpecialFXTools, DragToCopyPutsThePieceOnTheClipboardAndTheMagicPastePanel)
@@ -337,16 +339,16 @@ TEST_F(SpecialFXTools, DragToCopyPutsThePieceOnTheClipboardAndTheMagicPastePanel
             picture.setPixel(x, y, qRgb(x * 2, y * 3, 90));
     open(picture);
     QApplication::clipboard()->clear();
-    click(form->btnDragToCopy);
-    ASSERT_TRUE(form->btnDragToCopy->isChecked());
+    click(form->Controls().btnDragToCopy);
+    ASSERT_TRUE(form->Controls().btnDragToCopy->isChecked());
     stroke(QPoint(10, 10), QPoint(50, 40));
     // The inside of the band, its outline left out; the picture itself stays as it was.
     const QImage piece = picture.copy(11, 11, 38, 28);
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), piece);
     EXPECT_EQ(form->MainPicture(), picture);
-    EXPECT_FALSE(form->btnUndoLast->isEnabled());
-    ASSERT_TRUE(form->pnlMagicPaste->isVisible());
-    EXPECT_FALSE(form->pnlMagicPaste->cbxSize2Fit->isChecked()); // shown at its own size
+    EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled());
+    ASSERT_TRUE(form->Controls().pnlMagicPaste->isVisible());
+    EXPECT_FALSE(form->Controls().pnlMagicPaste->cbxSize2Fit->isChecked()); // shown at its own size
     EXPECT_EQ(form->MagicPasteShownPicture(), piece);
 
     // With the panel open, No only puts the new piece on the clipboard.
@@ -355,8 +357,8 @@ TEST_F(SpecialFXTools, DragToCopyPutsThePieceOnTheClipboardAndTheMagicPastePanel
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture.copy(61, 11, 28, 18));
     EXPECT_EQ(form->MagicPasteShownPicture(), piece);
     // A second click on the armed tool makes Crop the tool again.
-    click(form->btnDragToCopy);
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    click(form->Controls().btnDragToCopy);
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
 }
 
 // Reposition: the mover over the picture is dragged, and the drop moves the picture on a white
@@ -369,8 +371,8 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
     open(start);
     // Drags the mover by `by` with the left button, as the mouse does.
     auto dragMover = [this](QPoint by) {
-        QWidget *mover = form->imageMover;
-        const QPoint local = mover->mapFrom(form->ScrollBox1->viewport(), QPoint(20, 20));
+        QWidget *mover = form->Controls().imageMover;
+        const QPoint local = mover->mapFrom(form->Controls().ScrollBox1->viewport(), QPoint(20, 20));
         const QPoint global = mover->mapToGlobal(local);
         QTest::mousePress(mover, Qt::LeftButton, {}, local);
         for (int i = 1; i <= 4; ++i) {
@@ -385,15 +387,15 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
         QApplication::sendEvent(mover, &up);
     };
     auto arm = [this] {
-        click(form->btnRepositionPicture);
-        ASSERT_TRUE(form->btnRepositionPicture->isChecked());
-        ASSERT_TRUE(form->pnlPicMover->isVisible());
+        click(form->Controls().btnRepositionPicture);
+        ASSERT_TRUE(form->Controls().btnRepositionPicture->isChecked());
+        ASSERT_TRUE(form->Controls().pnlPicMover->isVisible());
         EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
     };
 
     // A click beside the picture only tells how the tool works.
     arm();
-    QTest::mouseClick(form->ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseClick(form->Controls().ScrollBox1->viewport(), Qt::LeftButton, {}, QPoint(400, 300));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Click and drag within the picture's")));
     EXPECT_EQ(form->MainPicture(), start);
 
@@ -403,11 +405,11 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
     EXPECT_EQ(form->MainPicture().pixel(30, 20), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(229, 119), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(10, 10), kWhite);
-    EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 230 w x 120 h"));
-    EXPECT_FALSE(form->pnlPicMover->isVisible());
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
-    ASSERT_TRUE(form->btnUndoLast->isEnabled());
-    click(form->btnUndoLast);
+    EXPECT_EQ(form->Controls().lblSize->text(), QStringLiteral("Image dimensions: 230 w x 120 h"));
+    EXPECT_FALSE(form->Controls().pnlPicMover->isVisible());
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
+    ASSERT_TRUE(form->Controls().btnUndoLast->isEnabled());
+    click(form->Controls().btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
 
     // Up and left: what went past the edge is cut off.
@@ -416,7 +418,7 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
     ASSERT_EQ(form->MainPicture().size(), QSize(150, 70));
     EXPECT_EQ(form->MainPicture().pixel(149, 69), kBlue);
     EXPECT_EQ(form->MainPicture().pixel(0, 0), kRed);
-    click(form->btnUndoLast);
+    click(form->Controls().btnUndoLast);
     ASSERT_EQ(form->MainPicture(), start);
 
     // Refused drops keep the picture, and the mover stays over it for another try.
@@ -431,19 +433,19 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
         dragMover(r.by);
         EXPECT_TRUE(ModalSeam::shown().last().text.contains(QLatin1String(r.warning))) << r.warning;
         EXPECT_EQ(form->MainPicture(), start);
-        EXPECT_FALSE(form->btnUndoLast->isEnabled());
-        EXPECT_TRUE(form->pnlPicMover->isVisible());
+        EXPECT_FALSE(form->Controls().btnUndoLast->isEnabled());
+        EXPECT_TRUE(form->Controls().pnlPicMover->isVisible());
         EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
     }
     // The armed button clicked again puts the mover away.
-    click(form->btnRepositionPicture);
-    EXPECT_FALSE(form->pnlPicMover->isVisible());
-    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    click(form->Controls().btnRepositionPicture);
+    EXPECT_FALSE(form->Controls().pnlPicMover->isVisible());
+    EXPECT_TRUE(form->Controls().btnSetCropOn->isChecked());
 
     // A picture taller than the scroll box: scrolling keeps the mover where it lies on the picture.
     open(plain(300, 1200, kRed));
     arm();
-    QScrollBar *bar = form->ScrollBox1->verticalScrollBar();
+    QScrollBar *bar = form->Controls().ScrollBox1->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     bar->setValue(100);
     EXPECT_EQ(form->PicMoverOffset(), QPoint(0, 0));
@@ -455,7 +457,7 @@ TEST_F(SpecialFXTools, RepositionDragsThePictureToANewPlaceOnItsCanvas)
 TEST_F(SpecialFXTools, TheEditorComesBackToTheFrontWhileItShows)
 {
     open(plain(40, 30, kWhite));
-    QTimer *timer = form->timerBringToFront;
+    const QTimer *timer = form->BringToFrontTimer();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 100);

@@ -140,18 +140,18 @@ TEST_F(TextFitTest, ThePictureEditorWithEachToolChosen)
         // Each tool shows its own option controls.
         for (QToolButton *tool : editor.findChildren<QToolButton *>()) {
             if (!tool->isVisible() || !tool->objectName().startsWith(QLatin1String("btn")) ||
-                tool == editor.btnEyedropColor || tool == editor.btnRectDraw)
+                tool == editor.Controls().btnEyedropColor || tool == editor.Controls().btnRectDraw)
                 continue;
             tool->click();
             settle();
             findings << TextFit::Report(&editor, where + QStringLiteral(" with ") + tool->objectName());
         }
-        editor.btnSetCropOn->click();
+        editor.Controls().btnSetCropOn->click();
         // The selection tools.
-        editor.btnApplyEffectToRegionOnly->click();
+        editor.Controls().btnApplyEffectToRegionOnly->click();
         settle();
         findings << TextFit::Report(&editor, where + QStringLiteral(" selecting"));
-        editor.btnApplyEffectToRegionOnly->click();
+        editor.Controls().btnApplyEffectToRegionOnly->click();
     }
     EXPECT_EQ(report().toStdString(), "");
 }

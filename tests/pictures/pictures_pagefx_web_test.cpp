@@ -164,7 +164,7 @@ TEST_F(PagePictureWebTest, TheEffectsEditorHandsItsPictureBackToThePage)
         editorShown = true;
         answer.stop();
         EXPECT_EQ(fx->MainPicture().size(), QSize(60, 30));
-        QTest::mouseClick(fx->btnInsertBackIntoWebPage, Qt::LeftButton);
+        QTest::mouseClick(fx->Controls().btnInsertBackIntoWebPage, Qt::LeftButton);
     });
     answer.start();
     ASSERT_TRUE(rightClickPicture());

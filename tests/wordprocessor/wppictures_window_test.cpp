@@ -97,16 +97,17 @@ TEST_F(WPPicturesWindowTest, ADoubleClickedPictureIsEditedAndPutBackInItsPlace)
     int picturesMeanwhile = -1;
     whenEditorOpens([&](TfrmSpecialFX *fx) {
         driven = true;
-        caption = fx->btnPasteToCorvalWP->text();
-        const QList<QListWidgetItem *> items = fx->EffectsList->findItems(QStringLiteral("Negative"), Qt::MatchExactly);
-        fx->EffectsList->scrollToItem(items.front());
-        QTest::mouseClick(fx->EffectsList->viewport(), Qt::LeftButton, {},
-                          fx->EffectsList->visualItemRect(items.front()).center());
-        QTest::mouseClick(fx->btnApplyFX, Qt::LeftButton);
-        QTest::mouseClick(fx->btnPasteToCorvalWP, Qt::LeftButton);
-        QTest::mouseClick(fx->btnPasteToCorvalWP, Qt::LeftButton);
+        caption = fx->Controls().btnPasteToCorvalWP->text();
+        const QList<QListWidgetItem *> items =
+            fx->Controls().EffectsList->findItems(QStringLiteral("Negative"), Qt::MatchExactly);
+        fx->Controls().EffectsList->scrollToItem(items.front());
+        QTest::mouseClick(fx->Controls().EffectsList->viewport(), Qt::LeftButton, {},
+                          fx->Controls().EffectsList->visualItemRect(items.front()).center());
+        QTest::mouseClick(fx->Controls().btnApplyFX, Qt::LeftButton);
+        QTest::mouseClick(fx->Controls().btnPasteToCorvalWP, Qt::LeftButton);
+        QTest::mouseClick(fx->Controls().btnPasteToCorvalWP, Qt::LeftButton);
         picturesMeanwhile = int(picturesOf(*editor()->document()).size());
-        QTest::mouseClick(fx->btnCloseFX, Qt::LeftButton);
+        QTest::mouseClick(fx->Controls().btnCloseFX, Qt::LeftButton);
     });
     // A double click on the picture, where the editor shows it.
     QTextCursor c(editor()->document());
