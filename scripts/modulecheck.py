@@ -19,6 +19,7 @@ figures only go down.
     python3 scripts/modulecheck.py --list     the figures and the places behind 2, 3 and 4
     python3 scripts/modulecheck.py --check    the figures; exit 1 when one is above its baseline
     python3 scripts/modulecheck.py --update   the figures; the baseline rewritten to them
+    --baseline FILE                            another baseline file (the check's own test)
 
 The figures come from a small declaration reader and regular expressions, not a compiler
 (scripts/shape.py reads the class bodies). Figure 2 goes by the member's name: a write to a
@@ -251,7 +252,10 @@ def write_baseline(fig):
 
 
 def main():
+    global BASELINE
     args = sys.argv[1:]
+    if "--baseline" in args:
+        BASELINE = os.path.abspath(args[args.index("--baseline") + 1])
     files = sorted(shape.source_files())
     fig = figures(files, "--list" in args)
     if "--update" in args:
