@@ -113,9 +113,6 @@ public:
     // The RTF file the document was read from, until the user agreed to save over it: the
     // reader keeps only the formatting it knows, so writing the file back loses the rest.
     QString sRtfSourceUnconfirmed;
-    // What that file holds that the reader did not keep ("headers and footers", ...), named in
-    // the question.
-    QStringList sRtfSourceNotKept;
     // Saving to `path` writes over an RTF source the user has not agreed to lose formatting of:
     // asks once (TRUE: go on and save).
     bool MaySaveOverRtfSource(const QString &path);
@@ -422,4 +419,9 @@ public:
     bool EditorHasSelection(); // the editor RichViewEdit1 holds a selection
     void btnAddCurrentToBiblioClick(QObject *Sender); // the active page into the bibliography
     void btnViewBiblioClick(QObject *Sender); // the bibliography
+
+private:
+    // What the RTF source holds that the reader did not keep ("headers and footers", ...), named
+    // in the question before a save over it.
+    QStringList sRtfSourceNotKept;
 };
