@@ -47,6 +47,13 @@ TTrackBarLayout Layout(bool vertical, int width, int height, int thumbWidth, int
     return l;
 }
 
+bool MovesThumb(const TTrackBarLayout &layout, bool vertical, const QPoint &pos)
+{
+    TEdgeRect sense = layout.rSense;
+    (vertical ? sense.bottom : sense.right) += 1;
+    return sense.contains(pos);
+}
+
 int ValueToPos(int value, int minimum, int maximum, int minPix, int maxPix)
 {
     if (maximum == minimum)
@@ -164,7 +171,7 @@ void TTrackBarCore::setTrackBorder(bool on)
 void TTrackBarCore::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (!(event->buttons() & Qt::LeftButton) || !m_layout.rSense.contains(pos))
+    if (!(event->buttons() & Qt::LeftButton) || !TrackBarModel::MovesThumb(m_layout, isVertical(), pos))
         return;
     m_thumbPos = isVertical() ? pos.y() : pos.x();
     m_value = TrackBarModel::PosToValue(m_thumbPos, m_min, m_max, m_layout.iMinPix, m_layout.iMaxPix);

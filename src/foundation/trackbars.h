@@ -31,6 +31,10 @@ namespace TrackBarModel {
 // Pixel range, track, sensing rectangle and thumb at thumb centre `thumbPos`.
 TTrackBarLayout Layout(bool vertical, int width, int height, int thumbWidth, int thumbHeight, int trackHeight,
                        int thumbPos);
+// Whether a point moves the thumb: inside rSense, or on the track's last pixel, where the thumb
+// centre stands at Maximum (rSense ends just before it, which would leave Maximum out of reach
+// of the mouse).
+bool MovesThumb(const TTrackBarLayout &layout, bool vertical, const QPoint &pos);
 // Value to thumb centre and back, rounded to the nearest integer with halves to the even
 // neighbour. An empty pixel or value range maps to its low end instead of dividing by zero.
 int ValueToPos(int value, int minimum, int maximum, int minPix, int maxPix);

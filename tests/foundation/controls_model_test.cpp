@@ -35,6 +35,30 @@ TEST(TrackBarModel, LayoutOfAVerticalBar)
     EXPECT_EQ(l.rThumb, (TEdgeRect { 5, 42, 25, 58 }));
 }
 
+// The mouse moves the thumb inside the sensing rectangle and on the track's last pixel, where
+// the value is Maximum; not past it, not above or below the band.
+TEST(TrackBarModel, WhereThePointerMovesTheThumb)
+{
+    const TTrackBarLayout h = TrackBarModel::Layout(false, 150, 24, 20, 16, 6, 75); // x 15..135, y 4..19
+    const TTrackBarLayout v = TrackBarModel::Layout(true, 30, 110, 20, 16, 6, 50); // y 13..97, x 5..24
+    const struct
+    {
+        const TTrackBarLayout &layout;
+        bool vertical;
+        QPoint at;
+        bool moves;
+    } rows[] = {
+        { h, false, { 15, 12 }, true },  { h, false, { 135, 12 }, true }, { h, false, { 136, 12 }, false },
+        { h, false, { 14, 12 }, false }, { h, false, { 75, 4 }, true },   { h, false, { 75, 19 }, true },
+        { h, false, { 75, 3 }, false },  { h, false, { 75, 20 }, false }, { h, false, { 135, 20 }, false },
+        { v, true, { 15, 13 }, true },   { v, true, { 15, 97 }, true },   { v, true, { 15, 98 }, false },
+        { v, true, { 24, 50 }, true },   { v, true, { 25, 50 }, false },  { v, true, { 25, 97 }, false },
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(TrackBarModel::MovesThumb(r.layout, r.vertical, r.at), r.moves)
+            << (r.vertical ? "vertical " : "horizontal ") << r.at.x() << "," << r.at.y();
+}
+
 TEST(TrackBarModel, ValueAndPositionMapBothWaysWithHalvesToEven)
 {
     struct Row

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -840,6 +841,124 @@ TEST_F(ControlsWidgetTest, TrackBarFollowsADragOnlyInsideItsSensingArea)
     EXPECT_EQ(cool.TumbWidth(), 8);
     EXPECT_EQ(cool.TumbHeight(), 12);
     EXPECT_EQ(cool.TrackHeight(), 5);
+}
+
+// Drags through the mouse on each kind of track bar: a press, moves with the left button held,
+// and the values and notifications they give. Positions are in the control's own pixels.
+TEST_F(ControlsWidgetTest, TrackBarDragsMapThePointerToValuesBetweenTheLimits)
+{
+    enum Kind { Bitmap, BitmapVertical, Cool };
+    struct Step
+    {
+        QPoint at;
+        int value; // the value after the step
+        bool fires; // whether the step fires onChangedValue
+    };
+    struct Case
+    {
+        const char *what;
+        Kind kind;
+        QSize size;
+        int min, max, start;
+        QPoint press;
+        QList<Step> moves;
+    };
+    const Case cases[] = {
+        // 150 x 24, thumb 20 x 16: thumb centre 15..135, sensing band y 4..19.
+        { "bitmap: both ends and the middle",
+          Bitmap,
+          { 150, 24 },
+          0,
+          100,
+          0,
+          { 40, 12 },
+          { { { 135, 12 }, 100, true }, { { 15, 12 }, 0, true }, { { 75, 4 }, 50, true } } },
+        { "bitmap: past either end or off the band, the last value stays",
+          Bitmap,
+          { 150, 24 },
+          0,
+          100,
+          30,
+          { 40, 12 },
+          { { { 45, 12 }, 25, true },
+            { { 136, 12 }, 25, false },
+            { { 14, 12 }, 25, false },
+            { { 90, 3 }, 25, false },
+            { { 90, 20 }, 25, false },
+            { { 90, 19 }, 62, true } } }, // 62.5 to the even neighbour
+        { "bitmap: the volume range",
+          Bitmap,
+          { 60, 20 },
+          1,
+          65535,
+          10000,
+          { 20, 10 },
+          { { { 45, 10 }, 65535, true }, { { 15, 10 }, 1, true }, { { 30, 10 }, 32768, true } } },
+        // 30 x 110 vertical: thumb centre 13..97 down the track, sensing band x 5..24.
+        { "bitmap, vertical: along y, across x",
+          BitmapVertical,
+          { 30, 110 },
+          0,
+          84,
+          0,
+          { 15, 40 },
+          { { { 15, 97 }, 84, true }, { { 15, 55 }, 42, true }, { { 2, 13 }, 42, false }, { { 24, 13 }, 0, true } } },
+        // The navigator pad's slider: 75 x 16, thumb 8 x 12: thumb centre 9..66, band y 2..13.
+        { "cool tracker: the pad's resting transparency",
+          Cool,
+          { 75, 16 },
+          20,
+          255,
+          160,
+          { 40, 8 },
+          { { { 66, 8 }, 255, true }, { { 9, 8 }, 20, true }, { { 37, 2 }, 135, true }, { { 37, 14 }, 135, false } } },
+    };
+    ASSERT_TRUE(showWindow());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TTrackBarCore *bar = nullptr;
+        std::function<int()> value;
+        if (c.kind == Cool) {
+            auto *cool = new TCoolTracker(window.get());
+            cool->setMinimum(c.min);
+            cool->setMaximum(c.max);
+            cool->setiPosValue(c.start);
+            value = [cool] { return cool->iPosValue(); };
+            bar = cool;
+        } else {
+            auto *bitmap = new TCorvalBitmapMouseSenseTrackbar(window.get());
+            if (c.kind == BitmapVertical)
+                bitmap->setOrientation(TBmpTBOrientation::BmpTBVertical);
+            bitmap->setMinimum(c.min);
+            bitmap->setMaximum(c.max);
+            bitmap->setValue(c.start);
+            value = [bitmap] { return bitmap->Value(); };
+            bar = bitmap;
+        }
+        bar->setGeometry(10, 450, c.size.width(), c.size.height());
+        bar->show();
+        QSignalSpy changed(bar, &TTrackBarCore::onChangedValue);
+        // A press alone moves nothing, wherever it lands.
+        QTest::mousePress(bar, Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(value(), c.start);
+        EXPECT_EQ(changed.size(), 0);
+        for (const Step &step : c.moves) {
+            const qsizetype before = changed.size();
+            QTest::mouseMove(bar, step.at);
+            EXPECT_EQ(value(), step.value) << step.at.x() << "," << step.at.y();
+            ASSERT_EQ(changed.size(), before + (step.fires ? 1 : 0)) << step.at.x() << "," << step.at.y();
+            if (step.fires) {
+                EXPECT_EQ(changed.last().at(0).toInt(), step.value);
+            }
+        }
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, c.moves.last().at);
+        // Without the button held the pointer moves nothing.
+        const qsizetype fired = changed.size();
+        QTest::mouseMove(bar, c.press);
+        EXPECT_EQ(changed.size(), fired);
+        EXPECT_EQ(value(), c.moves.last().value);
+        delete bar;
+    }
 }
 
 // ---------------------------------------------------------------- time edit
