@@ -30,6 +30,7 @@
 #include "mastertimer.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
+#include "navigatorpad.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "preferencepages.h"
@@ -790,8 +791,10 @@ void TfrmBrowser::SetUpSessionListsAndPictures()
 // Creation, steps 29 to 34: the settings and the first run, the back-history menus, the platform's media player, the window-update lock, the track bars, sender markers and hint windows.
 void TfrmBrowser::SetUpSettingsAndNavigation()
 {
-    // 29. The settings and the first-run work.
+    // 29. The settings and the first-run work; the navigator pad's settings (navigatorpad.cpp)
+    // come after the start values, which set the timer's state back to its first values.
     GuardedStep([&] { PreferencePages->ApplySettingsToControls(); });
+    GuardedStep([&] { NavPad->BuildNavigatorPad(); });
 
     // 30. The back-history menus' lists; the navigation button images.
     GuardedStep([&] {

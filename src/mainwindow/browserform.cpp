@@ -237,10 +237,8 @@ void TfrmBrowser::BuildForm()
     Privacy->Controls = TPrivacyControls { FeaturePages.GFXHistListBackFwd, FeaturePages.GFXHistList,
                                            FeaturePages.GFXListBoxChrono, FeaturePages.GFXListBoxVisited,
                                            FeaturePages.GFXListBoxTyped };
-    // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
-    // pad's settings (navigatorpad.cpp).
+    // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp).
     CleanScreen->BuildClicklessScroller();
-    NavPad->BuildNavigatorPad();
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
     PageMoves->BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.

@@ -10,6 +10,7 @@
 #include "foundation/prefsfile.h"
 #include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
+#include "foundation/trackbars.h"
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
@@ -24,7 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
-#include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -121,24 +122,23 @@ void Tfrm3DNavigator::ClearHot3DNavImagesExcept(int part)
 void Tfrm3DNavigator::BuildOptions()
 {
     // The options lie below the closed height: they show while the pad is 152 high.
-    auto *slider =
-        [this](const char *name, int top, int min, int value, const QString &hint) {
-            auto *s = new QSlider(Qt::Horizontal, this);
-            s->setObjectName(QLatin1String(name));
-            s->setGeometry(4, kClosedHeight + top, 75, 16);
-            s->setRange(min, 255);
-            s->setValue(qBound(min, value, 255));
-            s->setToolTip(hint);
-            return s;
-        }("tbarTransparency", 2, 20, m_navPad.MasterTimer->state.i3DNavIdleAlpha,
-          QStringLiteral("Resting transparency level"));
-    tbarTransparency = slider;
-    tbarMouseoverTransparency = new QSlider(Qt::Horizontal, this);
-    tbarMouseoverTransparency->setObjectName(QStringLiteral("tbarMouseoverTransparency"));
-    tbarMouseoverTransparency->setGeometry(4, kClosedHeight + 17, 75, 16);
-    tbarMouseoverTransparency->setRange(50, 255);
-    tbarMouseoverTransparency->setValue(qBound(50, m_navPad.MasterTimer->state.i3DNavHoverAlpha, 255));
-    tbarMouseoverTransparency->setToolTip(QStringLiteral("Mouseover transparency level"));
+    // The two transparency sliders: the value as the pad's alpha, from Minimum (most
+    // transparent) to 255 (opaque).
+    const auto slider = [this](const char *name, int top, int min, int value, const QString &hint) {
+        auto *s = new TCoolTracker(this);
+        s->setObjectName(QLatin1String(name));
+        s->setGeometry(4, kClosedHeight + top, 75, 16);
+        s->setMinimum(min);
+        s->setMaximum(255);
+        s->setiPosValue(qBound(min, value, 255));
+        s->setToolTip(hint);
+        return s;
+    };
+    tbarTransparency = slider("tbarTransparency", 2, 20, m_navPad.MasterTimer->state.i3DNavIdleAlpha,
+                              QStringLiteral("Resting transparency level"));
+    tbarMouseoverTransparency =
+        slider("tbarMouseoverTransparency", 17, 50, m_navPad.MasterTimer->state.i3DNavHoverAlpha,
+               QStringLiteral("Mouseover transparency level"));
     auto *label = new QLabel(QStringLiteral("Delay:"), this);
     label->setGeometry(11, kClosedHeight + 40, 36, 14);
     label->setToolTip(QStringLiteral("Delay for mouseover transparency level  (100ths of a second)"));
@@ -169,8 +169,18 @@ void Tfrm3DNavigator::BuildOptions()
     rbFast->setGeometry(2, kClosedHeight + 61, 40, 16);
     rbFaster = new QRadioButton(QStringLiteral("Fast!"), this);
     rbFaster->setGeometry(43, kClosedHeight + 61, 44, 16);
-    for (QRadioButton *rb : { rbFast, rbFaster })
+    for (QRadioButton *rb : { rbFast, rbFaster }) {
         rb->setToolTip(QStringLiteral("Select speed of 3D Navigator scrolling"));
+        // The pad is 90 pixels wide: a caption that does not fit its place beside the other
+        // choice takes a smaller font.
+        const int indicator = rb->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, rb) +
+            rb->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, rb);
+        QFont f = rb->font();
+        while (QFontMetrics(f).horizontalAdvance(rb->text()) > rb->width() - indicator - 1 &&
+               QFontInfo(f).pixelSize() > 7)
+            f.setPixelSize(QFontInfo(f).pixelSize() - 1);
+        rb->setFont(f);
+    }
     (m_navPad.MasterTimer->thx.iNavScrollSpeed == 100 ? rbFaster : rbFast)->setChecked(true);
     auto speedClick = [this] {
         const int speed = rbFast->isChecked() ? 50 : 100;
@@ -179,14 +189,14 @@ void Tfrm3DNavigator::BuildOptions()
     };
     connect(rbFast, &QRadioButton::clicked, this, speedClick);
     connect(rbFaster, &QRadioButton::clicked, this, speedClick);
-    connect(tbarTransparency, &QSlider::valueChanged, this, [this](int v) {
+    connect(tbarTransparency, &TCoolTracker::onChangedValue, this, [this](int v) {
         SetAlpha(v);
         if (bLoadingSettings)
             return;
         m_navPad.MasterTimer->state.i3DNavIdleAlpha = v;
         m_navPad.PrefStore.Write(prf::_3dalphblndv, v);
     });
-    connect(tbarMouseoverTransparency, &QSlider::valueChanged, this, [this](int v) {
+    connect(tbarMouseoverTransparency, &TCoolTracker::onChangedValue, this, [this](int v) {
         if (bLoadingSettings)
             return;
         m_navPad.MasterTimer->state.i3DNavHoverAlpha = v;
@@ -199,7 +209,7 @@ void Tfrm3DNavigator::BuildOptions()
     closeOptions->setGeometry(80, kClosedHeight + 4, 9, 10);
     closeOptions->setToolTip(QStringLiteral("Close 3D Navigator options panel"));
     connect(closeOptions, &QToolButton::clicked, this, [this] { resize(width(), kClosedHeight); });
-    m_alpha = tbarTransparency->value();
+    m_alpha = tbarTransparency->iPosValue();
 }
 
 void Tfrm3DNavigator::paintEvent(QPaintEvent *)

@@ -9,8 +9,8 @@
 
 class QLabel;
 class QRadioButton;
-class QSlider;
 class TControlHost;
+class TCoolTracker;
 class TMasterTimer;
 class TNavigationModule;
 class TNavigatorPad;
@@ -92,8 +92,8 @@ private:
     Qt::MouseButton m_pressButton = Qt::NoButton;
     QPoint m_dragOffset; // the drag bar's thumb: where the press hit the pad
     bool m_dragging = false;
-    QSlider *tbarTransparency = nullptr;
-    QSlider *tbarMouseoverTransparency = nullptr;
+    TCoolTracker *tbarTransparency = nullptr;
+    TCoolTracker *tbarMouseoverTransparency = nullptr;
     QLabel *lblMouseoverDelay = nullptr;
     QRadioButton *rbFast = nullptr;
     QRadioButton *rbFaster = nullptr;

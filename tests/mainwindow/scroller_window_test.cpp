@@ -156,6 +156,59 @@ TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
     EXPECT_EQ(browser->NavPad->NavigatorPad(), nullptr);
 }
 
+// The pad's options open from the drag bar's arrow; dragging its transparency sliders sets the
+// pad's alpha and keeps the values in [prf], from which the next start takes them; a drag to the
+// slider's right end makes it opaque.
+TEST_F(ScrollerWindowTest, ThePadsTransparencySlidersSetItsAlphaAndAreKept)
+{
+    browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
+    Tfrm3DNavigator *pad = browser->NavPad->NavigatorPad();
+    ASSERT_NE(pad, nullptr);
+    pad->show();
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(85, 68));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(85, 68));
+    ASSERT_TRUE(pad->OptionsOpen());
+    auto *resting = pad->findChild<TCoolTracker *>(QStringLiteral("tbarTransparency"));
+    auto *hover = pad->findChild<TCoolTracker *>(QStringLiteral("tbarMouseoverTransparency"));
+    ASSERT_TRUE(resting && hover);
+    ASSERT_TRUE(resting->isVisible() && hover->isVisible());
+    EXPECT_EQ(resting->geometry(), QRect(4, Tfrm3DNavigator::kClosedHeight + 2, 75, 16));
+    EXPECT_EQ(resting->iPosValue(), 160);
+    EXPECT_EQ(hover->iPosValue(), 225);
+    EXPECT_EQ(pad->Alpha(), 160);
+
+    // The slider's thumb runs from x 9 (Minimum) to 66 (255).
+    QTest::mousePress(resting, Qt::LeftButton, {}, QPoint(30, 8));
+    QTest::mouseMove(resting, QPoint(37, 8));
+    EXPECT_EQ(resting->iPosValue(), 135);
+    EXPECT_EQ(pad->Alpha(), 135);
+    QTest::mouseMove(resting, QPoint(9, 8));
+    QTest::mouseRelease(resting, Qt::LeftButton, {}, QPoint(9, 8));
+    EXPECT_EQ(pad->Alpha(), 20);
+    EXPECT_EQ(browser->MasterTimer->state.i3DNavIdleAlpha, 20);
+    EXPECT_EQ(prf(QStringLiteral("3dalphblndv")), QStringLiteral("20"));
+
+    QTest::mousePress(hover, Qt::LeftButton, {}, QPoint(30, 8));
+    QTest::mouseMove(hover, QPoint(66, 8));
+    QTest::mouseRelease(hover, Qt::LeftButton, {}, QPoint(66, 8));
+    EXPECT_EQ(hover->iPosValue(), 255);
+    EXPECT_EQ(pad->Alpha(), 255); // the pointer is on the pad while it drags
+    EXPECT_EQ(browser->MasterTimer->state.i3DNavHoverAlpha, 255);
+    EXPECT_EQ(prf(QStringLiteral("3dmouvertrsplv")), QStringLiteral("255"));
+
+    // After a restart the pad starts from the kept values.
+    recreate();
+    showAndFinishStartup();
+    browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
+    pad = browser->NavPad->NavigatorPad();
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->findChild<TCoolTracker *>(QStringLiteral("tbarTransparency"))->iPosValue(), 20);
+    EXPECT_EQ(pad->findChild<TCoolTracker *>(QStringLiteral("tbarMouseoverTransparency"))->iPosValue(), 255);
+    EXPECT_EQ(browser->MasterTimer->state.i3DNavIdleAlpha, 20);
+    EXPECT_EQ(browser->MasterTimer->state.i3DNavHoverAlpha, 255);
+    EXPECT_EQ(pad->Alpha(), 20);
+}
+
 // The program's message box comes up over the main window: the pad makes way at once and the
 // window counts a dialog over it until it holds the activation again.
 TEST_F(ScrollerWindowTest, APadMakesWayForTheProgramsMessageBoxOverTheWindow)
