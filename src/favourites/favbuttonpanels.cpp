@@ -249,33 +249,37 @@ void TFavouritesModule::BuildFavButtonPanels()
     editPageURL = new QLineEdit(pnlFavBtnOpts);
     editPageURL->setObjectName(QStringLiteral("editPageURL"));
     editPageURL->setGeometry(50, 52, 270, 20);
-    auto *trustBox = new QLabel(QStringLiteral(" Your Trust Level setting for this page "), pnlFavBtnOpts);
-    trustBox->setGeometry(10, 78, 220, 16);
-    rgButtonTrustLevel = new QButtonGroup(pnlFavBtnOpts);
+    rgButtonTrustLevel = new TTrRadioGroup(pnlFavBtnOpts);
     rgButtonTrustLevel->setObjectName(QStringLiteral("rgButtonTrustLevel"));
-    const QString items[] = { QStringLiteral("Trusted-site"), QStringLiteral("Cautious"),
-                              QStringLiteral("Jungle-safe") };
-    for (int i = 0; i < 3; ++i) {
-        auto *radio = new QRadioButton(items[i], pnlFavBtnOpts);
-        radio->setGeometry(14, 96 + 18 * i, 120, 18);
-        rgButtonTrustLevel->addButton(radio, i);
-        QObject::connect(radio, &QRadioButton::clicked, &window, [this, i] { rgButtonTrustLevelClick(i); });
-    }
+    rgButtonTrustLevel->setTitle(QStringLiteral(" Your Trust Level setting for this page "));
+    // As wide as its caption needs; the trust picture stands inside it on the right, the page
+    // icon and its button beside it, and the panel widens with it.
+    const int groupWidth =
+        qMax(196, rgButtonTrustLevel->fontMetrics().horizontalAdvance(rgButtonTrustLevel->title()) + 24);
+    const int groupRight = 10 + groupWidth;
+    rgButtonTrustLevel->setGeometry(10, 76, groupWidth, 80);
+    pnlFavBtnOpts->resize(qMax(330, groupRight + 8 + 110 + 10), pnlFavBtnOpts->height());
+    editPageTitle->resize(pnlFavBtnOpts->width() - 60, editPageTitle->height());
+    editPageURL->resize(pnlFavBtnOpts->width() - 60, editPageURL->height());
+    rgButtonTrustLevel->setItems(
+        { QStringLiteral("Trusted-site"), QStringLiteral("Cautious"), QStringLiteral("Jungle-safe") });
+    QObject::connect(rgButtonTrustLevel, &TCustomTrRadioGroup::OnClick, &window,
+                     [this] { rgButtonTrustLevelClick(rgButtonTrustLevel->ItemIndex()); });
     auto *pnlTrustSetBack = new TPanel(pnlFavBtnOpts);
     pnlTrustSetBack->setObjectName(QStringLiteral("pnlTrustSetBack"));
-    pnlTrustSetBack->setGeometry(140, 96, 52, 52);
+    pnlTrustSetBack->setGeometry(groupRight - 60, 96, 52, 52);
     imageFavTrust = new TImage(pnlTrustSetBack);
     imageFavTrust->setObjectName(QStringLiteral("imageFavTrust"));
     imageFavTrust->setGeometry(2, 2, 48, 48);
     auto *pnlIcon = new TPanel(pnlFavBtnOpts);
     pnlIcon->setObjectName(QStringLiteral("pnlIcon"));
     pnlIcon->setColor(Qt::white);
-    pnlIcon->setGeometry(210, 96, 22, 22);
+    pnlIcon->setGeometry(groupRight + 8, 96, 22, 22);
     imageShowPageIcon = new TImage(pnlIcon);
     imageShowPageIcon->setObjectName(QStringLiteral("imageShowPageIcon"));
     imageShowPageIcon->setGeometry(3, 3, 16, 16);
     QPushButton *btnChangePageIcon =
-        panelButton(pnlFavBtnOpts, "btnChangePageIcon", QStringLiteral("Change icon..."), 210, 124, 110);
+        panelButton(pnlFavBtnOpts, "btnChangePageIcon", QStringLiteral("Change icon..."), groupRight + 8, 124, 110);
     QPushButton *btnSave =
         panelButton(pnlFavBtnOpts, "btnSaveButtonChanges", QStringLiteral("Save changes"), 10, 164, 90);
     QPushButton *btnCancel =
@@ -383,9 +387,7 @@ void TFavouritesModule::ShowFavButtonOptionsPanelForAppropriateButtonAtAppropria
         // 4. The level's item and picture, without the click handler's warning.
         const int item = TrustItem(b->iTrustLevel);
         if (item >= 0) {
-            const QSignalBlocker block(rgButtonTrustLevel);
-            if (QAbstractButton *radio = rgButtonTrustLevel->button(item))
-                radio->setChecked(true);
+            rgButtonTrustLevel->setItemIndex(item); // fires no click
             ShowTrustPicture(item);
         }
         // 5.
@@ -431,7 +433,7 @@ void TFavouritesModule::btnSaveButtonChangesClick(QObject *)
             return;
         b->sTitle = ReplacePipesWithHyphens(editPageTitle->text().trimmed());
         b->sURL = editPageURL->text().trimmed();
-        b->iTrustLevel = TrustOfItem(rgButtonTrustLevel->checkedId(), b->iTrustLevel);
+        b->iTrustLevel = TrustOfItem(rgButtonTrustLevel->ItemIndex(), b->iTrustLevel);
         b->sUserIconFile = sPendingFavButtonIconFile.trimmed();
         SetFavButtonHints(b);
         SaveFavButtonPositionAndValues(b, true);
@@ -453,8 +455,7 @@ void TFavouritesModule::rgButtonTrustLevelClick(int item)
 {
     if (item == 0 && Protection &&
         !Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("for this Favorite Button's page"))) {
-        if (QAbstractButton *cautious = rgButtonTrustLevel->button(1))
-            cautious->setChecked(true);
+        rgButtonTrustLevel->setItemIndex(1);
         item = 1;
     }
     ShowTrustPicture(item);

@@ -28,6 +28,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/layoutport.h"
 #include "foundation/peer.h"
+#include "foundation/transparentcontrols.h"
 
 #include <array>
 #include <memory>
@@ -271,7 +272,7 @@ public:
     QPointer<TPanel> pnlIconSelect;
     QPointer<QLineEdit> editPageTitle;
     QPointer<QLineEdit> editPageURL;
-    QPointer<QButtonGroup> rgButtonTrustLevel;
+    QPointer<TTrRadioGroup> rgButtonTrustLevel;
     QPointer<TImage> imageFavTrust;
     QPointer<TImage> imageShowPageIcon;
     // Makes the panels and the menu entries and hands the panels to the window's shared record.

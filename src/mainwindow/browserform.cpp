@@ -36,6 +36,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/timeedit.h"
 #include "foundation/trackbars.h"
+#include "foundation/transparentcontrols.h"
 #include "foundation/wallcalendar.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
@@ -94,9 +95,10 @@ TImgBtn *button(QWidget *parent, const char *name, const QString &caption, int x
     return b;
 }
 
+// The tool pages' check boxes and radio buttons show the page's painted background around them.
 QCheckBox *check(QWidget *parent, const char *name, const QString &caption, int &y)
 {
-    QCheckBox *c = make<QCheckBox>(parent, name, 8, y, 420, 18);
+    QCheckBox *c = make<TTrCheckBox>(parent, name, 8, y, 420, 18);
     c->setText(caption);
     y += 20;
     return c;
@@ -104,7 +106,7 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &caption, int 
 
 QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, int &y, QButtonGroup *group)
 {
-    QRadioButton *r = make<QRadioButton>(parent, name, 8, y, 420, 18);
+    QRadioButton *r = make<TTrRadioButton>(parent, name, 8, y, 420, 18);
     r->setText(caption);
     group->addButton(r);
     y += 20;
@@ -1127,7 +1129,7 @@ void TfrmBrowser::BuildFeaturePages()
         ExclusionLists.btnAddAdWhite = button(p, "btnAddAdWhite", QStringLiteral(" Add "), left + 266, top, 60, 22);
         ExclusionLists.btnDeleteAdWhite = button(p, "btnDeleteAdWhite", QStringLiteral(" Delete "), left + 332, top, 60, 22);
         // The long caption spans the page below both columns.
-        PrefPages.cbKillAllFlashWithAdBlocker = make<QCheckBox>(p, "cbKillAllFlashWithAdBlocker", left, 316, 970, 18);
+        PrefPages.cbKillAllFlashWithAdBlocker = make<TTrCheckBox>(p, "cbKillAllFlashWithAdBlocker", left, 316, 970, 18);
         PrefPages.cbKillAllFlashWithAdBlocker->setText(
             QStringLiteral(" Block/remove all flash animations and movies for non-whitelisted pages while Ad Blocker "
                            "is on  (not recommended - may remove important content)"));

@@ -264,7 +264,7 @@ void TfrmBrowser::FormShow()
     GuardedStep([&] {
         PaintPageAreaBackground();
         if (Favourites->rgButtonTrustLevel)
-            for (QAbstractButton *b : Favourites->rgButtonTrustLevel->buttons())
+            for (QAbstractButton *b : Favourites->rgButtonTrustLevel->Buttons())
                 b->setProperty("Tag", 99);
         MasterTimer->state.iSearchBoxColor =
             platformIntFromColor(ControlPanel.comboUSearch->palette().color(QPalette::Base));

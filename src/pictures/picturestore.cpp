@@ -9,6 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
+#include "foundation/transparentcontrols.h"
 #include "mainwindow/windowhost.h"
 #include "pictures/picturerules.h"
 #include "pictures/picturetoolpage.h"
@@ -311,7 +312,7 @@ void TPicturesModule::BuildPictureToolPage()
     p->btnClearPic = pageButton(preview, "btnClearPic", QStringLiteral("Clear"),
                                 QStringLiteral("Clear image from the preview window"));
     row({ p->btnPasteIntoWP, p->btnCopyImageToClip, p->btnClearPic });
-    p->cbDiscardFiles = new QCheckBox(QStringLiteral("Discard harvested images if under"), preview);
+    p->cbDiscardFiles = new TTrCheckBox(QStringLiteral("Discard harvested images if under"), preview);
     p->cbDiscardFiles->setObjectName(QStringLiteral("cbDiscardFiles"));
     QWidget *discardRow[] = { p->cbDiscardFiles, Controls.lblEditDiscard, Controls.spinHarvestDiscard, nullptr };
     if (QWidget *owner = Controls.lblEditDiscard ? Controls.lblEditDiscard->parentWidget() : nullptr) {
@@ -348,9 +349,11 @@ void TPicturesModule::BuildPictureToolPage()
     // place while it shows.
     p->lblSpecifyCapTarget = new QLabel(QStringLiteral("Specify click-to-capture target:"), preview);
     p->lblSpecifyCapTarget->setObjectName(QStringLiteral("lblSpecifyCapTarget"));
-    p->radioPicOnCurrentPage = new QRadioButton(QStringLiteral("Capture actual picture on current page only"), preview);
+    p->radioPicOnCurrentPage =
+        new TTrRadioButton(QStringLiteral("Capture actual picture on current page only"), preview);
     p->radioPicOnCurrentPage->setObjectName(QStringLiteral("radioPicOnCurrentPage"));
-    p->radioHyperlinkedPic = new QRadioButton(QStringLiteral("Attempt to capture hyperlinked picture first"), preview);
+    p->radioHyperlinkedPic =
+        new TTrRadioButton(QStringLiteral("Attempt to capture hyperlinked picture first"), preview);
     p->radioHyperlinkedPic->setObjectName(QStringLiteral("radioHyperlinkedPic"));
     p->radioHyperlinkedPic->setChecked(true);
     auto takeIn = [preview](QWidget *w) -> QWidget * {

@@ -2,6 +2,7 @@
 
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
+#include "foundation/transparentcontrols.h"
 #include "platform/atomicfile.h"
 #include "platform/filedialogs.h"
 #include "platform/outsidetext.h"
@@ -117,7 +118,7 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
     setObjectName(QStringLiteral("frmAddBiblioItem"));
     setWindowTitle(QStringLiteral("Corvalon - Add Bibliography Reference or Citation"));
     auto *outer = new QHBoxLayout(this);
-    auto *group = new QGroupBox(QStringLiteral(" Reference or Citation Type "), this);
+    auto *group = new TTrGroupBox(QStringLiteral(" Reference or Citation Type "), this);
     auto *types = new QVBoxLayout(group);
     const char *names[] = { "radioWebPageArticle",    "radioWebPageOther",
                             "radioWebSite",           "radioOnlineDatabase",
@@ -135,7 +136,7 @@ TfrmAddBiblioItem::TfrmAddBiblioItem(Biblio::TBibliography &bibliography, std::f
                                " Other Online",
                                " Other" };
     for (size_t i = 0; i < 10; ++i) {
-        TypeButtons[i] = new QRadioButton(QString::fromUtf8(captions[i]), group);
+        TypeButtons[i] = new TTrRadioButton(QString::fromUtf8(captions[i]), group);
         TypeButtons[i]->setObjectName(QLatin1String(names[i]));
         types->addWidget(TypeButtons[i]);
         connect(TypeButtons[i], &QRadioButton::toggled, this, [this](bool on) {

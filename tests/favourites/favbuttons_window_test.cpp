@@ -190,7 +190,14 @@ TEST_F(FavButtonsWindowTest, MovedButtonsSnapAreEditedDeletedIntoTheTrashUndoneA
     ASSERT_TRUE(fav->pnlFavBtnOpts->isVisible());
     EXPECT_EQ(fav->editPageURL->text(), url("/one"));
     fav->editPageTitle->setText(QStringLiteral("  Mine|Yours "));
-    fav->rgButtonTrustLevel->button(1)->click();
+    // Trusted-site asks first; refused, the choice falls back to Cautious.
+    const qsizetype asked = ModalSeam::shown().size();
+    QTest::mouseClick(fav->rgButtonTrustLevel->Buttons().at(0), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(ModalSeam::shown().size(), asked + 1);
+    EXPECT_EQ(fav->rgButtonTrustLevel->ItemIndex(), 1);
+    EXPECT_TRUE(fav->rgButtonTrustLevel->Buttons().at(1)->isChecked());
+    EXPECT_FALSE(fav->rgButtonTrustLevel->Buttons().at(0)->isChecked());
+    fav->rgButtonTrustLevel->Buttons().at(1)->click();
     fav->pnlFavBtnOpts->findChild<QPushButton *>(QStringLiteral("btnChangePageIcon"))->click();
     ASSERT_TRUE(fav->pnlIconSelect->isVisible());
     auto *list = fav->pnlIconSelect->findChild<QListWidget *>(QStringLiteral("GFXIconSelect"));

@@ -84,8 +84,8 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     // The trust-level group is the favourite button panel's: the show leaves its buttons unskinned
     // (Tag 99), and no page of the window holds a second copy of it.
     ASSERT_TRUE(browser->Favourites->rgButtonTrustLevel);
-    ASSERT_EQ(browser->Favourites->rgButtonTrustLevel->buttons().size(), 3);
-    for (QAbstractButton *b : browser->Favourites->rgButtonTrustLevel->buttons())
+    ASSERT_EQ(browser->Favourites->rgButtonTrustLevel->Buttons().size(), 3);
+    for (QAbstractButton *b : browser->Favourites->rgButtonTrustLevel->Buttons())
         EXPECT_EQ(b->property("Tag").toInt(), 99) << b->text().toStdString();
     int trustedSiteChoices = 0;
     for (const QRadioButton *r : browser->findChildren<QRadioButton *>())
