@@ -3,6 +3,7 @@
 // snaps to it; the options panel edits it; the trash can deletes it and the undo button brings it
 // back; the buttons come back after a restart; the momentary show over the bar's switch.
 #include "support/browserpagefixture.h"
+#include "support/textfit.h"
 
 #include "favourites/favbuttonrules.h"
 #include "favourites/favouritesmodule.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QWindow>
 
@@ -190,6 +192,25 @@ TEST_F(FavButtonsWindowTest, MovedButtonsSnapAreEditedDeletedIntoTheTrashUndoneA
     ASSERT_TRUE(fav->pnlFavBtnOpts->isVisible());
     EXPECT_EQ(fav->editPageURL->text(), url("/one"));
     fav->editPageTitle->setText(QStringLiteral("  Mine|Yours "));
+    // The trust group's caption and items show whole.
+    {
+        TTrRadioGroup *group = fav->rgButtonTrustLevel;
+        for (TTrGroupButton *item : group->Buttons()) {
+            QString text;
+            int needs = 0, has = 0;
+            ASSERT_TRUE(TextFit::Measure(item, text, needs, has));
+            EXPECT_LE(needs, has) << qPrintable(text);
+        }
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        EXPECT_TRUE(group->rect().contains(title)) << title.right() << " of " << group->width();
+        EXPECT_LE(group->geometry().right(), fav->pnlFavBtnOpts->width());
+    }
     // Trusted-site asks first; refused, the choice falls back to Cautious.
     const qsizetype asked = ModalSeam::shown().size();
     QTest::mouseClick(fav->rgButtonTrustLevel->Buttons().at(0), Qt::LeftButton, {}, QPoint(8, 8));

@@ -2,6 +2,7 @@
 // window: F11 through its modes with the bottom bar, the menu's settings written, the pad put at
 // the pointer by F2 and restored at its corner after a restart, F2 again removing it.
 #include "support/browserfixture.h"
+#include "support/textfit.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
@@ -176,6 +178,15 @@ TEST_F(ScrollerWindowTest, ThePadsTransparencySlidersSetItsAlphaAndAreKept)
     EXPECT_EQ(resting->iPosValue(), 160);
     EXPECT_EQ(hover->iPosValue(), 225);
     EXPECT_EQ(pad->Alpha(), 160);
+    // The two speed choices show their captions whole in the pad's 90 pixels.
+    const QList<QRadioButton *> speeds = pad->findChildren<QRadioButton *>();
+    ASSERT_EQ(speeds.size(), 2);
+    for (QRadioButton *speed : speeds) {
+        QString text;
+        int needs = 0, has = 0;
+        ASSERT_TRUE(TextFit::Measure(speed, text, needs, has));
+        EXPECT_LE(needs, has) << qPrintable(text);
+    }
 
     // The slider's thumb runs from x 9 (Minimum) to 66 (255).
     QTest::mousePress(resting, Qt::LeftButton, {}, QPoint(30, 8));
