@@ -478,7 +478,8 @@ void TMediaModule::OpenMediaURLInPanel(const QString &fileOrUrl)
     if (!WMPlayer1)
         return;
     QString error;
-    if (!WMPlayer1->setURL(fileOrUrl, &error)) {
+    QStringList leftOut;
+    if (!WMPlayer1->setURL(fileOrUrl, &error, &leftOut)) {
         SimpleCorvalInfoMessage(QStringLiteral("\r\rThe playlist could not be read:\r\r") + fileOrUrl +
                                     QStringLiteral("\r\r(") + error + QStringLiteral(")"),
                                 TfrmMessageDlg::Variant::MainWindow);
@@ -492,6 +493,7 @@ void TMediaModule::OpenMediaURLInPanel(const QString &fileOrUrl)
     if (Layout)
         Layout->ResizeMasterPanels();
     PlacePlayerByFormatRule();
+    TellEntriesLeftOut(fileOrUrl, leftOut);
 }
 
 // --- Commands.

@@ -259,6 +259,9 @@ public:
     // The media menu's "My Playlists...": builds the menu with a notice over the player, then
     // drops it down below the small player or the button.
     void miMyPlaylistsClick();
+    // After a playlist was opened: one message naming how many of its entries the reader left
+    // out and each one's reason (the first ten); none when it left out nothing.
+    void TellEntriesLeftOut(const QString &playlist, const QStringList &leftOut);
     void btnOpenPlaylistClick();
     void btnOpenMediaFileClick();
     void btnOpenMediaURLClick();

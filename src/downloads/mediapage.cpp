@@ -811,6 +811,22 @@ void TMediaModule::MoveListView1SelectedUpOrDown(bool up)
 
 // --- Opening playlists and media.
 
+void TMediaModule::TellEntriesLeftOut(const QString &playlist, const QStringList &leftOut)
+{
+    if (leftOut.isEmpty())
+        return;
+    constexpr qsizetype kListed = 10;
+    QString text = leftOut.size() == 1
+        ? QStringLiteral("\r\r1 entry of the playlist was left out:\r\r")
+        : QStringLiteral("\r\r%1 entries of the playlist were left out:\r\r").arg(leftOut.size());
+    text += playlist + QStringLiteral("\r\r");
+    for (qsizetype i = 0; i < leftOut.size() && i < kListed; ++i)
+        text += leftOut[i] + QStringLiteral("\r");
+    if (leftOut.size() > kListed)
+        text += QStringLiteral("(and %1 more)\r").arg(leftOut.size() - kListed);
+    SimpleCorvalInfoMessage(text, TfrmMessageDlg::Variant::MainWindow);
+}
+
 void TMediaModule::btnOpenPlaylistClick()
 {
     const QString start = !sLastPlaylistDir.isEmpty() && QDir(sLastPlaylistDir).exists()
@@ -832,7 +848,8 @@ void TMediaModule::btnOpenPlaylistClick()
     if (!WMPlayer1)
         return;
     QString error;
-    if (!WMPlayer1->setURL(file, &error)) {
+    QStringList leftOut;
+    if (!WMPlayer1->setURL(file, &error, &leftOut)) {
         // The current playlist stays as it was.
         SimpleCorvalInfoMessage(QStringLiteral("\r\rThe playlist could not be read:\r\r") + file +
                                     QStringLiteral("\r\r(") + error + QStringLiteral(")"),
@@ -848,6 +865,7 @@ void TMediaModule::btnOpenPlaylistClick()
     }
     WMPlayer1->play();
     PlacePlayerByFormatRule();
+    TellEntriesLeftOut(file, leftOut);
 }
 
 void TMediaModule::btnOpenMediaFileClick()
@@ -874,7 +892,8 @@ void TMediaModule::btnOpenMediaFileClick()
         if (!WMPlayer1)
             return;
         QString error;
-        if (!WMPlayer1->setURL(file, &error)) {
+        QStringList leftOut;
+        if (!WMPlayer1->setURL(file, &error, &leftOut)) {
             SimpleCorvalInfoMessage(QStringLiteral("\r\rThe playlist could not be read:\r\r") + file +
                                         QStringLiteral("\r\r(") + error + QStringLiteral(")"),
                                     TfrmMessageDlg::Variant::MainWindow);
@@ -882,6 +901,7 @@ void TMediaModule::btnOpenMediaFileClick()
         }
         LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
         PlacePlayerByFormatRule();
+        TellEntriesLeftOut(file, leftOut);
         return;
     }
     OpenMediaURLInPanel(file);
@@ -926,7 +946,9 @@ void TMediaModule::BuildPopMenuFromPlaylistCollection()
     // Built once per player; a build under way is not started twice.
     if (popupMyPlaylists || bBuildingPlaylistsMenu)
         return;
-    const QList<TMediaPlaylist> library = PlaylistFiles::ReadLibrary(sMyMusicDir + QStringLiteral("My Playlists/"));
+    QList<QStringList> leftOut; // told when its playlist is played
+    const QList<TMediaPlaylist> library =
+        PlaylistFiles::ReadLibrary(sMyMusicDir + QStringLiteral("My Playlists/"), &leftOut);
     if (library.isEmpty()) {
         SimpleCorvalInfoMessage(QStringLiteral("\r\r    No playlists found."), TfrmMessageDlg::Variant::MainWindow);
         return;
@@ -948,12 +970,13 @@ void TMediaModule::BuildPopMenuFromPlaylistCollection()
                 continue;
             QMenu *sub = menu->addMenu(playlist.name);
             QAction *all = sub->addAction(QStringLiteral("Play this playlist"));
-            QObject::connect(all, &QAction::triggered, m_filter, [this, playlist] {
+            QObject::connect(all, &QAction::triggered, m_filter, [this, playlist, left = leftOut.value(i)] {
                 if (!WMPlayer1)
                     return;
                 WMPlayer1->setCurrentPlaylist(playlist);
                 LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
                 PlacePlayerByFormatRule();
+                TellEntriesLeftOut(playlist.name, left);
             });
             sub->addSeparator();
             for (const TMediaItem &item : playlist.items) {

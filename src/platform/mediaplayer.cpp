@@ -97,8 +97,10 @@ public:
             m_table->destroyPlayer(m_engine);
     }
 
-    bool setURL(const QString &fileOrUrl, QString *error) override
+    bool setURL(const QString &fileOrUrl, QString *error, QStringList *leftOut) override
     {
+        if (leftOut)
+            leftOut->clear();
         const QString source = fileOrUrl.trimmed();
         TMediaPlaylist list;
         // A local playlist is known also by its content (one without an extension or with
@@ -114,6 +116,8 @@ public:
                 return false;
             }
             list = read.playlist;
+            if (leftOut)
+                *leftOut = read.leftOut;
         } else {
             list.items.append(MakeMediaItem(source));
         }

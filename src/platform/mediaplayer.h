@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,9 +32,10 @@ public:
     using QObject::QObject;
 
     // Opens a media file, URL or playlist file: a playlist file becomes the current playlist
-    // (FALSE with `error` when it cannot be read; the current playlist stays as it was); any
-    // other source becomes a playlist of that one item. Nothing plays until play().
-    virtual bool setURL(const QString &fileOrUrl, QString *error = nullptr) = 0;
+    // (FALSE with `error` when it cannot be read; the current playlist stays as it was), and the
+    // entries its reader left out go to `leftOut`, each with its reason; any other source becomes
+    // a playlist of that one item. Nothing plays until play().
+    virtual bool setURL(const QString &fileOrUrl, QString *error = nullptr, QStringList *leftOut = nullptr) = 0;
     virtual QString URL() const = 0;
 
     virtual int playState() const = 0;

@@ -578,16 +578,21 @@ bool IsPlaylist(const QString &fileName)
     return KindOfContent(head) != Kind::None;
 }
 
-QList<TMediaPlaylist> ReadLibrary(const QString &folder)
+QList<TMediaPlaylist> ReadLibrary(const QString &folder, QList<QStringList> *leftOut)
 {
     QList<TMediaPlaylist> library;
+    if (leftOut)
+        leftOut->clear();
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &info : files) {
         if (!IsPlaylistFile(info.fileName()))
             continue;
         const ReadResult r = Read(info.absoluteFilePath());
-        if (r.ok)
-            library.append(r.playlist);
+        if (!r.ok)
+            continue;
+        library.append(r.playlist);
+        if (leftOut)
+            leftOut->append(r.leftOut);
     }
     return library;
 }

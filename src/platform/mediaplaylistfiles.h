@@ -53,7 +53,8 @@ ReadResult Read(const QString &fileName);
 ReadResult ReadText(Kind kind, const QByteArray &text, const QString &baseFolder, const QString &fallbackName);
 
 // The library of playlists: every playlist file in `folder` (not its sub-folders), by file name;
-// files that cannot be read are left out.
-QList<TMediaPlaylist> ReadLibrary(const QString &folder);
+// files that cannot be read are left out. `leftOut`, when given, gets for each playlist of the
+// library (in the same order) the entries its reader left out (ReadResult::leftOut).
+QList<TMediaPlaylist> ReadLibrary(const QString &folder, QList<QStringList> *leftOut = nullptr);
 
 } // namespace PlaylistFiles

@@ -1,8 +1,8 @@
 // The media player's window rules over a player that plays nothing: the labels for media with
 // odd names, the volume the first player gets, the small player that shows only while it plays
 // and tells while it buffers, the media menu for a playlist of two and from the control panel's
-// pictures, the "Building..." notices while My Playlists is built, and the playlist column's
-// splitter.
+// pictures, the "Building..." notices while My Playlists is built, the message naming the entries
+// an opened playlist left out, and the playlist column's splitter.
 #include "support/browserfixture.h"
 #include "support/busywatch.h"
 #include "support/fakemediaplayer.h"
@@ -303,6 +303,129 @@ TEST_F(MediaFakeWindowTest, APlaylistThatIsNoRegularFileIsRefusedAtOnceWithItsRe
         ASSERT_TRUE(fake->currentPlaylist());
         EXPECT_EQ(fake->currentPlaylist()->name, QStringLiteral("Pair"));
     }
+}
+
+// The entries a playlist's reader leaves out (a scheme the player does not play, an address that
+// does not parse, a device) were dropped without a word: opening the playlist from either button
+// now says once how many were left out and why, and the entries it kept are the playlist.
+TEST_F(MediaFakeWindowTest, OpeningAPlaylistSaysOnceWhichEntriesWereLeftOut)
+{
+    media->btnMediaPlayerClick(nullptr);
+    media->DoInitialMediaPlayerLoad();
+    ASSERT_TRUE(fake);
+    QByteArray twelve = "#EXTM3U\n/m/a.mp3\n";
+    for (int i = 0; i < 12; ++i)
+        twelve += "javascript:void(" + QByteArray::number(i) + ")\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QPushButton *TMediaModule::*button;
+        int kept; // entries in the playlist afterwards
+        QStringList shown; // what the one message holds; empty: no message
+        QStringList notShown;
+    } cases[] = {
+        { "mixed.m3u",
+          "#EXTM3U\n/m/a.mp3\njavascript:alert(1)\nhttp://example.com:99x/b.mp3\n/dev/zero\n/m/c.mp3\n",
+          &TMediaModule::btnOpenPlaylist,
+          2,
+          { QStringLiteral("3 entries of the playlist were left out:"),
+            QStringLiteral("javascript:alert(1) (the player does not play it)"),
+            QStringLiteral("http://example.com:99x/b.mp3 (not a valid address)"),
+            QStringLiteral("/dev/zero (the player does not play it)") },
+          {} },
+        { "one.xspf",
+          "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
+          "<track><location>data:audio/wav;base64,UklGRg==</location></track>"
+          "<track><location>/m/a.mp3</location></track></trackList></playlist>",
+          &TMediaModule::btnOpenMediaFile,
+          1,
+          { QStringLiteral("1 entry of the playlist was left out:"),
+            QStringLiteral("data:audio/wav;base64,UklGRg== (the player does not play it)") },
+          {} },
+        { "twelve.m3u",
+          twelve,
+          &TMediaModule::btnOpenPlaylist,
+          1,
+          { QStringLiteral("12 entries of the playlist were left out:"), QStringLiteral("javascript:void(9)"),
+            QStringLiteral("(and 2 more)") },
+          { QStringLiteral("javascript:void(10)") } },
+        { "whole.m3u", "#EXTM3U\n/m/a.mp3\nhttp://example.com/b.mp3\n", &TMediaModule::btnOpenMediaFile, 2, {}, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tree->path(QLatin1String(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.text);
+        f.close();
+        ModalAnswer a;
+        a.result = 1;
+        a.text = path;
+        ModalSeam::pushAnswer(a);
+        const qsizetype shownBefore = ModalSeam::shown().size();
+        QTest::mouseClick(media->*c.button, Qt::LeftButton);
+        ASSERT_TRUE(fake->currentPlaylist());
+        EXPECT_EQ(fake->currentPlaylist()->count(), c.kept);
+        EXPECT_EQ(browser->FeaturePages.ListView1->topLevelItemCount(), c.kept);
+        const QList<ModalRequest> shown = ModalSeam::shown().mid(shownBefore);
+        // The file dialog, then the one message (or none).
+        QStringList messages;
+        for (const auto &m : shown)
+            if (m.text.contains(QStringLiteral("left out")))
+                messages << m.text;
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
+        for (const QString &part : c.shown)
+            EXPECT_TRUE(messages[0].contains(part)) << part.toStdString() << " in " << messages[0].toStdString();
+        for (const QString &part : c.notShown)
+            EXPECT_FALSE(messages[0].contains(part)) << part.toStdString() << " in " << messages[0].toStdString();
+    }
+}
+
+// The same from My Playlists: playing a playlist of the user's folder says once what its reader
+// left out; one that left out nothing says nothing.
+TEST_F(MediaFakeWindowTest, PlayingOneOfMyPlaylistsSaysOnceWhichEntriesWereLeftOut)
+{
+    writeMyPlaylists();
+    QFile f(sMyMusicDir + QStringLiteral("My Playlists/Evening.m3u"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#EXTM3U\n/m/a.mp3\nv4l2:///dev/video0\n/m/b.mp3\n");
+    f.close();
+    media->btnMediaPlayerClick(nullptr);
+    QTest::mouseClick(media->btnMyPlaylists, Qt::LeftButton);
+    ASSERT_TRUE(media->popupMyPlaylists);
+    media->popupMyPlaylists->hide();
+    const auto play = [&](const QString &name) {
+        for (QAction *a : media->popupMyPlaylists->actions())
+            if (a->text() == name && a->menu())
+                for (QAction *b : a->menu()->actions())
+                    if (b->text() == QStringLiteral("Play this playlist")) {
+                        const qsizetype before = ModalSeam::shown().size();
+                        b->trigger();
+                        QStringList told;
+                        for (const ModalRequest &m : ModalSeam::shown().mid(before))
+                            told << m.text;
+                        return told;
+                    }
+        ADD_FAILURE() << "no " << name.toStdString();
+        return QStringList();
+    };
+    const QStringList evening = play(QStringLiteral("Evening"));
+    ASSERT_EQ(evening.size(), 1);
+    EXPECT_TRUE(evening[0].contains(QStringLiteral("1 entry of the playlist was left out:")))
+        << evening[0].toStdString();
+    EXPECT_TRUE(evening[0].contains(QStringLiteral("Evening"))) << evening[0].toStdString();
+    EXPECT_TRUE(evening[0].contains(QStringLiteral("v4l2:///dev/video0 (the player does not play it)")))
+        << evening[0].toStdString();
+    ASSERT_TRUE(fake->currentPlaylist());
+    EXPECT_EQ(fake->currentPlaylist()->count(), 2);
+    EXPECT_EQ(play(QStringLiteral("Morning")), QStringList());
+    EXPECT_EQ(fake->currentPlaylist()->name, QStringLiteral("Morning"));
 }
 
 TEST_F(MediaFakeWindowTest, MyPlaylistsButtonShowsBuildingWhileTheMenuIsBuilt)

@@ -346,6 +346,24 @@ TEST_F(MediaWindowTest, AnAddressThePlayerDoesNotPlayIsNotHandedToItsEngine)
     chooseFile(wav);
     click(media->btnOpenMediaFile);
     EXPECT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
+    // A playlist that names such an address plays the rest, and says once what it left out.
+    const QString m3u = music + QStringLiteral("with-fd.m3u");
+    QFile list(m3u);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("#EXTM3U\nfd://0\nshort.wav\n");
+    list.close();
+    chooseFile(m3u);
+    const qsizetype shownBefore = ModalSeam::shown().size();
+    click(media->btnOpenPlaylist);
+    EXPECT_EQ(rows(), (QStringList { "short" }));
+    QStringList told;
+    for (const ModalRequest &m : ModalSeam::shown().mid(shownBefore))
+        if (m.text.contains(QStringLiteral("left out")))
+            told << m.text;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("1 entry of the playlist was left out:"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("fd://0 (the player does not play it)"))) << told[0].toStdString();
+    EXPECT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
 }
 
 TEST_F(MediaWindowTest, VideoShowsItsPictureOnTheMediaPage)

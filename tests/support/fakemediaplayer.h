@@ -21,8 +21,10 @@ public:
     TMediaItem nextMedia;
     QString fakeStatus; // overrides the status text while set
 
-    bool setURL(const QString &fileOrUrl, QString *error) override
+    bool setURL(const QString &fileOrUrl, QString *error, QStringList *leftOut) override
     {
+        if (leftOut)
+            leftOut->clear();
         TMediaPlaylist list;
         if (PlaylistFiles::IsPlaylist(fileOrUrl)) {
             const PlaylistFiles::ReadResult r = PlaylistFiles::Read(fileOrUrl);
@@ -32,6 +34,8 @@ public:
                 return false;
             }
             list = r.playlist;
+            if (leftOut)
+                *leftOut = r.leftOut;
         } else {
             TMediaItem item = nextMedia.isEmpty() ? MakeMediaItem(fileOrUrl) : nextMedia;
             item.sourceURL = fileOrUrl;
