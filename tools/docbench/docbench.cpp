@@ -3,7 +3,7 @@
 //
 //   - a 300-page RTF document, once as the word processor writes it and once as pandoc writes
 //     the same document, each opened by the word processor (the file read and the document
-//     built, as File > Open does) and read by `pandoc -f rtf -t plain`;
+//     built, as the Open button does) and read by `pandoc -f rtf -t plain`;
 //   - the same document as a .cwp file, opened by the word processor;
 //   - 100,000 words of text (with addresses, e-mail addresses and paths among them), checked by
 //     the word processor's spell check (the words its marks take, the dictionary loaded anew
