@@ -295,9 +295,9 @@ int main(int argc, char **argv)
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
     const QString hunspell = QStandardPaths::findExecutable(QStringLiteral("hunspell"));
     if (pandoc.isEmpty())
-        std::printf("pandoc is not installed: its runs are left out (scripts/install-deps.sh installs it)\n");
+        std::printf("pandoc is not installed: its runs are left out (sudo apt-get install pandoc)\n");
     if (hunspell.isEmpty())
-        std::printf("hunspell is not installed: its runs are left out (scripts/install-deps.sh installs it)\n");
+        std::printf("hunspell is not installed: its runs are left out (sudo apt-get install pandoc)\n");
 
     // The inputs.
     QTextDocument source;
