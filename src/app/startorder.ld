@@ -2130,7 +2130,7 @@ SECTIONS
     *(.text._ZN13PanelGeometry16AddressEditWidthEibi)
     *(.text._ZNK13PanelGeometry7TPlaces17shownUnlessHiddenERK7QString)
     *(.text._ZN13PanelGeometry16WorkspaceButtonsEv.part.0)
-    *(.text._ZN13PanelGeometry12CalendarSizeEi)
+    *(.text._ZN13PanelGeometry12CalendarSizeEii)
     *(.text._ZN16TSessionSettings26LoadBrowserSettingsINIProcEv)
     *(.text._GLOBAL__sub_I_sessionsettings.cpp)
     *(.text._ZN16TSessionSettings63ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettingsEv)

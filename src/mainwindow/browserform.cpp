@@ -87,6 +87,32 @@ TPanel *panel(QWidget *parent, const char *name, int x, int y, int w, int h, con
     return p;
 }
 
+// The InfoCenter's month calendar: 403 x 236 with 56 x 29 day cells (the layout pass sizes it
+// later, and the cells follow), the days of the neighbouring months in silver, year buttons
+// beside the month buttons, light blue day cells and small Tahoma type.
+void SetUpInfoCenterCalendar(TWallCalendar &calendar)
+{
+    calendar.setFixedRowHeight(25);
+    calendar.setShowExtraDays(true);
+    calendar.ShowYearButtons = true;
+    calendar.DecreaseYearCaption = QStringLiteral("      <<");
+    calendar.IncreaseYearCaption = QStringLiteral("       >>");
+    calendar.setCellBackGroundColor(QColor(0xDC, 0xE3, 0xF5));
+    calendar.ExtraDayColor = QColor(192, 192, 192);
+    const auto tahoma = [](int pixels) {
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPixelSize(pixels);
+        return f;
+    };
+    calendar.CellTextFont = tahoma(11);
+    calendar.setCellTextColor(Qt::black);
+    calendar.DayofWeekFont = tahoma(9);
+    calendar.setNavigationFont(tahoma(11));
+    calendar.RetainSelectedDay = false;
+    calendar.setAutoSize(true);
+    calendar.resize(403, 236); // day cells 56 x 29
+}
+
 TImgBtn *button(QWidget *parent, const char *name, const QString &caption, int x, int y, int w, int h,
                 bool visible = true)
 {
@@ -1204,6 +1230,7 @@ void TfrmBrowser::BuildFeaturePages()
     FeaturePages.pnlReminderIn = panel(Panels.pnlStatus, "pnlReminderIn", 0, 0, 80, 18, QColor(0xEE, 0xF3, 0xFA), false);
     FeaturePages.pnlClockCalendar = panel(Panels.pnlStatus, "pnlClockCalendar", 0, 0, 10, 18, QColor(0xEE, 0xF3, 0xFA), false);
     FeaturePages.calendarCorval = make<TWallCalendar>(FeaturePages.pnlClockCalendar, "calendarCorval", 0, 0, 10, 10, false);
+    SetUpInfoCenterCalendar(*FeaturePages.calendarCorval);
     FeaturePages.pnlExplorePics = panel(Panels.pnlClient, "pnlExplorePics", 0, 0, 10, 10, Qt::white, false);
     FeaturePages.pnlNewsTop = panel(Panels.pnlClient, "pnlNewsTop", 0, 0, 10, 10, Qt::white, false);
     FeaturePages.pnlPlaylist = panel(Panels.pnlClient, "pnlPlaylist", 0, 0, 10, 10, Qt::white, false);

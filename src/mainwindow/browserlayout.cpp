@@ -503,8 +503,13 @@ void TWindowLayout::ResizeMasterPanels()
     });
     // 16. The calendar on the information page.
     GuardedStep([&] {
-        if (FeaturePages.calendarCorval)
-            FeaturePages.calendarCorval->resize(PanelGeometry::CalendarSize(Form().width()));
+        TWallCalendar *calendar = FeaturePages.calendarCorval;
+        if (!calendar)
+            return;
+        // Once the InfoCenter has taken it, a low page lowers it (the day rows follow).
+        const QWidget *page = calendar->parentWidget();
+        const bool onPage = page && page != FeaturePages.pnlClockCalendar;
+        calendar->setFixedSize(PanelGeometry::CalendarSize(Form().width(), onPage ? page->height() : -1));
     });
     bResizingMasterPanels = false;
     // 17. The multi-load overlay follows the window.

@@ -733,13 +733,16 @@ TLayerButtons LayerButtonPlaces(int panelHeight, int panelWidth, int tabRowHeigh
     return b;
 }
 
-QSize CalendarSize(int formWidth)
+QSize CalendarSize(int formWidth, int pageHeight)
 {
+    QSize size(403, 236);
     if (formWidth <= 950)
-        return { 300, 196 };
-    if (formWidth <= 1010)
-        return { 343, 236 };
-    return { 403, 236 };
+        size = { 300, 196 };
+    else if (formWidth <= 1010)
+        size = { 343, 236 };
+    if (pageHeight >= 0 && pageHeight < size.height() + 8)
+        size.setHeight(std::max(0, pageHeight - 20));
+    return size;
 }
 
 } // namespace PanelGeometry

@@ -142,7 +142,9 @@ struct TLayerButtons
 };
 TLayerButtons LayerButtonPlaces(int panelHeight, int panelWidth, int tabRowHeight);
 
-// The calendar's size on the information page for a window `formWidth` wide.
-QSize CalendarSize(int formWidth);
+// The calendar's size on the information page for a window `formWidth` wide; on a page
+// `pageHeight` high (when given) that is not 8 pixels higher than the calendar, it takes the
+// page's height less 20.
+QSize CalendarSize(int formWidth, int pageHeight = -1);
 
 } // namespace PanelGeometry

@@ -206,4 +206,10 @@ TEST(PanelGeometry, LayerButtonsAndCalendar)
     EXPECT_EQ(CalendarSize(950), QSize(300, 196));
     EXPECT_EQ(CalendarSize(1000), QSize(343, 236));
     EXPECT_EQ(CalendarSize(1011), QSize(403, 236));
+    // A low page: the calendar keeps 20 pixels of it free.
+    EXPECT_EQ(CalendarSize(1011, 244), QSize(403, 236));
+    EXPECT_EQ(CalendarSize(1011, 243), QSize(403, 223));
+    EXPECT_EQ(CalendarSize(950, 203), QSize(300, 183));
+    EXPECT_EQ(CalendarSize(950, 204), QSize(300, 196));
+    EXPECT_EQ(CalendarSize(1011, 10), QSize(403, 0));
 }

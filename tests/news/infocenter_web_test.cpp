@@ -9,14 +9,17 @@
 
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
+#include "foundation/timeedit.h"
+#include "foundation/wallcalendar.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/panelgeometry.h"
 #include "news/newsmodule.h"
 #include "platform/modalseam.h"
-#include "foundation/timeedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +70,66 @@ TEST_F(InfoCenterWebTest, AltIAndAltNOpenTheirPages)
     page()->setFocus();
     QTest::keyClick(page(), Qt::Key_N, Qt::AltModifier);
     EXPECT_FALSE(toolsShow(browser->ToolsFrame.tsNewsfeeds));
+}
+
+// Alt+I shows the month calendar whole, at the size the window's width gives it, with the
+// Today button beside it: the days of the neighbouring months fill its six rows in silver, its
+// own days on light blue; the year buttons step the year and Today comes back to today.
+TEST_F(InfoCenterWebTest, TheCalendarShowsWholeAndItsYearButtonsAndTodayMoveIt)
+{
+    page()->setFocus();
+    QTest::keyClick(page(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(toolsShow(browser->ToolsFrame.tsInfoCenter));
+    TWallCalendar *calendar = browser->FeaturePages.calendarCorval;
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(waitFor([&] { return calendar->isVisible() && news->btnShowToday->isVisible(); }));
+    QCoreApplication::processEvents();
+    QWidget *sheet = calendar->parentWidget();
+    EXPECT_EQ(sheet->objectName(), QStringLiteral("tsCalendar"));
+    EXPECT_EQ(calendar->size(), PanelGeometry::CalendarSize(browser->width(), sheet->height()));
+    EXPECT_TRUE(sheet->rect().contains(calendar->geometry()));
+    // The day cells follow the size: the last one ends inside the control, less than a cell
+    // (and its grid line) short of its edges.
+    const QRect last = calendar->CellRect(6, 7);
+    EXPECT_TRUE(calendar->rect().contains(last));
+    EXPECT_LT(calendar->width() - last.right(), 7 + 8 + 3);
+    EXPECT_LT(calendar->height() - last.bottom(), 6 + 2 + 7 + 4);
+    const QRect today = news->btnShowToday->geometry();
+    EXPECT_EQ(today.left(), calendar->geometry().right() + 1 + 6);
+    EXPECT_EQ(today.bottom(), calendar->geometry().bottom() - 9);
+    EXPECT_TRUE(sheet->rect().contains(today));
+
+    const QDate now = browser->MasterTimer->input.now().date();
+    news->btnShowToday->click();
+    ASSERT_EQ(calendar->CalendarYear(), now.year());
+    ASSERT_EQ(calendar->CalendarMonth(), now.month());
+    // Six full rows: the month's own days and those of its neighbours (before it only when it
+    // does not start the week).
+    const TWallCalendarModel &m = calendar->model;
+    EXPECT_NE(m.cells[6][5].date, 0);
+    EXPECT_EQ(m.cells[0][0].date == CalendarDates::Serial(QDate(now.year(), now.month(), 1)), m.leadFirst == 0);
+    EXPECT_TRUE(calendar->IsExtraDay(m.cells[6][5].date));
+    const QImage shot = calendar->grab().toImage();
+    const QRect ownDay = calendar->CellRect(3, 4); // always a day of the month itself
+    EXPECT_EQ(shot.pixelColor(ownDay.bottomRight() - QPoint(2, 2)), QColor(0xDC, 0xE3, 0xF5));
+    EXPECT_EQ(calendar->ExtraDayColor, QColor(192, 192, 192));
+
+    const auto press = [&](int column) {
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->CellRect(column, 0).center());
+    };
+    press(6); // "       >>"
+    EXPECT_EQ(calendar->CalendarYear(), now.year() + 1);
+    EXPECT_EQ(calendar->CalendarMonth(), now.month());
+    press(0); // "      <<"
+    press(0);
+    EXPECT_EQ(calendar->CalendarYear(), now.year() - 1);
+    press(5); // the next month
+    QTest::mouseClick(news->btnShowToday, Qt::LeftButton);
+    EXPECT_EQ(calendar->CalendarYear(), now.year());
+    EXPECT_EQ(calendar->CalendarMonth(), now.month());
+    int selected = 0;
+    ASSERT_TRUE(calendar->GetSelectedDate(selected));
+    EXPECT_EQ(selected, CalendarDates::Serial(now));
 }
 
 TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCancelled)
