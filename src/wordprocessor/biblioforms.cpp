@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,46 +67,101 @@ QDate TEditDate::Date() const
 void TEditDate::SetDate(const QDate &date)
 {
     m_date = date;
-    setText(WPRules::FormatDate(date, Order, Separator));
+    ShowDate();
+}
+
+void TEditDate::ShowDate(bool leaving)
+{
+    if (m_date.isValid())
+        setText(WPRules::FormatDate(m_date, Order, Separator));
+    else if (!leaving && window()->focusWidget() == this)
+        setText(WPRules::DateMask(Order, Separator)); // the digits to type over
+    else
+        setText(QString());
+}
+
+void TEditDate::SetTextColour(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, colour);
+    setPalette(p);
 }
 
 void TEditDate::Recolour()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, IsTextValid() ? Qt::black : Qt::red);
-    setPalette(p);
+    SetTextColour(IsTextValid() ? ColorTextOK : ColorTextErr);
 }
 
 void TEditDate::keyPressEvent(QKeyEvent *event)
 {
-    const QString t = event->text();
     if (event->key() == Qt::Key_Escape) {
-        SetDate(m_date);
+        ShowDate(); // the typed text goes
         selectAll();
         return;
     }
-    if (t == QLatin1String("+") || t == QLatin1String("-")) {
-        if (m_date.isValid() && IsTextValid())
-            SetDate(m_date.addDays(t == QLatin1String("+") ? 1 : -1));
-        else
-            QApplication::beep();
+    const QString t = event->text();
+    // Keys that type no character (editing keys, shortcuts) work as in any edit.
+    if (t.size() != 1 || !t[0].isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QChar c = t[0];
+    // "+" and "-" step the stored date, not a newer text that has not been taken yet.
+    if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && m_date.isValid() && IsTextValid()) {
+        SetDate(m_date.addDays(c == QLatin1Char('+') ? 1 : -1));
         selectAll();
         return;
     }
-    if (t.size() == 1 && t[0].isPrint() && !t[0].isDigit() && t[0] != Separator) {
+    if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != Separator) {
         QApplication::beep();
         return;
+    }
+    // Typing inside a full field overwrites what follows the caret.
+    if (!hasSelectedText() && text().size() >= 10) {
+        const int caret = cursorPosition();
+        setText(text().left(caret));
+        setCursorPosition(caret);
     }
     QLineEdit::keyPressEvent(event);
 }
 
+void TEditDate::RefuseToLeave()
+{
+    setFocus(Qt::OtherFocusReason);
+    SetTextColour(ColorTextOK);
+    SimpleCorvalWarningMessage(QStringLiteral("Invalid Date: ") + QLatin1Char('"') + text() + QLatin1Char('"'),
+                               kMainBox);
+}
+
+bool TEditDate::TakeTypedDate()
+{
+    const std::optional<QDate> d = WPRules::ParseDate(text(), Order, Separator, CenturyBase, ZeroDateIsValid);
+    if (!d) {
+        RefuseToLeave();
+        return false;
+    }
+    m_date = *d;
+    return true;
+}
+
 void TEditDate::focusOutEvent(QFocusEvent *event)
 {
-    // A valid text becomes the date, shown in its full form.
-    if (const std::optional<QDate> d = WPRules::ParseDate(text(), Order, Separator, CenturyBase, ZeroDateIsValid);
-        d && d->isValid())
-        SetDate(*d);
     QLineEdit::focusOutEvent(event);
+    // Another window or a menu taking the focus does not leave the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    // A valid text becomes the date, shown in its full form.
+    if (const std::optional<QDate> d = WPRules::ParseDate(text(), Order, Separator, CenturyBase, ZeroDateIsValid)) {
+        m_date = *d;
+        ShowDate(true);
+        return;
+    }
+    // Any other text: the focus comes back once the change under way is over. The control
+    // that was pressed loses the focus again before its click, so it does nothing.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && window()->focusWidget() != this && !IsTextValid())
+            RefuseToLeave();
+    });
 }
 
 // --- The entry form.
@@ -312,6 +368,9 @@ Biblio::TEntry TfrmAddBiblioItem::CurrentEntry() const
 
 bool TfrmAddBiblioItem::btnOKClick()
 {
+    // A date accessed that is no date is not replaced by the one shown before it.
+    if (!editDate_RetrievedNew->TakeTypedDate())
+        return false;
     const Biblio::TEntry e = CurrentEntry();
     if (const QString message = Biblio::ValidationMessage(e); !message.isEmpty()) {
         SimpleCorvalWarningMessage(message, kMainBox);

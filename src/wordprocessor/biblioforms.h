@@ -18,7 +18,7 @@ class QTextEdit;
 
 // A one-line edit that holds a calendar date typed in the system's short date order: its text
 // turns red while it is no date, "+" and "-" step the date by a day, Escape brings the last
-// good date back.
+// good date back, and the focus does not leave it while its text is no date.
 class TEditDate : public QLineEdit
 {
 public:
@@ -26,17 +26,25 @@ public:
     WPRules::TDateOrder Order;
     QChar Separator;
     int CenturyBase;
-    bool ZeroDateIsValid = true;
+    bool ZeroDateIsValid = true; // an empty text (or all zeros) is valid: no date
+    QColor ColorTextOK = Qt::black;
+    QColor ColorTextErr = Qt::red;
     QDate Date() const; // the typed date when valid, else the stored one
-    void SetDate(const QDate &date);
+    void SetDate(const QDate &date); // a null date shows the mask while the field has the focus
     bool IsTextValid() const;
+    // For a command that uses the date: a valid text becomes the date and gives TRUE; a text
+    // that is no date keeps the focus here, says so, and gives FALSE.
+    bool TakeTypedDate();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void ShowDate(bool leaving = false);
     void Recolour();
+    void SetTextColour(const QColor &colour);
+    void RefuseToLeave();
     QDate m_date;
 };
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -490,6 +491,165 @@ TEST_F(WPPageWindowTest, ABibliographyIsCollectedBuiltSavedAndLoaded)
     window->rbMLA->setChecked(true);
     window->btnReformatBeblioClick();
     EXPECT_TRUE(window->rveBiblio->toPlainText().startsWith(QStringLiteral("Works Cited\n\nAdams, Ann. Walks. ")));
+}
+
+// The entry form opened by Ctrl+Alt+B and made the active window, its date accessed read day
+// first with "/" whatever the system's order, and an author and a title filled in.
+class BiblioDateTest : public WPPageWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WPPageWindowTest::SetUp();
+        QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+        form = wp->frmAddBiblioItem;
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->isVisible());
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(waitFor([this] { return form->isActiveWindow(); }, 5000));
+        date = form->editDate_RetrievedNew;
+        date->Order = WPRules::TDateOrder::DayFirst;
+        date->Separator = QLatin1Char('/');
+        form->Edits[Biblio::Author]->setText(QStringLiteral("Smith, John R."));
+        form->Edits[Biblio::Title]->setText(QStringLiteral("Great Trips"));
+    }
+
+    // The field focused with `text` typed into it.
+    void typeDate(const QString &text)
+    {
+        date->setFocus(Qt::MouseFocusReason);
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, text);
+    }
+
+    TfrmAddBiblioItem *form = nullptr;
+    TEditDate *date = nullptr;
+};
+
+// A date accessed that is no date keeps the focus: Tab leaves it in the field with the message
+// and the text as typed, and "Add" adds no entry with the date shown before. A real date is
+// taken as the focus leaves.
+TEST_F(BiblioDateTest, TheDateAccessedKeepsTheFocusWhileItIsNoDate)
+{
+    const QDate before = QDate::currentDate().addDays(-3);
+    const struct
+    {
+        const char *typed;
+        bool zeroDateIsValid;
+    } refused[] = {
+        { "31/02/2005", true }, // no 31 February
+        { "29/02/2005", true }, // not a leap year
+        { "32/01/2005", true }, // no day 32
+        { "15/13/2005", true }, // no month 13
+        { "00/01/2005", true }, // no day 0
+        { "1/2/200", true }, // a year of three digits
+        { "0102200", true }, // seven digits
+        { "1/2/3/4", true }, // three separators
+        { "", false }, // empty, where no date is not allowed
+    };
+    for (const auto &c : refused) {
+        const QString typed = QString::fromLatin1(c.typed);
+        SCOPED_TRACE(c.typed);
+        date->ZeroDateIsValid = c.zeroDateIsValid;
+        date->SetDate(before);
+        typeDate(typed);
+        ASSERT_EQ(date->text(), typed);
+        EXPECT_EQ(date->palette().color(QPalette::Text), date->ColorTextErr);
+        shown.clear();
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        ASSERT_EQ(requests("message").size(), 1);
+        EXPECT_TRUE(requests("message")[0].text.contains(QStringLiteral("Invalid Date: \"") + typed + QLatin1Char('"')))
+            << requests("message")[0].text.toStdString();
+        EXPECT_EQ(date->text(), typed);
+        EXPECT_EQ(date->palette().color(QPalette::Text), date->ColorTextOK);
+
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wp->Bibliography->Count(), 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(requests("message").size(), 2); // said once for the click
+    }
+
+    date->ZeroDateIsValid = true;
+    const struct
+    {
+        const char *typed;
+        const char *shown; // after the focus left
+        QDate date; // null: no date
+    } taken[] = {
+        { "29/02/2004", "29/02/2004", QDate(2004, 2, 29) },
+        { "1/2/05", "01/02/2005", QDate(2005, 2, 1) },
+        { "", "", QDate() },
+    };
+    for (const auto &c : taken) {
+        SCOPED_TRACE(c.typed);
+        date->SetDate(before);
+        typeDate(QString::fromLatin1(c.typed));
+        shown.clear();
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), date);
+        EXPECT_TRUE(requests("message").isEmpty());
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(date->Date(), c.date);
+    }
+
+    // A date typed and "Add" pressed at once: the entry has it.
+    typeDate(QStringLiteral("29/02/2004"));
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    ASSERT_EQ(wp->Bibliography->Count(), 1);
+    const std::optional<Biblio::TEntry> e = Biblio::EntryAt(
+        wp->Bibliography->entries, 0, QLocale::system().dateFormat(QLocale::ShortFormat), QDate::currentDate());
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->accessed, QDate(2004, 2, 29));
+}
+
+// "+" and "-" step the stored date a day and select it; with no stored date, a letter or a
+// text that is no date they change nothing. Typing inside a full field overwrites what follows
+// the caret; Escape brings the stored date back, and the mask while there is none.
+TEST_F(BiblioDateTest, TheDateAccessedStepsWithPlusAndMinusAndIsTypedOver)
+{
+    date->setFocus(Qt::MouseFocusReason);
+    date->SetDate(QDate(2004, 2, 28));
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QStringLiteral("29/02/2004"));
+    EXPECT_EQ(date->selectedText(), QStringLiteral("29/02/2004"));
+    QTest::keyClicks(date, QStringLiteral("++"));
+    EXPECT_EQ(date->text(), QStringLiteral("02/03/2004"));
+    QTest::keyClick(date, Qt::Key_Minus);
+    EXPECT_EQ(date->Date(), QDate(2004, 3, 1));
+
+    // Over a text not yet taken the step starts from the stored date; over one that is no
+    // date, and with no date stored, nothing steps.
+    date->setText(QStringLiteral("10/10/2010"));
+    date->deselect();
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QStringLiteral("02/03/2004"));
+    date->setText(QStringLiteral("31/02/2004"));
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QStringLiteral("31/02/2004"));
+    date->SetDate(QDate());
+    EXPECT_EQ(date->text(), QStringLiteral("00/00/0000")); // the field has the focus: the mask
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QStringLiteral("00/00/0000"));
+    QTest::keyClicks(date, QStringLiteral("ab.-"));
+    EXPECT_EQ(date->text(), QStringLiteral("00/00/0000"));
+
+    // A full field: the caret after "31/" and "09/2005" typed gives the new month and year.
+    date->SetDate(QDate(2005, 8, 31));
+    date->setCursorPosition(3);
+    QTest::keyClicks(date, QStringLiteral("09/2005"));
+    EXPECT_EQ(date->text(), QStringLiteral("31/09/2005"));
+    EXPECT_EQ(date->palette().color(QPalette::Text), date->ColorTextErr); // September has 30
+    QTest::keyClick(date, Qt::Key_Escape);
+    EXPECT_EQ(date->text(), QStringLiteral("31/08/2005"));
+    EXPECT_EQ(date->selectedText(), QStringLiteral("31/08/2005"));
+    EXPECT_EQ(date->palette().color(QPalette::Text), date->ColorTextOK);
 }
 
 // Ctrl+Alt+B brings the entry form up in the middle of the main window's screen, and in every
