@@ -325,6 +325,67 @@ TEST(WallCalendarModel, NoNeighbourDaysBeyondTheSupportedYears)
     EXPECT_EQ(m.cells[1][0].text, QStringLiteral("1"));
 }
 
+// The six rows of a month with the neighbouring months' days: the days before the 1st from the
+// previous month's end, the month's own days (29 in February of a leap year, 28 in 1900), and
+// the next month's days from its 1st to the last cell, except past December 2099.
+TEST(WallCalendarModel, TheDayGridOfAMonthWithItsNeighboursDays)
+{
+    const struct
+    {
+        int year, month;
+        TCalWeekDay start;
+        int leading, own, trailing;
+    } rows[] = {
+        { 2016, 2, Sunday, 1, 29, 12 }, // a leap year, the 1st a Monday
+        { 2016, 2, Monday, 0, 29, 13 },
+        { 2000, 2, Sunday, 2, 29, 11 }, // divisible by 400: a leap year
+        { 1900, 2, Sunday, 4, 28, 10 }, // divisible by 100 only: not one
+        { 1900, 2, Saturday, 5, 28, 9 },
+        { 2015, 3, Sunday, 0, 31, 11 },
+        { 2000, 1, Sunday, 6, 31, 5 }, // the days of December 1999 before it
+        { 2000, 1, Saturday, 0, 31, 11 },
+        { 2026, 12, Wednesday, 6, 31, 5 },
+        { 2099, 12, Monday, 1, 31, 0 }, // no January 2100
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.year << "-" << r.month << " from weekday " << int(r.start));
+        TWallCalendarModel m;
+        m.year = r.year;
+        m.month = r.month;
+        m.startDay = r.start;
+        m.showExtraDays = true;
+        m.Fill();
+        const QDate first(r.year, r.month, 1);
+        int py = r.year, pm = r.month;
+        ASSERT_TRUE(CalendarDates::PreviousMonth(py, pm));
+        const int prevDays = CalendarDates::DaysInMonth(py, pm);
+        for (int i = 0; i < 42; ++i) {
+            const TCalendarCell &c = m.cells[i % 7][i / 7];
+            QDate expected;
+            if (i < r.leading)
+                expected = QDate(py, pm, prevDays - r.leading + 1 + i);
+            else if (i < r.leading + r.own)
+                expected = first.addDays(i - r.leading);
+            else if (i < r.leading + r.own + r.trailing)
+                expected = first.addMonths(1).addDays(i - r.leading - r.own);
+            SCOPED_TRACE(i);
+            if (!expected.isValid()) {
+                EXPECT_EQ(c.date, 0);
+                EXPECT_TRUE(c.text.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(c.date, CalendarDates::Serial(expected));
+            EXPECT_EQ(c.text, QString::number(expected.day()));
+            EXPECT_EQ(m.IsExtraDay(c.date), expected.month() != r.month);
+        }
+        EXPECT_EQ(m.leadFirst, r.leading ? prevDays - r.leading + 1 : 0);
+        EXPECT_EQ(m.leadLast, r.leading ? prevDays : 0);
+        EXPECT_EQ(m.trailFirst, r.trailing ? 1 : 0);
+        EXPECT_EQ(m.trailLast, r.trailing);
+        EXPECT_EQ(CalendarDates::DaysInMonth(r.year, r.month), r.own);
+    }
+}
+
 // ---------------------------------------------------------------- tab button layout
 
 TEST(TabPanelModel, EachBoundaryWidthFallsIntoTheRowStartingThere)
