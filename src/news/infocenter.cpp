@@ -91,36 +91,18 @@ void TNewsModule::BuildInfoCenterPage()
     outer->addWidget(pcCorvalInfoSub);
 
     auto *row = new QHBoxLayout(tsCalendar);
-    // The calendar at the size the window's layout pass gives it, and the Today button 6
-    // pixels right of it, its bottom 9 pixels above the calendar's.
-    auto *left = new QVBoxLayout;
+    // The calendar at the size the window's layout pass gives it; 6 pixels right of it the
+    // clock, and below the clock the Today button, its bottom 9 pixels above the calendar's.
     auto *calendarRow = new QHBoxLayout;
     calendarRow->setSpacing(6);
     if (Controls.calendarCorval) {
         Reparent(Controls.calendarCorval, tsCalendar);
         calendarRow->addWidget(Controls.calendarCorval, 0, Qt::AlignLeft | Qt::AlignTop);
     }
-    btnShowToday = new QPushButton(QStringLiteral(" Today "), tsCalendar);
-    btnShowToday->setObjectName(QStringLiteral("btnShowToday"));
-    btnShowToday->setToolTip(QStringLiteral("Set the calendar to the current date"));
-    auto *todayColumn = new QVBoxLayout;
-    todayColumn->addStretch(1);
-    todayColumn->addWidget(btnShowToday, 0, Qt::AlignLeft);
-    todayColumn->addSpacing(9);
-    calendarRow->addLayout(todayColumn);
-    left->addLayout(calendarRow);
-    left->addStretch(1);
-    row->addLayout(left, 0);
-    // The clock and the reminder take the room the calendar leaves: a window too narrow for
-    // all of them squeezes these, never the calendar under its Today button.
-    auto *rest = new QWidget(tsCalendar);
-    rest->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *restRow = new QHBoxLayout(rest);
-    restRow->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(rest, 1);
     auto *clockPanel = new QWidget(tsCalendar);
     clockPanel->setObjectName(QStringLiteral("pnlClock"));
     auto *clockLayout = new QVBoxLayout(clockPanel);
+    clockLayout->setContentsMargins(0, 0, 0, 0);
     lcdClock = new QLCDNumber(5, clockPanel);
     lcdClock->setObjectName(QStringLiteral("lcdClock"));
     lcdClock->setSegmentStyle(QLCDNumber::Flat);
@@ -138,7 +120,26 @@ void TNewsModule::BuildInfoCenterPage()
     remainingLayout->addWidget(lblCountdown);
     clockLayout->addWidget(remaining);
     clockLayout->addStretch(1);
-    restRow->addWidget(clockPanel, 1);
+    btnShowToday = new QPushButton(QStringLiteral(" Today "), tsCalendar);
+    btnShowToday->setObjectName(QStringLiteral("btnShowToday"));
+    btnShowToday->setToolTip(QStringLiteral("Set the calendar to the current date"));
+    auto *clockColumn = new QVBoxLayout;
+    clockColumn->addWidget(clockPanel);
+    clockColumn->addStretch(1);
+    clockColumn->addWidget(btnShowToday, 0, Qt::AlignLeft);
+    clockColumn->addSpacing(9);
+    calendarRow->addLayout(clockColumn);
+    auto *left = new QVBoxLayout;
+    left->addLayout(calendarRow);
+    left->addStretch(1);
+    row->addLayout(left, 0);
+    // The reminder takes the room the calendar and the clock leave: a window too narrow for
+    // all of them squeezes it, never the calendar under its Today button.
+    auto *rest = new QWidget(tsCalendar);
+    rest->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *restRow = new QHBoxLayout(rest);
+    restRow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(rest, 1);
 
     // The reminder.
     auto *alarm = new QGridLayout;
@@ -237,7 +238,7 @@ void TNewsModule::BuildInfoCenterPage()
         alarm->addWidget(box, r++, 0, 1, 3);
     }
     alarm->setRowStretch(r, 1);
-    restRow->addLayout(alarm, 2);
+    restRow->addLayout(alarm);
 
     QObject::connect(btnSetReminder, &QToolButton::clicked, page, [this] { btnSetReminderClick(btnSetReminder); });
     QObject::connect(btnArmAlarm, &QToolButton::clicked, page, [this] { btnArmAlarmClick(btnArmAlarm); });
