@@ -2,6 +2,7 @@
 
 #include "platform/asciichars.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -586,6 +587,16 @@ QString SiteNameFromURL(const QString &url)
     S = From(S, slashes + 2);
     if (const int slash = Pos(QStringLiteral("/"), S); slash > 0)
         S = S.left(slash - 1);
+    // A port is no part of the site's name; an address in numbers has no label to name the site
+    // by, so the address itself is its name.
+    if (S.startsWith(u'[')) {
+        const qsizetype close = S.indexOf(u']');
+        return Trim(close > 0 ? S.left(close + 1) : S);
+    }
+    if (const qsizetype colon = S.lastIndexOf(u':'); colon > 0)
+        S = S.left(colon);
+    if (!S.isEmpty() && !QHostAddress(S).isNull())
+        return Trim(S);
     if (S.contains(u'.')) {
         while (!S.endsWith(u'.'))
             S.chop(1);

@@ -31,6 +31,9 @@ TEST(BiblioScan, SiteNameIsTheHostsOwnLabel)
         { "http://www.bbc.co.uk/x", "bbc" },      { "https://news.example.com/a/b", "example" },
         { "http://www.abc.net.au/news", "abc" },  { "http://example.org", "example" },
         { "http://localhost/page", "localhost" }, { "www.example.com", "(error)" },
+        { "http://127.0.0.1:8765/page.html", "127.0.0.1" }, { "http://192.168.1.20/", "192.168.1.20" },
+        { "http://[::1]:8080/x", "[::1]" },       { "http://example.org:8080/x", "example" },
+        { "http://localhost:8765/page", "localhost" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(SiteNameFromURL(QLatin1String(c.url)), QLatin1String(c.name)) << c.url;
