@@ -6,6 +6,8 @@
 #include "startupglobals.h"
 #include "texthelpers.h"
 
+#include "platform/looptrace.h"
+
 #include <exception>
 
 namespace {
@@ -46,6 +48,7 @@ qint64 WMCopyData(const CopyDataMessage &message)
         return 0;
     }
     sPendingLaunchTarget = TrimLowChars(enclosedAfter(text, kLaunchPrefix));
+    LoopTrace::Mark("handover-received", sPendingLaunchTarget);
     THandOverServices *services = HandOverServices();
     if (!services) {
         // No main window to take it.

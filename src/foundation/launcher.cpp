@@ -10,6 +10,7 @@
 #include "guardedstep.h"
 #include "helpercontrol.h"
 
+#include "platform/looptrace.h"
 #include "platform/processes.h"
 #include "platform/shellfolders.h"
 #include "platform/system.h"
@@ -58,6 +59,7 @@ void HandOverToChosenUser()
 
         hUserBrowserWnd = 0;
         if (FindInstanceWindow(4) && !sLaunchArg.isEmpty()) {
+            LoopTrace::Mark("handover-sending", sLaunchArg);
             const int reply = SendCopyDataText(RunningBrowserLaunchText(sLaunchArg), hUserBrowserWnd);
             // Only a window that said it took the launch has it; a refusal, a window that went
             // away or a send that failed leave it to the next way.
@@ -117,6 +119,7 @@ bool HandOverWithoutGui()
 {
     if (!StartedAsLauncher())
         return false;
+    LoopTrace::Mark("launcher-started");
     const QString programFolder = ShellFolders::installFolder();
     // Listed at once, as the hidden first form is, so that a start meanwhile sees a launcher.
     const WindowHandle handle =

@@ -17,6 +17,7 @@
 #include "groups/groupsmodule.h"
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
+#include "platform/looptrace.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 
@@ -131,6 +132,7 @@ bool THandOvers::RunHandOverActions()
     }
 
     state.bTimerStepBusy = true;
+    LoopTrace::Mark("handover-taken", sPendingLaunchTarget);
     GuardedStep([&] {
         const THandOverTarget target = PrepareHandOverTarget(sPendingLaunchTarget);
         Host.NavToURLInCurrentORNextAvailTabifTRUE(true, target.address, target.trustLevel, false, QString(), false, false);

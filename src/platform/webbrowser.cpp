@@ -2,6 +2,7 @@
 
 #include "blankpage.h"
 #include "filedialogs.h"
+#include "looptrace.h"
 #include "modalseam.h"
 #include "pagesave.h"
 #include "shellfolders.h"
@@ -118,7 +119,9 @@ QJsonValue parseJsonValue(const QString &json)
 TEmbeddedWB::TEmbeddedWB(QWidget *parent)
     : QWebEngineView(parent)
     , m_secret(randomSecret())
-{ }
+{
+    LoopTrace::Start();
+}
 
 TEmbeddedWB::~TEmbeddedWB()
 {
@@ -784,6 +787,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_readyState = READYSTATE_LOADING;
         m_commitPending = true;
         markLoadStart();
+        LoopTrace::Mark("load-started", info.url().toString());
         m_certificateError = false;
         if (OnDownloadBegin)
             OnDownloadBegin(this);
@@ -810,6 +814,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
     if (!m_busy)
         return; // a load that was never reported as started (the engine's own error page)
     const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    LoopTrace::Mark(failed ? "load-failed" : "load-finished", info.url().toString());
     const QString display = TWebProfile::toDisplayUrl(m_page && !m_page->url().isEmpty() ? m_page->url() : info.url());
     m_busy = false;
     m_readyState = READYSTATE_COMPLETE;

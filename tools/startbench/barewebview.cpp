@@ -9,17 +9,27 @@
 // each of its tabs stays in front longer than that. The window opens maximised, as Corvalon's
 // does.
 //
-//   barewebview [--draw-as-corvalon] [--profile FOLDER] URL [URL...]
+//   barewebview [--draw-as-corvalon] [--profile FOLDER] [--address-line] URL [URL...]
 //
 // --draw-as-corvalon  draws as Corvalon draws on this machine: with the graphics card where it
 //                     has a hardware driver, otherwise in software with no OpenGL set up at all
 //                     (the same engine switch, scene-graph renderer and window-system setting).
 // --profile FOLDER    keeps cookies, site storage and the disk cache in FOLDER, as Corvalon keeps
 //                     a user's; without it the engine's default profile keeps nothing on disk.
+// --address-line      puts an address line above the views, as plain as the window: Enter loads
+//                     its text in the view in front, Alt+D takes the keys there.
+//
+// With CORVALON_LOOP_TRACE set, the window writes its pages' load starts and ends and the
+// main thread's stalls to that file as Corvalon does (platform/looptrace.h).
 #include "platform/gpuchoice.h"
+#include "platform/looptrace.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTabWidget>
@@ -52,12 +62,15 @@ int main(int argc, char **argv)
 {
     QString profileFolder;
     bool drawAsCorvalon = false;
+    bool addressLine = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--draw-as-corvalon") == 0)
             drawAsCorvalon = true;
         else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
             profileFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--address-line") == 0)
+            addressLine = true;
         else
             argv[kept++] = argv[i];
     }
@@ -68,6 +81,7 @@ int main(int argc, char **argv)
             GpuChoice::Drawing::Software)
         drawInSoftware();
     QApplication app(argc, argv);
+    LoopTrace::Start();
     QStringList urls = app.arguments().mid(1);
     if (urls.isEmpty())
         urls << QStringLiteral("about:blank");
@@ -82,7 +96,17 @@ int main(int argc, char **argv)
         profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     }
 
-    QTabWidget tabs;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QLineEdit *line = nullptr;
+    if (addressLine) {
+        line = new QLineEdit(&window);
+        column->addWidget(line);
+    }
+    QTabWidget &tabs = *new QTabWidget(&window);
+    column->addWidget(&tabs);
     std::vector<QWebEngineView *> views;
     std::set<QWebEngineView *> loaded;
     std::deque<QWebEngineView *> waiting; // loaded, not yet brought to the front
@@ -91,7 +115,7 @@ int main(int argc, char **argv)
         QString title = views.front()->title();
         if (loaded.size() == views.size() && waiting.empty() && !holding)
             title += QStringLiteral(" [all loaded]");
-        tabs.setWindowTitle(title);
+        window.setWindowTitle(title);
     };
     std::function<void()> nextToFront = [&] {
         holding = !waiting.empty();
@@ -108,7 +132,10 @@ int main(int argc, char **argv)
         views.push_back(view);
         tabs.addTab(view, url);
         QObject::connect(view, &QWebEngineView::titleChanged, &tabs, retitle);
-        QObject::connect(view, &QWebEngineView::loadFinished, &tabs, [&, view] {
+        QObject::connect(view, &QWebEngineView::loadStarted, &tabs,
+                         [view] { LoopTrace::Mark("load-started", view->url().toString()); });
+        QObject::connect(view, &QWebEngineView::loadFinished, &tabs, [&, view](bool ok) {
+            LoopTrace::Mark(ok ? "load-finished" : "load-failed", view->url().toString());
             if (loaded.insert(view).second) {
                 waiting.push_back(view);
                 if (!holding)
@@ -118,9 +145,20 @@ int main(int argc, char **argv)
         });
         view->load(QUrl::fromUserInput(url));
     }
+    if (line) {
+        QObject::connect(line, &QLineEdit::returnPressed, &tabs, [&] {
+            if (auto *view = qobject_cast<QWebEngineView *>(tabs.currentWidget()))
+                view->load(QUrl::fromUserInput(line->text()));
+        });
+        auto *focus = new QShortcut(QKeySequence(QStringLiteral("Alt+D")), &window);
+        QObject::connect(focus, &QShortcut::activated, line, [line] {
+            line->setFocus(Qt::ShortcutFocusReason);
+            line->selectAll();
+        });
+    }
     // Maximised, as Corvalon's window opens: both draw their pages at the same size, and a page
     // drawn in software holds a picture of that size.
-    tabs.showMaximized();
+    window.showMaximized();
     const int result = app.exec();
     // The views and their pages go before the profile they use.
     for (QWebEngineView *view : views)
