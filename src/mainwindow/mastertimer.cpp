@@ -2,6 +2,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/handoverreceivers.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/hintwindow.h"
 #include "foundation/inputhelpers.h"
@@ -799,7 +800,16 @@ bool TMasterTimer::step44StartupStage2()
     const int before = host.Marks.iPostStartupTicksLeft;
     if (serveCountdowns(44))
         return true;
-    return before > 0;
+    if (before <= 0)
+        return false;
+    // A page handed over by another start while the second stage counts down opens now, not
+    // after the stage (a third of a second and more later): the person who handed it over waits
+    // for it, and its new tab needs nothing the stage sets up, as a tab the person opens by hand
+    // in that time does not. A document waits for the stage (the word processor's spelling
+    // paths are set there).
+    if (!host.Run.bStartingUp && iPendingLaunchAction == kLaunchActionNewTab && jobs.MainWindowVisible())
+        step46HandOver();
+    return true;
 }
 
 // --- Section D: the running window.

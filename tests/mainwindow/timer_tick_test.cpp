@@ -6,6 +6,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/favib.h"
+#include "foundation/handoverreceivers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -113,6 +114,34 @@ TEST(MasterTimerTickTest, StartUpRunsItsStagesInOrder)
     EXPECT_EQ(rig.host.Marks.iPostStartupTicksLeft, kCountdownIdle);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("RunStartupStage1")), 1);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("RunStartupStage2")), 1);
+}
+
+// A page handed over while the second start-up stage counts down opens at the next tick; a
+// document handed over waits for the stage, as does everything else after step 44.
+TEST(MasterTimerTickTest, PageHandedOverDuringTheSecondStageOpensAtOnce)
+{
+    const struct
+    {
+        int action;
+        bool startingUp;
+        int handOversBeforeTheStage;
+    } cases[] = { { kLaunchActionNewTab, false, 1 },
+                  { kLaunchActionDocument, false, 0 },
+                  { kLaunchActionNewTab, true, 0 },
+                  { 0, false, 0 } };
+    for (const auto &c : cases) {
+        TimerRig rig;
+        rig.host.Marks.iPostStartupTicksLeft = 30;
+        rig.host.Run.bStartingUp = c.startingUp;
+        iPendingLaunchAction = c.action;
+        sPendingLaunchTarget = QStringLiteral("http://handed.example/");
+        rig.tick();
+        EXPECT_EQ(rig.lastStep(), 44) << c.action;
+        EXPECT_EQ(rig.jobs.count(QStringLiteral("RunHandOverActions")), c.handOversBeforeTheStage) << c.action;
+        EXPECT_EQ(rig.jobs.count(QStringLiteral("RunStartupStage2")), 0) << c.action;
+        iPendingLaunchAction = 0;
+        sPendingLaunchTarget.clear();
+    }
 }
 
 TEST(MasterTimerTickTest, NotificationHidesOnTimeWhileTabsClose)
