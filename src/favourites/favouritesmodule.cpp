@@ -101,8 +101,23 @@ void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
             QTimer::singleShot(3000, list, [list] { AddressBar::AutocompleteTexts(list); });
 }
 
+void TFavouritesModule::HoldHistoryListsLoad(const QString &kvdatDir)
+{
+    sHeldHistoryKvdatDir = kvdatDir;
+}
+
+void TFavouritesModule::StartHeldHistoryListsLoad()
+{
+    if (!sHeldHistoryKvdatDir)
+        return;
+    const QString kvdatDir = *sHeldHistoryKvdatDir;
+    sHeldHistoryKvdatDir.reset();
+    LoadHistoryListsFromFiles(kvdatDir);
+}
+
 void TFavouritesModule::WaitForHistoryLists()
 {
+    StartHeldHistoryListsLoad();
     HistoryLoad.Wait();
 }
 

@@ -113,6 +113,12 @@ public:
     // thread of their own, so the start-up does not wait for long lists; each list box takes its
     // list when it has been read (TakeLoadedHistoryList), keeping the lines recorded meanwhile.
     void LoadHistoryListsFromFiles(const QString &kvdatDir);
+    // The same load, held until the start is over (StartHeldHistoryListsLoad, called at the end
+    // of the start's second stage): reading and sorting long lists takes a processor for
+    // seconds, which the first page's load needs. Anything that waits for the lists before
+    // (WaitForHistoryLists) starts the load itself.
+    void HoldHistoryListsLoad(const QString &kvdatDir);
+    void StartHeldHistoryListsLoad();
     static bool LoadHistoryList(QListWidget *list, const QString &fileName);
     // Blocks until the lists being loaded are in their list boxes: before a list is trimmed,
     // saved, cleared or added to as a whole, so no line of its file is lost.
@@ -124,6 +130,7 @@ public:
     // order puts them.
     static void TakeLoadedHistoryList(QListWidget *list, const QStringList &lines, int kind);
     TBackgroundLoad<HistoryLists::LoadedLists> HistoryLoad;
+    std::optional<QString> sHeldHistoryKvdatDir; // the folder of a load held until the start is over
     // Trims one list by age: trailing blank lines go, and every line whose recording time lies
     // more than `maxDays` whole days from now (either way). `bracketDate` selects the
     // chronological form, where the time stands at the line's start; a line whose time cannot be

@@ -745,7 +745,7 @@ void TfrmBrowser::SetUpSessionListsAndPictures()
         itemHeight(FeaturePages.GFXHistList, 18);
         itemHeight(FeaturePages.GFXHistListBackFwd, 20);
         if (!kvdat.isEmpty())
-            Favourites->LoadHistoryListsFromFiles(kvdat);
+            Favourites->HoldHistoryListsLoad(kvdat);
     });
 
     // 23. The page icon beside the address.

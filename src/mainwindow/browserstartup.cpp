@@ -281,6 +281,8 @@ void TfrmBrowser::RunStartupStage2()
         Protection->StartLoadingPermanentPopupLists();
         Downloads->LoadDLMgrExcludedDomains(sUserKvdatDir);
     });
+    // The history lists are read now that the first page had the processor to itself.
+    GuardedStep([&] { Favourites->StartHeldHistoryListsLoad(); });
 
     // Always, also after a failure above.
     state.bPostStartupLoading = false;

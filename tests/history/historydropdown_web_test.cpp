@@ -256,7 +256,10 @@ TEST_F(HistoryOrderWebTest, StartUpSortsWithoutRegardToCaseAndNewLinesGoInPlace)
     for (const QString &dir : { sUserThbDir, sUserSiteIcoDir })
         QDir().mkpath(dir);
     openWindow();
-    // The files are read off the window's thread; the lists arrive through the event loop.
+    // The files are read off the window's thread once the start is over (its second stage); the
+    // lists arrive through the event loop.
+    for (int i = 0; i < 300 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
     ASSERT_TRUE(waitFor([&] { return !browser->Favourites->HistoryLoad.Pending(); }));
     QStringList sorted = { line(h + "/Apple"),    line(h + "/beta"),    line(h + "/Zoo"),
                            line("alpha.example"), line("Beta.example"), line("Zeta.example") };

@@ -96,6 +96,12 @@ TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
     for (int i = 0; i < 300 && browser->Run.bStartingUp; ++i)
         tick();
     EXPECT_FALSE(browser->Run.bStartingUp);
+    // The files are read once the start is over (its second stage), not while the first page
+    // loads.
+    EXPECT_FALSE(browser->Favourites->HistoryLoad.Pending()) << "the history was read during the start";
+    for (int i = 0; i < 300 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
+        tick();
+    EXPECT_TRUE(browser->Favourites->HistoryLoad.Pending()) << "the history was not read after the start";
     EXPECT_GE(TBackgroundLoadGate::Waiting(), 1) << "the start waited for the history files";
     EXPECT_EQ(browser->FeaturePages.GFXListBoxVisited->count(), 1) << "the history arrived before it was let go";
 
