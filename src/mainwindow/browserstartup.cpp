@@ -21,6 +21,7 @@
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "pictures/picturesmodule.h"
+#include "platform/looptrace.h"
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
@@ -287,6 +288,7 @@ void TfrmBrowser::RunStartupStage2()
     // Always, also after a failure above.
     state.bPostStartupLoading = false;
     Marks.iPostStartupTicksLeft = -9;
+    LoopTrace::Mark("start-over");
     SetThreadPriorities(32);
     MasterTimer->bracket.dwLastSweepwardenHeartbeatTick = MasterTimer->input.monotonicMs();
     // The application message hook (PAMP) is attached.

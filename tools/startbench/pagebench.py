@@ -361,7 +361,8 @@ def main():
         ms = now_ms() - t0
         time.sleep(6.0)
         procs.kill_all()
-        return (ms if ok else None), longest_stall(trace, t0, t0 + 6000)
+        over = wait_for_mark(trace, "start-over", "", t0, timeout=0)
+        return (ms if ok else None), longest_stall(trace, t0, t0 + 6000), (over - t0) if over else float("nan")
 
     if "history" in wanted:
         times = {0: [], args.history_lines: []}
@@ -369,8 +370,9 @@ def main():
         history_run(0)
         for run in range(args.runs):
             for lines in ((0, args.history_lines) if run % 2 == 0 else (args.history_lines, 0)):
-                ms, stall = history_run(lines)
-                log(f"run {run + 1}: {lines:7} history lines " + ("no title" if ms is None else f"{ms:6.0f} ms, longest stall {stall:4.0f} ms"))
+                ms, stall, over = history_run(lines)
+                log(f"run {run + 1}: {lines:7} history lines " + ("no title" if ms is None else
+                    f"{ms:6.0f} ms (start over at {over:4.0f}), longest stall {stall:4.0f} ms"))
                 if ms is not None:
                     times[lines].append(ms)
                     stalls[lines].append(stall)
