@@ -494,6 +494,7 @@ void TMasterTimer::buildStepTable()
 
 void TMasterTimer::timerMASTERTimer()
 {
+    const TMasterTimerInput::TTickScope readings(input);
     std::vector<int> entered;
     entered.reserve(m_steps.size());
     for (const TTickStep &step : m_steps) {

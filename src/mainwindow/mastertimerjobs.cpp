@@ -13,7 +13,11 @@ qint64 TMasterTimerInput::monotonicMs()
 
 QDateTime TMasterTimerInput::now()
 {
-    return QDateTime::currentDateTime();
+    if (m_tickDepth == 0)
+        return QDateTime::currentDateTime();
+    if (!m_now)
+        m_now = QDateTime::currentDateTime();
+    return *m_now;
 }
 
 bool TMasterTimerInput::IsMouseButtonDown(int button)
@@ -28,7 +32,11 @@ Qt::KeyboardModifiers TMasterTimerInput::keyboardModifiers()
 
 QPoint TMasterTimerInput::cursorPos()
 {
-    return QCursor::pos();
+    if (m_tickDepth == 0)
+        return QCursor::pos();
+    if (!m_cursor)
+        m_cursor = QCursor::pos();
+    return *m_cursor;
 }
 
 bool TMasterTimerInput::applicationActive()

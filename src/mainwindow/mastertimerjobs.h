@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <optional>
+
 class QWidget;
 class TFavIB;
 
@@ -17,6 +19,31 @@ class TMasterTimerInput
 {
 public:
     virtual ~TMasterTimerInput() = default;
+    // While one lives, the wall clock and the pointer are read once: the steps of a tick ask
+    // for them several times, and each reading costs a look at the time-zone file (the C
+    // library checks it for every local time) or a round trip to the display server. Outside a
+    // tick every call reads anew; a tick inside a tick (a step's event loop) reads anew, and so
+    // does the outer tick after it.
+    class TTickScope
+    {
+    public:
+        explicit TTickScope(TMasterTimerInput &input)
+            : m_input(input)
+        {
+            ++m_input.m_tickDepth;
+            m_input.forgetReadings();
+        }
+        ~TTickScope()
+        {
+            --m_input.m_tickDepth;
+            m_input.forgetReadings();
+        }
+        TTickScope(const TTickScope &) = delete;
+        TTickScope &operator=(const TTickScope &) = delete;
+
+    private:
+        TMasterTimerInput &m_input;
+    };
     // Milliseconds of the monotonic clock (PlatformSystem::monotonicMs).
     virtual qint64 monotonicMs();
     // The wall clock, for the reminder alarm, the clocks and the newsfeed schedule.
@@ -26,6 +53,16 @@ public:
     virtual Qt::KeyboardModifiers keyboardModifiers();
     virtual QPoint cursorPos();
     virtual bool applicationActive();
+
+private:
+    void forgetReadings()
+    {
+        m_now.reset();
+        m_cursor.reset();
+    }
+    int m_tickDepth = 0;
+    std::optional<QDateTime> m_now;
+    std::optional<QPoint> m_cursor;
 };
 
 // The double-click menus the tick can pop up.

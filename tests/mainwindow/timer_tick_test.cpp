@@ -9,6 +9,7 @@
 #include "foundation/handoverreceivers.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,31 @@ TEST(MasterTimerTickTest, PageHandedOverDuringTheSecondStageOpensAtOnce)
         iPendingLaunchAction = 0;
         sPendingLaunchTarget.clear();
     }
+}
+
+// The platform's readings are taken once a tick; outside a tick, and in a tick inside a tick,
+// each call reads the pointer anew.
+TEST(MasterTimerTickTest, APointerReadingLastsOneTickOnly)
+{
+    TMasterTimerInput input;
+    const QPoint start(100, 100);
+    QCursor::setPos(start);
+    ASSERT_EQ(input.cursorPos(), start) << "the platform cannot place the pointer";
+    {
+        const TMasterTimerInput::TTickScope tick(input);
+        EXPECT_EQ(input.cursorPos(), start);
+        QCursor::setPos(start + QPoint(5, 0));
+        EXPECT_EQ(input.cursorPos(), start) << "read twice in one tick";
+        {
+            const TMasterTimerInput::TTickScope inner(input);
+            EXPECT_EQ(input.cursorPos(), start + QPoint(5, 0)) << "a tick inside a tick read an old position";
+            QCursor::setPos(start + QPoint(10, 0));
+        }
+        EXPECT_EQ(input.cursorPos(), start + QPoint(10, 0)) << "the outer tick kept a reading from before";
+        EXPECT_EQ(input.now(), input.now());
+    }
+    QCursor::setPos(start + QPoint(15, 0));
+    EXPECT_EQ(input.cursorPos(), start + QPoint(15, 0)) << "a reading outlived its tick";
 }
 
 TEST(MasterTimerTickTest, NotificationHidesOnTimeWhileTabsClose)
