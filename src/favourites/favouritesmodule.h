@@ -130,7 +130,6 @@ public:
     // order puts them.
     static void TakeLoadedHistoryList(QListWidget *list, const QStringList &lines, int kind);
     TBackgroundLoad<HistoryLists::LoadedLists> HistoryLoad;
-    std::optional<QString> sHeldHistoryKvdatDir; // the folder of a load held until the start is over
     // Trims one list by age: trailing blank lines go, and every line whose recording time lies
     // more than `maxDays` whole days from now (either way). `bracketDate` selects the
     // chronological form, where the time stands at the line's start; a line whose time cannot be
@@ -411,4 +410,7 @@ public:
     void ConnectSearchControls();
     static QString DefaultEngineName(int slot);
     QWidget *SearchSelectPanel();
+
+private:
+    std::optional<QString> sHeldHistoryKvdatDir; // the folder of a load held until the start is over
 };
