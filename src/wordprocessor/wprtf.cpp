@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
+#include <QSet>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,6 +23,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
+#include <map>
 
 QChar Cp1252ToChar(uchar byte)
 {
@@ -41,6 +46,117 @@ QString Cp1252ToString(const QByteArray &bytes)
         s += Cp1252ToChar(uchar(c));
     return s;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Code pages: the bytes of RTF's "\'xx" and of 8-bit text are in the code page of the font they
+// are in (its character set or its own code page), else in the document's.
+
+namespace {
+
+// The Windows code page of a font's character set ("\fcharsetN"); 0 where the font takes the
+// document's code page, -1 for the Symbol font's own encoding.
+int CodepageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0:
+        return 1252; // ANSI
+    case 1:
+        return 0; // the default: the document's
+    case 2:
+        return -1; // Symbol
+    case 77:
+        return 10000; // Macintosh Roman
+    case 128:
+        return 932; // Japanese (Shift-JIS)
+    case 129:
+        return 949; // Korean
+    case 134:
+        return 936; // Simplified Chinese (GBK)
+    case 136:
+        return 950; // Traditional Chinese (Big5)
+    case 161:
+        return 1253; // Greek
+    case 162:
+        return 1254; // Turkish
+    case 163:
+        return 1258; // Vietnamese
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 186:
+        return 1257; // Baltic
+    case 204:
+        return 1251; // Cyrillic
+    case 222:
+        return 874; // Thai
+    case 238:
+        return 1250; // Central European
+    case 254:
+        return 437; // PC 437
+    case 255:
+        return 850; // OEM
+    default:
+        return 0;
+    }
+}
+
+// Whether a byte begins a two-byte character in a double-byte code page.
+bool IsLeadByte(int codepage, uchar b)
+{
+    switch (codepage) {
+    case 932:
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return b >= 0x81 && b <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+// The Symbol font's characters (bytes 0x20 to 0xFF) in Unicode.
+QChar SymbolToChar(uchar byte)
+{
+    // clang-format off
+    static const char16_t table[224] = {
+        0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220D, // 0x20
+        0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F, // 0x28
+        0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, // 0x30
+        0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, // 0x38
+        0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, // 0x40
+        0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, // 0x48
+        0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, // 0x50
+        0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F, // 0x58
+        0xF8E5, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, // 0x60
+        0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, // 0x68
+        0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, // 0x70
+        0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0xFFFD, // 0x78
+        0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, // 0x80
+        0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, // 0x88
+        0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, // 0x90
+        0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, // 0x98
+        0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, // 0xA0
+        0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193, // 0xA8
+        0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, // 0xB0
+        0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0xF8E6, 0xF8E7, 0x21B5, // 0xB8
+        0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, // 0xC0
+        0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, // 0xC8
+        0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, // 0xD0
+        0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, // 0xD8
+        0x22C4, 0x2329, 0xF8E8, 0xF8E9, 0xF8EA, 0x2211, 0xF8EB, 0xF8EC, // 0xE0
+        0xF8ED, 0xF8EE, 0xF8EF, 0xF8F0, 0xF8F1, 0xF8F2, 0xF8F3, 0xF8F4, // 0xE8
+        0xFFFD, 0x232A, 0x222B, 0x2320, 0xF8F5, 0x2321, 0xF8F6, 0xF8F7, // 0xF0
+        0xF8F8, 0xF8F9, 0xF8FA, 0xF8FB, 0xF8FC, 0xF8FD, 0xF8FE, 0xFFFD, // 0xF8
+    };
+    // clang-format on
+    if (byte < 0x20)
+        return QChar(byte);
+    return QChar(table[byte - 0x20]);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Writing.
@@ -96,7 +212,8 @@ private:
                 out += char(u);
             } else if (u >= 0x80) {
                 // Windows-1252 characters as escaped bytes, which every reader knows; the rest
-                // as Unicode with a question mark for readers that know no Unicode.
+                // as Unicode with a question mark for readers that know no Unicode (as a byte:
+                // a literal one some readers take for the first character after it).
                 int byte = -1;
                 for (int b = 0x80; b <= 0xFF && byte < 0; ++b)
                     if (Cp1252ToChar(uchar(b)).unicode() == u)
@@ -104,7 +221,7 @@ private:
                 if (byte >= 0)
                     out += "\\'" + QByteArray::number(byte, 16);
                 else
-                    out += "\\u" + QByteArray::number(qint16(u)) + "?";
+                    out += "\\u" + QByteArray::number(qint16(u)) + "\\'3f";
             }
         }
         return out;
@@ -246,13 +363,34 @@ private:
             m_body += "\\cbpat" + QByteArray::number(colourIndex(bf.background().color())); // the paragraph's shading
         m_body += " ";
         if (QTextList *list = block.textList()) {
-            const bool bullet = list->format().style() == QTextListFormat::ListDisc ||
-                list->format().style() == QTextListFormat::ListCircle ||
-                list->format().style() == QTextListFormat::ListSquare;
-            m_body += bullet ? "{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}"
-                             : "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}";
-            m_body += "{\\pntext " +
-                (bullet ? QByteArray("\\'b7") : QByteArray::number(list->itemNumber(block) + 1) + ".") + "\\tab}";
+            const QTextListFormat lf = list->format();
+            const QTextListFormat::Style style = lf.style();
+            const bool bullet = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+                style == QTextListFormat::ListSquare;
+            // A list inside another: its level, which other readers take only with a list of
+            // the list table.
+            if (lf.indent() > 1)
+                m_body += "\\ilvl" + QByteArray::number(std::min(lf.indent(), 9) - 1);
+            if (bullet) {
+                const QByteArray mark = style == QTextListFormat::ListCircle ? QByteArray("o")
+                    : style == QTextListFormat::ListSquare                   ? escape(QString(QChar(0x25AA)))
+                                                                             : QByteArray("\\'b7");
+                m_body += "{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb " + mark + "}}{\\pntext " + mark + "\\tab}";
+            } else {
+                const QByteArray kind = style == QTextListFormat::ListLowerAlpha ? "\\pnlcltr"
+                    : style == QTextListFormat::ListUpperAlpha                   ? "\\pnucltr"
+                    : style == QTextListFormat::ListLowerRoman                   ? "\\pnlcrm"
+                    : style == QTextListFormat::ListUpperRoman                   ? "\\pnucrm"
+                                                                                 : "\\pndec";
+                m_body += "{\\*\\pn\\pnlvlbody" + kind + "\\pnstart1\\pnindent360";
+                if (!lf.numberPrefix().isEmpty())
+                    m_body += "{\\pntxtb " + escape(lf.numberPrefix()) + "}";
+                // A list that names no suffix draws a full stop.
+                const QString suffix =
+                    lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+                m_body += "{\\pntxta " + escape(suffix) + "}}";
+                m_body += "{\\pntext " + escape(list->itemText(block)) + "\\tab}";
+            }
         }
         for (auto it = block.begin(); !it.atEnd(); ++it)
             writeFragment(it.fragment());
@@ -294,6 +432,10 @@ private:
             codes += "\\ul";
         if (f.fontStrikeOut())
             codes += "\\strike";
+        if (f.fontCapitalization() == QFont::AllUppercase)
+            codes += "\\caps";
+        else if (f.fontCapitalization() == QFont::SmallCaps)
+            codes += "\\scaps";
         if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
             codes += "\\super";
         else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
@@ -410,6 +552,7 @@ public:
             const char c = m_in[m_pos];
             if (c == '{') {
                 flush();
+                m_skipChars = 0; // a group's brace ends the fallback of a "\u"
                 ++m_pos;
                 if (m_stack.size() > 500) {
                     *error = QStringLiteral("The document is nested too deeply.");
@@ -419,6 +562,7 @@ public:
                 m_stack.back().destination = m_stack.back().skip ? Dest::Skip : m_stack.back().destination;
             } else if (c == '}') {
                 flush();
+                m_skipChars = 0;
                 ++m_pos;
                 endGroup();
                 if (m_stack.size() <= 1)
@@ -431,7 +575,7 @@ public:
                 ++m_pos;
             } else {
                 ++m_pos;
-                text(QChar(uchar(c)).unicode() < 0x80 ? QChar(uchar(c)) : Cp1252ToChar(uchar(c)));
+                literal(uchar(c));
             }
         }
         // A paragraph begun after a table and holding nothing ends the document after the table,
@@ -457,14 +601,30 @@ public:
     }
 
 private:
-    // RowProps: a nested table row's properties, ended by "\nestrow".
-    enum class Dest { Text, Skip, FontTable, ColourTable, Picture, ListText, ListKind, FieldInst, RowProps };
+    enum class Dest {
+        Text,
+        Skip,
+        FontTable,
+        ColourTable,
+        Picture,
+        ListText,
+        ListKind,
+        FieldInst,
+        ListKindBefore, // "\pntxtb": the text before an old-style list's number or its bullet
+        ListKindAfter, // "\pntxta": the text after the number
+        ListTable,
+        LevelText,
+        ListOverrides,
+        RowProps // a nested table row's properties, ended by "\nestrow"
+    };
     struct State
     {
         Dest destination = Dest::Text;
         bool skip = false; // "\*": an unknown destination is skipped
         QTextCharFormat chars;
         int uc = 1;
+        int font = -1; // "\fN" in force; -1: the document's default font
+        bool hidden = false; // "\v": text that is not shown
         int note = 0; // the footnote whose text this is, 0 in none
         bool alternative = false; // in another form of a picture ("\nonshppict")
     };
@@ -474,6 +634,12 @@ private:
         int leftTwips = 0;
         int lineSpacing = 0; // percent, 0 for single
         int list = 0; // 0 none, 1 bullets, 2 numbers
+        QTextListFormat::Style numbering = QTextListFormat::ListDecimal; // of the numbers
+        QString listBefore; // "\pntxtb"
+        QString listAfter; // "\pntxta"
+        bool listAfterSeen = false;
+        int ls = 0; // "\lsN": the list of the list table it is an item of
+        int ilvl = 0; // its level in that list
         bool inTable = false;
         int itap = 0; // the depth of tables the paragraph is in ("\itap"), when named
         bool ruleBelow = false;
@@ -534,11 +700,23 @@ private:
         const char c = m_in[m_pos];
         if (!std::isalpha(uchar(c))) {
             ++m_pos;
+            // Another control symbol than a byte ends the bytes before it (a double-byte
+            // character's second byte aside), and in a "\u"'s fallback counts as one character.
+            if (c != '\'' && !(m_leadPending && (c == '\\' || c == '{' || c == '}'))) {
+                flushBytes();
+                if (m_skipChars > 0) {
+                    --m_skipChars;
+                    return;
+                }
+            }
             switch (c) {
             case '\\':
             case '{':
             case '}':
-                text(QChar(c));
+                if (m_leadPending)
+                    byte(uchar(c));
+                else
+                    text(QChar(c));
                 break;
             case '~':
                 text(QChar::Nbsp);
@@ -560,7 +738,7 @@ private:
                 bool ok = false;
                 const int b = hex.toInt(&ok, 16);
                 if (ok)
-                    text(Cp1252ToChar(uchar(b)));
+                    byte(uchar(b));
                 break;
             }
             case '\n':
@@ -572,6 +750,7 @@ private:
             }
             return;
         }
+        flushBytes();
         qsizetype p = 0;
         const QByteArray w = word(&p);
         bool hasParam = false;
@@ -585,12 +764,18 @@ private:
         }
         if (m_pos < m_in.size() && m_in[m_pos] == ' ')
             ++m_pos;
+        // In the fallback of a "\u" a control word counts as one character, and is passed over.
+        if (m_skipChars > 0 && w != "bin") {
+            --m_skipChars;
+            return;
+        }
         handle(w, hasParam, param);
     }
 
     // The text gathered in one format goes into the document in one piece.
     void flush()
     {
+        flushBytes();
         if (m_pending.isEmpty())
             return;
         m_cursor.insertText(m_pending, m_pendingFormat);
@@ -623,6 +808,17 @@ private:
         }
         if (w == "pntext" || w == "listtext") {
             s.destination = Dest::ListText;
+            m_listText.clear();
+            return;
+        }
+        if (w == "listtable") {
+            s.destination = Dest::ListTable;
+            s.skip = false;
+            return;
+        }
+        if (w == "listoverridetable") {
+            s.destination = Dest::ListOverrides;
+            s.skip = false;
             return;
         }
         if (w == "fldinst") {
@@ -694,17 +890,53 @@ private:
                 notKept(QStringLiteral("comments"));
         }
         if (w == "pn") {
-            // The paragraph's old-style numbering: what kind of list it is, and nothing else.
+            // The paragraph's old-style numbering: what kind of list it is, its numbers' style
+            // and the text around them (a bullet's character), and nothing else.
             s.destination = Dest::ListKind;
+            s.skip = false; // its groups are its texts
+            m_para.listBefore.clear();
+            m_para.listAfter.clear();
+            m_para.listAfterSeen = false;
+            m_para.numbering = QTextListFormat::ListDecimal;
             return;
         }
         if (s.destination == Dest::ListKind) {
             // Only here: the same words in a section's numbering levels ("\pnseclvl") describe
             // no paragraph.
-            if (w == "pnlvlblt")
+            if (w == "pnlvlblt") {
                 m_para.list = 1;
-            else if ((w == "pnlvlbody" || w == "pndec") && m_para.list == 0)
+            } else if ((w == "pnlvlbody" || w == "pndec" || w == "pnucrm" || w == "pnlcrm" || w == "pnucltr" ||
+                        w == "pnlcltr") &&
+                       m_para.list == 0) {
                 m_para.list = 2;
+            }
+            if (w == "pnucrm")
+                m_para.numbering = QTextListFormat::ListUpperRoman;
+            else if (w == "pnlcrm")
+                m_para.numbering = QTextListFormat::ListLowerRoman;
+            else if (w == "pnucltr")
+                m_para.numbering = QTextListFormat::ListUpperAlpha;
+            else if (w == "pnlcltr")
+                m_para.numbering = QTextListFormat::ListLowerAlpha;
+            else if (w == "pntxtb")
+                s.destination = Dest::ListKindBefore;
+            else if (w == "pntxta") {
+                s.destination = Dest::ListKindAfter;
+                m_para.listAfterSeen = true;
+            }
+            return;
+        }
+        if (s.destination == Dest::ListTable) {
+            listTableWord(w, param);
+            return;
+        }
+        if (s.destination == Dest::ListOverrides) {
+            if (w == "listoverride")
+                m_overrideListId = -1;
+            else if (w == "listid")
+                m_overrideListId = param;
+            else if (w == "ls" && m_overrideListId >= 0)
+                m_lsToListId.insert(param, m_overrideListId);
             return;
         }
         if (w == "info" || w == "stylesheet" || w == "header" || w == "footer" || w == "headerl" || w == "headerr" ||
@@ -725,8 +957,16 @@ private:
             return;
         }
         if (s.destination == Dest::FontTable) {
-            if (w == "f")
+            if (w == "u")
+                unicode(param); // a font's name in Unicode
+            else if (w == "uc")
+                s.uc = std::max(0, param);
+            else if (w == "f")
                 m_fontPending = param;
+            else if (w == "fcharset")
+                m_fontCodepages.insert(m_fontPending, CodepageOfCharset(param));
+            else if (w == "cpg" && param > 0)
+                m_fontCodepages.insert(m_fontPending, param);
             else if (w == "froman" || w == "fswiss" || w == "fmodern" || w == "fscript" || w == "fdecor" ||
                      w == "ftech" || w == "fbidi")
                 m_fontFamilies.insert(m_fontPending, QString::fromLatin1(w.mid(1)));
@@ -750,10 +990,34 @@ private:
                 m_pos += std::max(0, param); // raw bytes are not read
             return;
         }
-        if (s.destination != Dest::Text)
+        // The text of a list item's number or bullet, and of a list level's, takes the words of
+        // characters and of their font; the rest is of the paragraph, not of that text.
+        static const QSet<QByteArray> kListTextWords = { "tab",    "u",      "uc",     "bullet",    "emdash",
+                                                         "endash", "lquote", "rquote", "ldblquote", "rdblquote",
+                                                         "f",      "plain",  "fs",     "b",         "i",
+                                                         "ul",     "ulnone", "cf" };
+        const bool listText = s.destination == Dest::ListText || s.destination == Dest::LevelText ||
+            s.destination == Dest::ListKindBefore || s.destination == Dest::ListKindAfter;
+        if (s.destination != Dest::Text && !(listText && kListTextWords.contains(w)))
             return;
+        // The document's code page and default font.
+        if (w == "ansicpg") {
+            if (param > 0)
+                m_ansiCodepage = param;
+            return;
+        }
+        if (w == "ansi" || w == "mac" || w == "pc" || w == "pca") {
+            m_ansiCodepage = w == "ansi" ? 1252 : w == "mac" ? 10000 : w == "pc" ? 437 : 850;
+            return;
+        }
+        if (w == "deff") {
+            m_defaultFont = param;
+            return;
+        }
         // Characters.
         if (w == "par") {
+            if (s.hidden)
+                return; // a hidden paragraph mark joins its paragraph to the next
             paragraph();
         } else if (w == "line") {
             text(QChar::LineSeparator);
@@ -768,8 +1032,7 @@ private:
                 paragraph();
             m_pageBreakNext = true;
         } else if (w == "u") {
-            text(QChar(char16_t(param < 0 ? param + 65536 : param)));
-            m_skipChars = s.uc;
+            unicode(param);
         } else if (w == "uc") {
             s.uc = std::max(0, param);
         } else if (w == "emdash") {
@@ -788,6 +1051,14 @@ private:
             text(QChar(0x201D));
         } else if (w == "plain") {
             s.chars = QTextCharFormat();
+            s.font = -1;
+            s.hidden = false;
+        } else if (w == "v") {
+            s.hidden = on;
+        } else if (w == "caps") {
+            s.chars.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase);
+        } else if (w == "scaps") {
+            s.chars.setFontCapitalization(on ? QFont::SmallCaps : QFont::MixedCase);
         } else if (w == "b") {
             s.chars.setFontWeight(on ? QFont::Bold : QFont::Normal);
         } else if (w == "i") {
@@ -807,6 +1078,7 @@ private:
         } else if (w == "fs" && param > 0) {
             s.chars.setFontPointSize(param / 2.0);
         } else if (w == "f") {
+            s.font = param;
             if (m_fonts.contains(param))
                 s.chars.setFontFamilies({ m_fonts.value(param) });
             if (m_fontFamilies.contains(param))
@@ -857,6 +1129,10 @@ private:
             m_para.ruleBelow = true;
         } else if (w == "cbpat") {
             m_para.background = param > 0 && param <= m_colours.size() ? m_colours[param - 1] : QColor();
+        } else if (w == "ls") {
+            m_para.ls = param;
+        } else if (w == "ilvl") {
+            m_para.ilvl = std::clamp(param, 0, 8);
         } else if (w == "intbl") {
             m_para.inTable = true;
         } else if (w == "itap") {
@@ -986,6 +1262,21 @@ private:
         m_notePending = ++m_noteCount;
     }
 
+    // "\uN": a character in Unicode, then its fallback of "\ucN" characters for readers without
+    // Unicode, which are passed over. A negative N is the character's code less 65536; in a
+    // symbol font the characters are at U+F020..U+F0FF, as the font's bytes from 0x20.
+    void unicode(int param)
+    {
+        if (param >= -32768 && param <= 65535) {
+            const char16_t u = char16_t(param < 0 ? param + 65536 : param);
+            if (codepage() == -1 && u >= 0xF020 && u <= 0xF0FF)
+                text(symbolChar(uchar(u - 0xF000)));
+            else
+                text(QChar(u));
+        }
+        m_skipChars = st().uc;
+    }
+
     // Text of the current destination.
     void text(QChar c)
     {
@@ -993,10 +1284,139 @@ private:
             --m_skipChars;
             return;
         }
+        flushBytes();
+        put(c);
+    }
+
+    // A character of the text itself (not of a control word): in a symbol font it stands for
+    // the font's character of that byte.
+    void literal(uchar c)
+    {
+        // The second byte of a double-byte character may be any from 0x40.
+        if (m_leadPending && c >= 0x40 && c != 0x7F) {
+            byte(c);
+            return;
+        }
+        const Dest d = st().destination;
+        if (c < 0x80 && (c < 0x20 || (d != Dest::Text && d != Dest::ListText) || codepage() != -1)) {
+            text(QChar(c));
+            return;
+        }
+        byte(c);
+    }
+
+    // A byte of text ("\'xx" or 8-bit text) in the code page of the font in force.
+    void byte(uchar b)
+    {
+        if (m_skipChars > 0) {
+            --m_skipChars;
+            return;
+        }
+        if (m_leadPending) {
+            m_bytes += char(b);
+            m_leadPending = false;
+            return;
+        }
+        const int cp = codepage();
+        if (cp == -1 || cp == 1252 || !decoder(cp)) {
+            flushBytes();
+            put(cp == -1 ? symbolChar(b) : Cp1252ToChar(b));
+            return;
+        }
+        if (!m_bytes.isEmpty() && m_bytesCodepage != cp)
+            flushBytes();
+        m_bytesCodepage = cp;
+        m_bytes += char(b);
+        m_leadPending = IsLeadByte(cp, b);
+    }
+
+    // The bytes gathered, as text.
+    void flushBytes()
+    {
+        if (m_bytes.isEmpty())
+            return;
+        QStringDecoder *d = decoder(m_bytesCodepage);
+        const QString decoded = d ? d->decode(m_bytes) : Cp1252ToString(m_bytes);
+        m_bytes.clear();
+        m_leadPending = false;
+        for (const QChar c : decoded)
+            put(c);
+    }
+
+    // The code page of the text in the current destination: that of its font, else the
+    // document's; -1 for a symbol font.
+    int codepage()
+    {
+        const State &s = st();
+        if (s.destination == Dest::FontTable) {
+            // A font's name is in the font's code page (a symbol font's in the document's).
+            const int cp = m_fontCodepages.value(m_fontPending, 0);
+            return cp > 0 ? cp : m_ansiCodepage;
+        }
+        const int cp = m_fontCodepages.value(s.font >= 0 ? s.font : m_defaultFont, 0);
+        return cp != 0 ? cp : m_ansiCodepage;
+    }
+
+    // The decoder of a code page, or null where there is none (Windows-1252 is read without).
+    QStringDecoder *decoder(int codepage)
+    {
+        auto it = m_decoders.find(codepage);
+        if (it == m_decoders.end()) {
+            // A file names few code pages; past a few dozen the rest are read as Windows-1252.
+            if (m_decoders.size() >= 32)
+                return nullptr;
+            const QByteArray name = codepage == 10000 ? QByteArray("macintosh")
+                : codepage == 65001                   ? QByteArray("UTF-8")
+                : codepage == 437 || codepage == 850  ? "IBM" + QByteArray::number(codepage)
+                                                      : "windows-" + QByteArray::number(codepage);
+            it = m_decoders.emplace(codepage, QStringDecoder(name.constData(), QStringDecoder::Flag::Stateless)).first;
+        }
+        return it->second.isValid() ? &it->second : nullptr;
+    }
+
+    // A byte in the symbol font in force: the Symbol font's own characters, the bullets of
+    // Wingdings, and the rest as Windows-1252.
+    QChar symbolChar(uchar b)
+    {
+        const State &s = st();
+        const QString family = m_fonts.value(s.font >= 0 ? s.font : m_defaultFont);
+        if (family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+            return SymbolToChar(b);
+        if (family.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive)) {
+            static const std::pair<uchar, char16_t> bullets[] = { { 0x6C, 0x25CF }, { 0x6E, 0x25A0 }, { 0x75, 0x25C6 },
+                                                                  { 0x76, 0x2756 }, { 0xA7, 0x25AA }, { 0xD8, 0x27A2 },
+                                                                  { 0xFC, 0x2713 } };
+            for (const auto &[byte, u] : bullets)
+                if (byte == b)
+                    return QChar(u);
+        }
+        return b < 0x80 ? QChar(b) : Cp1252ToChar(b);
+    }
+
+    // A character of the current destination's text.
+    void put(QChar c)
+    {
         State &s = st();
         switch (s.destination) {
         case Dest::Text:
+            if (s.hidden)
+                return;
             break;
+        case Dest::ListText:
+            if (m_listText.isEmpty())
+                m_listTextFormat = s.chars;
+            m_listText += c;
+            return;
+        case Dest::ListKindBefore:
+            m_para.listBefore += c;
+            return;
+        case Dest::ListKindAfter:
+            m_para.listAfter += c;
+            return;
+        case Dest::LevelText:
+            if (!m_listDefs.empty() && !m_listDefs.back().levels.empty())
+                m_listDefs.back().levels.back().text += c;
+            return;
         case Dest::FontTable:
             if (c == QLatin1Char(';')) {
                 m_fonts.insert(m_fontPending, m_fontName.trimmed());
@@ -1137,17 +1557,230 @@ private:
             bf.setBackground(m_para.background);
         m_cursor.setBlockFormat(bf);
         const QTextBlock block = m_cursor.block();
-        if (m_para.list != 0) {
-            if (m_list && m_listKind == m_para.list && m_lastListBlock == block.blockNumber() - 1) {
-                m_list->add(block);
-            } else {
-                QTextListFormat lf;
-                lf.setStyle(m_para.list == 1 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
-                m_list = m_cursor.createList(lf);
-                m_listKind = m_para.list;
-            }
-            m_lastListBlock = block.blockNumber();
+        if (!listTableItem(block, bf) && m_para.list != 0)
+            oldStyleListItem(block, bf);
+        // An item's number or bullet that no list here draws is the paragraph's text.
+        if (!block.textList() && !m_listText.isEmpty())
+            QTextCursor(block).insertText(m_listText, m_listTextFormat);
+        m_listText.clear();
+    }
+
+    static QTextListFormat::Style bulletStyle(const QString &bullet)
+    {
+        const char16_t b = bullet.isEmpty() ? 0 : bullet.at(0).unicode();
+        if (b == 'o' || b == 0x25CB || b == 0x25E6)
+            return QTextListFormat::ListCircle;
+        if (b == 0xA7 || b == 0x25AA || b == 0x25A0 || b == 0xF0A7 || b == 0xF06E)
+            return QTextListFormat::ListSquare;
+        return QTextListFormat::ListDisc;
+    }
+
+    // A number as a list draws it or a file gives it, blanks and control characters aside.
+    static QString numberText(const QString &text)
+    {
+        QString out;
+        for (const QChar c : text)
+            if (!c.isSpace() && c.unicode() >= 0x20)
+                out += c;
+        return out;
+    }
+
+    // The item (from 1) a list of the style numbers with `number` (without its prefix and
+    // suffix); 0 where there is none.
+    static int itemOfNumber(QTextListFormat::Style style, const QString &number)
+    {
+        if (number.isEmpty() || number.size() > 12)
+            return 0;
+        qint64 n = 0;
+        switch (style) {
+        case QTextListFormat::ListDecimal: {
+            bool ok = false;
+            const int v = number.toInt(&ok);
+            return ok && v > 0 ? v : 0;
         }
+        case QTextListFormat::ListLowerAlpha:
+        case QTextListFormat::ListUpperAlpha: {
+            const char16_t base = style == QTextListFormat::ListLowerAlpha ? 'a' : 'A';
+            for (const QChar c : number) {
+                if (c.unicode() < base || c.unicode() > base + 25)
+                    return 0;
+                n = n * 26 + (c.unicode() - base + 1);
+            }
+            return n < 1000000 ? int(n) : 0;
+        }
+        case QTextListFormat::ListLowerRoman:
+        case QTextListFormat::ListUpperRoman: {
+            int above = 0;
+            for (qsizetype i = number.size() - 1; i >= 0; --i) {
+                static const QString letters = QStringLiteral("IVXLCDM");
+                static const int values[] = { 1, 5, 10, 50, 100, 500, 1000 };
+                const qsizetype at = letters.indexOf(number.at(i).toUpper());
+                if (at < 0)
+                    return 0;
+                const int v = values[at];
+                n += v < above ? -v : v;
+                above = std::max(above, v);
+            }
+            return n > 0 && n < 1000000 ? int(n) : 0;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    // A paragraph of old-style numbering ("\pn") is an item of the list of the paragraph before
+    // it when that list is of the same kind; a numbered one whose number the file gives, of the
+    // list of its kind that number goes on (a list goes on after the items of another inside
+    // it), else of a list of its own. A number no list here would draw as the file gives it is
+    // left to the file's text.
+    void oldStyleListItem(const QTextBlock &block, const QTextBlockFormat &bf)
+    {
+        const QTextListFormat lf = oldStyleListFormat();
+        const QString kind = QString::number(int(lf.style())) + QLatin1Char(' ') + QString::number(lf.indent()) +
+            QLatin1Char('\n') + lf.numberPrefix() + QLatin1Char('\n') + lf.numberSuffix();
+        const QString given = m_para.list == 2 ? numberText(m_listText) : QString();
+        const auto joins = [&](QTextList *list) {
+            list->add(block);
+            if (given.isEmpty() || numberText(list->itemText(block)) == given)
+                return true;
+            m_cursor.setBlockFormat(bf); // out of the list again
+            return false;
+        };
+        QTextList *list = nullptr;
+        if (m_list && m_listKind == kind && m_lastListBlock == block.blockNumber() - 1 && joins(m_list))
+            list = m_list;
+        const QString prefix = numberText(lf.numberPrefix());
+        const QString suffix = numberText(lf.numberSuffix());
+        if (!list && given.size() > prefix.size() + suffix.size() && given.startsWith(prefix) &&
+            given.endsWith(suffix)) {
+            const int item =
+                itemOfNumber(lf.style(), given.mid(prefix.size(), given.size() - prefix.size() - suffix.size()));
+            // The first list made of those with one item fewer (the others are after it in the
+            // file); lists that have since grown are passed over.
+            if (item > 1) {
+                std::deque<QPointer<QTextList>> &fewer = m_numberedLists[kind][item - 1];
+                while (!fewer.empty() && !list) {
+                    QTextList *before = fewer.front();
+                    fewer.pop_front();
+                    if (before && before->count() == item - 1 && joins(before))
+                        list = before;
+                }
+            }
+        }
+        if (!list) {
+            list = m_cursor.createList(lf);
+            if (!given.isEmpty() && numberText(list->itemText(block)) != given) {
+                m_cursor.setBlockFormat(bf);
+                return;
+            }
+        }
+        if (m_para.list == 2)
+            m_numberedLists[kind][list->count()].push_back(list);
+        m_list = list;
+        m_listKind = kind;
+        m_lastListBlock = block.blockNumber();
+    }
+
+    // The list of a paragraph's old-style numbering ("\pn").
+    QTextListFormat oldStyleListFormat() const
+    {
+        QTextListFormat lf;
+        lf.setIndent(m_para.ilvl + 1); // a list inside another: "\ilvlN", as the writer puts it
+        if (m_para.list == 1) {
+            lf.setStyle(bulletStyle(m_para.listBefore));
+        } else {
+            lf.setStyle(m_para.numbering);
+            if (!m_para.listBefore.isEmpty())
+                lf.setNumberPrefix(m_para.listBefore);
+            if (m_para.listAfterSeen)
+                lf.setNumberSuffix(m_para.listAfter);
+        }
+        return lf;
+    }
+
+    // The words of the list table: its lists and their levels' kinds of number.
+    void listTableWord(const QByteArray &w, int param)
+    {
+        if (w == "list") {
+            m_listDefs.push_back({});
+        } else if (m_listDefs.empty()) {
+            return;
+        } else if (w == "listid") {
+            m_listDefs.back().id = param;
+            m_listIndex.insert(param, qsizetype(m_listDefs.size()) - 1);
+        } else if (w == "listlevel") {
+            if (m_listDefs.back().levels.size() < 9)
+                m_listDefs.back().levels.push_back({});
+            else
+                m_listDefs.back().levels.back() = {}; // no more than nine levels: the rest are passed over
+        } else if (m_listDefs.back().levels.empty()) {
+            return;
+        } else if (w == "levelnfc") {
+            m_listDefs.back().levels.back().nfc = param;
+        } else if (w == "leveltext") {
+            st().destination = Dest::LevelText;
+            m_listDefs.back().levels.back().text.clear();
+        }
+    }
+
+    // A paragraph that is an item of a list of the list table ("\lsN", "\ilvlN") is made an item
+    // of a list here where the level's kind is one such a list draws (bullets; numbers of one
+    // level, in figures, letters or Roman figures) and it draws the number the file gives.
+    bool listTableItem(const QTextBlock &block, const QTextBlockFormat &bf)
+    {
+        const int id = m_lsToListId.value(m_para.ls, -1);
+        if (m_para.ls <= 0 || id < 0 || !m_listIndex.contains(id))
+            return false;
+        const ListDef &def = m_listDefs[size_t(m_listIndex.value(id))];
+        if (m_para.ilvl >= def.levels.size())
+            return false;
+        const LevelDef &level = def.levels[m_para.ilvl];
+        const QString body = level.text.mid(1, level.text.isEmpty() ? 0 : level.text.at(0).unicode());
+        QTextListFormat lf;
+        lf.setIndent(m_para.ilvl + 1);
+        if (level.nfc == 23) {
+            lf.setStyle(bulletStyle(body));
+        } else {
+            static const QTextListFormat::Style styles[] = {
+                QTextListFormat::ListDecimal, QTextListFormat::ListUpperRoman, QTextListFormat::ListLowerRoman,
+                QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerAlpha
+            };
+            if (level.nfc < 0 || level.nfc > 4)
+                return false;
+            lf.setStyle(styles[level.nfc]);
+            // One number, the level's own, between its prefix and suffix.
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < body.size(); ++i) {
+                if (body.at(i).unicode() >= 9)
+                    continue;
+                if (at >= 0 || body.at(i).unicode() != m_para.ilvl)
+                    return false;
+                at = i;
+            }
+            if (at < 0)
+                return false;
+            lf.setNumberPrefix(body.left(at));
+            lf.setNumberSuffix(body.mid(at + 1));
+        }
+        // A level's numbers start again after an item of a level above it.
+        for (int l = m_para.ilvl + 1; l < 9; ++l)
+            m_lsLists.erase({ m_para.ls, l });
+        const auto known = m_lsLists.find({ m_para.ls, m_para.ilvl });
+        QTextList *list = known != m_lsLists.end() ? known->second.data() : nullptr;
+        if (list)
+            list->add(block);
+        else
+            list = m_cursor.createList(lf);
+        if (level.nfc != 23) {
+            const QString given = numberText(m_listText);
+            if (!given.isEmpty() && numberText(list->itemText(block)) != given) {
+                // Numbered otherwise (a list that starts at another number, say): the file's text.
+                m_cursor.setBlockFormat(bf);
+                return false;
+            }
+        }
+        m_lsLists[{ m_para.ls, m_para.ilvl }] = list;
+        return true;
     }
 
     void insertPicture()
@@ -1189,6 +1822,30 @@ private:
     QString m_pending; // text not yet inserted, all in m_pendingFormat
     QTextCharFormat m_pendingFormat;
     int m_skipChars = 0;
+    int m_ansiCodepage = 1252; // the document's ("\ansicpgN")
+    int m_defaultFont = -1; // "\deffN"
+    QHash<int, int> m_fontCodepages; // of the fonts that name theirs
+    QByteArray m_bytes; // bytes of text not yet decoded, in m_bytesCodepage
+    int m_bytesCodepage = 1252;
+    bool m_leadPending = false; // the last byte began a double-byte character
+    std::map<int, QStringDecoder> m_decoders;
+    QString m_listText; // the number or bullet the paragraph's "\pntext" or "\listtext" gives
+    QTextCharFormat m_listTextFormat;
+    struct LevelDef
+    {
+        int nfc = 0; // "\levelnfcN": 0 decimal, 1 and 2 Roman, 3 and 4 letters, 23 bullet
+        QString text; // "\leveltext": its length, then the text with the levels' numbers as 0..8
+    };
+    struct ListDef
+    {
+        int id = 0;
+        QList<LevelDef> levels;
+    };
+    std::vector<ListDef> m_listDefs;
+    QHash<int, qsizetype> m_listIndex; // of m_listDefs, by "\listid"
+    QHash<int, int> m_lsToListId; // "\lsN": the list it stands for
+    int m_overrideListId = -1;
+    std::map<std::pair<int, int>, QPointer<QTextList>> m_lsLists; // the lists made, by "\lsN" and level
     QHash<int, QString> m_fonts;
     int m_fontPending = 0;
     QString m_fontName;
@@ -1214,8 +1871,11 @@ private:
     QHash<int, QString> m_fontFamilies;
     QStringList m_notKept;
     QStringList m_lostFields;
-    QTextList *m_list = nullptr;
-    int m_listKind = 0;
+    // Lists are held as guarded pointers: a list whose last item leaves it is deleted.
+    QPointer<QTextList> m_list;
+    QString m_listKind; // m_list's style, indent, prefix and suffix
+    // The numbered lists of old-style numbering by kind and number of items, in the order made.
+    QHash<QString, QHash<int, std::deque<QPointer<QTextList>>>> m_numberedLists;
     int m_lastListBlock = -2;
 };
 

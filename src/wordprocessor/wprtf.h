@@ -9,9 +9,10 @@ class QTextDocument;
 struct TDocReadProgress;
 
 // Rich Text Format for the word processor (Qt reads and writes none): the writer puts out the
-// document's fonts, sizes, bold, italic, underline, strike-through, colours, paragraph
+// document's fonts, sizes, bold, italic, underline, strike-through, capitals, colours, paragraph
 // alignment and indents, lists, tables and pictures (PNG); the reader takes the same back, and
-// from other programs' files what it knows of these, skipping the rest.
+// from other programs' files what it knows of these, skipping the rest. Their text is read in
+// the code pages the file names (the document's, each font's), Windows-1252 where it names none.
 // Pictures come from the file's own bytes only, read in the format the file names (PNG, JPEG).
 // Groups nest at most 500 deep. The reader with `progress` reports how far it has come and stops
 // (false, "cancelled") once told to.
@@ -35,6 +36,7 @@ inline constexpr int kRtfNote = QTextFormat::UserProperty + 0x5202;
 // "tech", "bidi"), written back in the font table.
 inline constexpr int kRtfFontFamily = QTextFormat::UserProperty + 0x5203;
 
-// 8-bit text read as Windows-1252 (older documents and RTF's escaped bytes).
+// 8-bit text read as Windows-1252 (older documents, and RTF's bytes where the file names no
+// other code page).
 QString Cp1252ToString(const QByteArray &bytes);
 QChar Cp1252ToChar(uchar byte);
