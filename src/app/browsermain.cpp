@@ -6,6 +6,7 @@
 #include "app/browserlibrary.h"
 #include "foundation/corvalonmain.h"
 #include "foundation/exceptionhandler.h"
+#include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/browsercreate.h"
 #include "mainwindow/browserwindow.h"
@@ -30,6 +31,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -89,6 +91,12 @@ extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int ar
     // session rescue and its information box) must not end it when the last of them closes.
     QApplication::setQuitOnLastWindowClosed(false);
     ModalSeam::configureFromEnvironment();
+    // As root the engine would end the program on its first page; the user learns why instead.
+    if (WebEngineEnv::sandboxRefusesThisUser()) {
+        std::fprintf(stderr, "%s\n", qPrintable(WebEngineEnv::sandboxRefusalText()));
+        SimpleCorvalWarningMessage(WebEngineEnv::sandboxRefusalText());
+        return 1;
+    }
 
     if (fontConfiguration.joinable())
         fontConfiguration.join();

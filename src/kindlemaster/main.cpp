@@ -8,6 +8,7 @@
 #include "foundation/userfolders.h"
 #include "platform/webengineenv.h"
 
+#include <cstdio>
 #include <QDateTime>
 #include <QElapsedTimer>
 
@@ -42,6 +43,11 @@ public:
 int main(int argc, char *argv[])
 {
     WebEngineEnv::prepare(WebEngineEnv::Use::HiddenProgram);
+    // As root the engine would end this program on its first page: it says why and ends.
+    if (WebEngineEnv::sandboxRefusesThisUser()) {
+        std::fprintf(stderr, "%s\n", qPrintable(WebEngineEnv::sandboxRefusalText()));
+        return 1;
+    }
     WebEngineEnv::beginGuiApplication();
     TCorvalApplication app(argc, argv);
     WebEngineEnv::endGuiApplication();

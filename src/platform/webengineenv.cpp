@@ -48,6 +48,28 @@ bool engineLogWanted()
     return !value.isEmpty() && value != "0";
 }
 
+bool sandboxRefusesUser(bool runAsRoot, const QByteArray &disableSandbox, const QByteArray &chromiumFlags)
+{
+    if (!runAsRoot)
+        return false;
+    if (!disableSandbox.trimmed().isEmpty() && disableSandbox.trimmed() != "0")
+        return false;
+    return !chromiumFlags.split(' ').contains(QByteArrayLiteral("--no-sandbox"));
+}
+
+bool sandboxRefusesThisUser()
+{
+    return sandboxRefusesUser(::geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                              qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+}
+
+QString sandboxRefusalText()
+{
+    return QStringLiteral("Corvalon does not run as the system's administrator (root): its web engine keeps "
+                          "pages in a sandbox, which it refuses to set up for root.\n\nStart Corvalon as "
+                          "your own user.");
+}
+
 void prepare(Use use, GpuChoice::Drawing drawing)
 {
     if (s_prepared)

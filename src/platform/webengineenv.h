@@ -24,6 +24,14 @@ GpuChoice::Drawing drawing();
 bool engineLogWanted();
 bool isPrepared();
 
+// The engine refuses to start its sandbox for the system's administrator (root) and then ends
+// the process on its first page. TRUE when it would: run as root, with neither
+// QTWEBENGINE_DISABLE_SANDBOX set nor --no-sandbox among the engine's flags.
+bool sandboxRefusesUser(bool runAsRoot, const QByteArray &disableSandbox, const QByteArray &chromiumFlags);
+bool sandboxRefusesThisUser();
+// What a program tells the user then.
+QString sandboxRefusalText();
+
 // Around the construction of a program's GUI application: when the pages are drawn in software,
 // the window system's OpenGL support is not loaded in this process, unless QT_XCB_GL_INTEGRATION
 // asks for it. The switch lives in the environment only meanwhile, so that programs started
