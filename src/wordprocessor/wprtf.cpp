@@ -1500,7 +1500,10 @@ private:
     {
         // Right after a paragraph mark the table follows that paragraph: the empty paragraph the
         // mark began holds nothing of the file (the table is what comes next in it).
-        if (m_lastParEnd == m_cursor.position() && m_cursor.block().text().isEmpty()) {
+        // An empty item of a list before it stays an item: the table would take its place.
+        const QTextBlock before = m_cursor.block().previous();
+        const bool emptyItemBefore = before.isValid() && before.textList() && before.text().isEmpty();
+        if (m_lastParEnd == m_cursor.position() && m_cursor.block().text().isEmpty() && !emptyItemBefore) {
             m_cursor.deletePreviousChar();
             m_lastParEnd = -1;
         }

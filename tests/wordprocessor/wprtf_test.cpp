@@ -346,3 +346,31 @@ TEST(WPRtf, EveryRtfFileOfTheProjectReadsBackTheSameThroughFiveSaves)
     }
     EXPECT_GE(read, 10);
 }
+
+// An empty numbered item right before a table in a cell stays an item: the table took its place,
+// the next item's number then matched no list and became text, one more on every save.
+TEST(WPRtf, AnEmptyListItemBeforeATableInACellKeepsItsPlace)
+{
+    const QByteArray cases[] = {
+        "{\\rtf\\pn\\pnlvlbody}\\itap2\\cell,", // as the fuzzer found it
+        "{\\rtf1\\pard\\intbl{\\*\\pn\\pnlvlbody\\pndec}{\\pntext 1.\\tab}\\par\\pard\\intbl\\itap2{\\*\\pn\\pnlvlbody"
+        "\\pndec}{\\pntext 2.\\tab}Two\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl\\cell\\row}",
+    };
+    const auto words = [](const QTextDocument &doc) { return doc.toPlainText().simplified().remove(u' '); };
+    for (const QByteArray &rtf : cases) {
+        QTextDocument doc;
+        QString error;
+        ASSERT_TRUE(ReadRtf(doc, rtf, &error)) << error.toStdString();
+        bool emptyItem = false;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            emptyItem = emptyItem || (b.textList() && b.text().isEmpty());
+        EXPECT_TRUE(emptyItem) << rtf.constData();
+        QByteArray written = WriteRtf(doc);
+        for (int save = 0; save < 3; ++save) {
+            QTextDocument again;
+            ASSERT_TRUE(ReadRtf(again, written, &error)) << error.toStdString();
+            EXPECT_EQ(words(again), words(doc)) << rtf.constData() << " save " << save;
+            written = WriteRtf(again);
+        }
+    }
+}
