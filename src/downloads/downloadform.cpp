@@ -342,7 +342,7 @@ void TDownloadForm::FormCreate()
     InProgressList.setPath(sUserKvdatDir.isEmpty() ? QString() : sUserKvdatDir + InProgress::kFileName);
 
     GuardedStep([&] {
-        TPrefStore &prefs = Downloads.PrefStore;
+        TPrefStore &prefs = Downloads.SettingsStore();
         bool exists = false;
         const QString folder = prefs.Read(prf::defsvfdr, &exists);
         Shared.sDownloadFolder = folder.isEmpty() ? QString() : FolderWithTrailingSeparator(folder);
@@ -391,7 +391,7 @@ void TDownloadForm::SetManagerSwitchTexts(bool enabled, bool formWording)
 void TDownloadForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    SetManagerSwitchTexts(Downloads.bEnableDownloadManager, true);
+    SetManagerSwitchTexts(Downloads.DownloadManagerEnabled(), true);
     if (!m_shownOnce) {
         m_shownOnce = true;
         GuardedStep([&] { LoadInProgressListOnce(); });
@@ -983,7 +983,7 @@ void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString
 {
     if (Window.IsModalUIUp())
         return;
-    TPrefStore &prefs = Downloads.PrefStore;
+    TPrefStore &prefs = Downloads.SettingsStore();
     if (UserHasOptedOutOfWarningForFunc(prefs, 510))
         return;
     if (!isVisible())
@@ -1300,7 +1300,7 @@ void TDownloadForm::btnRunOpenClick(QObject *)
 void TDownloadForm::btnTurnOffDLMgrClick(QObject *)
 {
     // The preference box's own handler switches the manager and refreshes every text.
-    if (QCheckBox *box = Downloads.Controls.cbUseCorvalDLMgr)
+    if (QCheckBox *box = Downloads.WindowControls().cbUseCorvalDLMgr)
         box->click();
 }
 
@@ -1315,18 +1315,17 @@ void TDownloadForm::btnChangeDefaultSaveFolderClick(QObject *)
     Shared.sDownloadFolder = folder;
     ShowDefaultFolderInLabel();
     // The stored folder is announced: the preference page follows it.
-    Downloads.Prf.set(QStringLiteral("defsvfdr"), folder);
-    Downloads.PrefStore.Write(prf::defsvfdr, folder);
+    Downloads.StoreDownloadFolder(folder);
 }
 
 void TDownloadForm::cbDLAlwaysShowSaveAsClick(QObject *)
 {
     Shared.bDLAlwaysShowSaveAs = cbDLAlwaysShowSaveAs->isChecked();
-    Downloads.PrefStore.Write(prf::dalshsa, Shared.bDLAlwaysShowSaveAs);
+    Downloads.SettingsStore().Write(prf::dalshsa, Shared.bDLAlwaysShowSaveAs);
 }
 
 void TDownloadForm::cbAskUserIfWantsToOpenClick(QObject *)
 {
     bAskOpenAfterDownload = cbAskUserIfWantsToOpen->isChecked();
-    Downloads.PrefStore.Write(wonce::OpenDownloadedFile, !bAskOpenAfterDownload);
+    Downloads.SettingsStore().Write(wonce::OpenDownloadedFile, !bAskOpenAfterDownload);
 }

@@ -70,8 +70,8 @@ TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPr
     , Protection(protection)
     , Pictures(pictures)
     , MasterTimer(masterTimer)
-    , DownloadMgr(std::make_unique<TIEDownloadMgr>(*this))
-    , EngineDownloadDialogs(std::make_unique<TEngineDownloadDialogs>(*this))
+    , DownloadMgr(std::make_unique<TIEDownloadMgr>(*this, navigation))
+    , EngineDownloadDialogs(std::make_unique<TEngineDownloadDialogs>(window, *this))
     , HandOverCookieJar(std::make_unique<TPageCookieJar>())
 {
     // The download folder is shown on the download window and on the preference page; whoever
@@ -87,6 +87,49 @@ TDownloadsModule::~TDownloadsModule()
     QObject::disconnect(m_prefsFollowed);
     delete DownloadForm.data();
     delete frmMediaURLs.data();
+}
+
+void TDownloadsModule::TakeMediaOpeners(std::function<void(const QString &url)> playInDockedPlayer,
+                                        std::function<void(const QString &url)> openInNewTab)
+{
+    PlayInDockedPlayer = std::move(playInDockedPlayer);
+    OpenInNewTab = std::move(openInNewTab);
+}
+
+void TDownloadsModule::TakeStartValues()
+{
+    bDownloadFormOption1 = true;
+    bDownloadFormOption2 = true;
+    bMayAskFileAction = true;
+}
+
+void TDownloadsModule::SetDownloadManagerHints(const QString &on, const QString &off)
+{
+    sDownloadMgrOnHint = on;
+    sDownloadMgrOffHint = off;
+}
+
+void TDownloadsModule::StoreDownloadFolder(const QString &folder)
+{
+    Prf.set(QStringLiteral("defsvfdr"), folder);
+    PrefStore.Write(prf::defsvfdr, folder);
+}
+
+TfrmMediaURLs *TDownloadsModule::MediaURLsWindow() const
+{
+    return frmMediaURLs;
+}
+
+void TDownloadsModule::ForgetDLMgrExcludedDomains()
+{
+    slistDLMgrExcludedDomains.clear();
+    bDLMgrExcludedDomainsInUse = false;
+}
+
+void TDownloadsModule::TakeDLMgrExcludedDomains(const QStringList &domains)
+{
+    slistDLMgrExcludedDomains = domains;
+    bDLMgrExcludedDomainsInUse = !slistDLMgrExcludedDomains.isEmpty();
 }
 
 // --- The download manager window.

@@ -49,30 +49,52 @@ public:
                      TMasterTimerPort &masterTimer);
     // The download manager window goes with the main window's modules.
     ~TDownloadsModule();
-    TWindowHost &Window;
-    TPrefsSnapshot &Prf; // the window's preference values
-    TPrefStore &PrefStore; // the user's settings file
-    TTabSlotsPort &TabSlots;
-    TNavigationPort &Navigation;
-    TProtectionPort &Protection;
-    TPicturesPort &Pictures;
-    TMasterTimerPort &MasterTimer;
-    // The window's controls this module shows its state in; the window fills them once built.
-    TDownloadsControls Controls;
 
-    // --- State.
-    bool bEnableDownloadManager = false; // [prf] DoDMgAct
-    // The status-bar button's hint while the download manager is on, and while it is off.
-    QString sDownloadMgrOnHint;
-    QString sDownloadMgrOffHint;
-    QPointer<QWidget> DownloadForm; // the download manager window, nil until created
-    bool bMayAskFileAction = true;
-    // Two options of the download window that start switched on.
-    bool bDownloadFormOption1 = true;
-    bool bDownloadFormOption2 = true;
-    QStringList slistDLMgrExcludedDomains; // "ExclDom.dt"
-    bool bDLMgrExcludedDomainsInUse = false;
-
+    // --- What the window and the other modules ask and tell.
+    // The window's controls, handed over once the window has built them.
+    void TakeWindowControls(const TDownloadsControls &controls) { Controls = controls; }
+    const TDownloadsControls &WindowControls() const { return Controls; }
+    // Plays an address in the docked media player; opens one in a new tab at the toolbar's trust
+    // level (the window binds both).
+    void TakeMediaOpeners(std::function<void(const QString &url)> playInDockedPlayer,
+                          std::function<void(const QString &url)> openInNewTab);
+    // The start values the window's creation sets: the download window's two options on, the
+    // file-action question allowed.
+    void TakeStartValues();
+    // The status-bar button's hints while the download manager is on, and while it is off.
+    void SetDownloadManagerHints(const QString &on, const QString &off);
+    // The download manager's switch ([prf] DoDMgAct); the texts follow through
+    // GoSetMiscDownloadManagerCaptionsIncDownloadForm.
+    bool DownloadManagerEnabled() const { return bEnableDownloadManager; }
+    void SetDownloadManagerEnabled(bool on) { bEnableDownloadManager = on; }
+    // DownloadForm, the download manager window; null until created.
+    QWidget *DownloadWindow() const { return DownloadForm; }
+    // The next media or document link may ask the user what to do with its file type.
+    void AllowFileActionQuestion() { bMayAskFileAction = true; }
+    bool MayAskFileAction() const { return bMayAskFileAction; }
+    bool DownloadFormOption1() const { return bDownloadFormOption1; }
+    bool DownloadFormOption2() const { return bDownloadFormOption2; }
+    // A browser control has asked for a download manager.
+    bool BrowserDownloadSeen() const { return bBrowserDownloadSeen; }
+    // The chosen download folder ([prf] defsvfdr), ending in "/"; empty: none.
+    const QString &DownloadFolder() const { return sDownloadFolder; }
+    void SetDownloadFolder(const QString &folder) { sDownloadFolder = folder; }
+    // The download folder the user chose in a dialog, stored and announced: the download window
+    // and the preference page follow the stored value.
+    void StoreDownloadFolder(const QString &folder);
+    // The user's settings file, as the download window reads and writes its own options.
+    TPrefStore &SettingsStore() const { return PrefStore; }
+    // The exclusion list ("ExclDom.dt"): its entries; a load of it still running.
+    const QStringList &DLMgrExcludedDomains() const { return slistDLMgrExcludedDomains; }
+    bool DLMgrExcludedDomainsLoading() const { return DLMgrExcludedDomainsLoad.Pending(); }
+    // The list emptied, not in use (its file is left alone).
+    void ForgetDLMgrExcludedDomains();
+    // The list replaced by `domains` (its file is left alone; SaveDLMgrExcludedDomains writes it).
+    void TakeDLMgrExcludedDomains(const QStringList &domains);
+    // The dialogs that save a browser's download when the manager does not take it.
+    TEngineDownloadDialogs &EngineDialogs() const { return *EngineDownloadDialogs; }
+    // The media link window; null until a search found something.
+    TfrmMediaURLs *MediaURLsWindow() const;
     // Downloads the browser controls save themselves, as the platform's own downloads (no
     // download manager took them), still running; and their cancel.
     int OwnDownloadsRunning() const;
@@ -94,7 +116,6 @@ public:
     // list's look-up and edits wait for a load still running.
     void LoadDLMgrExcludedDomains(const QString &kvdatDir);
     void WaitForDLMgrExcludedDomains();
-    TBackgroundLoad<QStringList> DLMgrExcludedDomainsLoad;
 
     // Moves the link the user clicked in slot `n`'s RediZevu tab into a new background tab in
     // `freeSlot` beside it (the navigation in `Sender` is cancelled). FALSE when the link was not
@@ -103,11 +124,6 @@ public:
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel) override;
 
     // --- The download manager window and the values its engine shares with the browser.
-    // The chosen download folder, the save-as options and the overwrite countdown.
-    TDownloadShared DownloadShared;
-    // The chosen download folder ([prf] defsvfdr), ending in "/"; empty: none. It is the shared
-    // record's own field, so the preference pages and the engine see one value.
-    QString &sDownloadFolder = DownloadShared.sDownloadFolder;
     // DownloadForm as the window it is; null until created.
     TDownloadForm *Form() const;
     // The download manager window shows its default folder again (the folder changed).
@@ -131,13 +147,6 @@ public:
     static QString GetCommonNameOfViewerEXEIfAvailable(const QString &programPath);
 
     // --- The browser's hand-over of downloads to the download manager.
-    // The download-manager object handed to every browser control while the manager is on.
-    std::unique_ptr<TIEDownloadMgr> DownloadMgr;
-    // The dialogs that save a browser's download when the manager does not take it.
-    std::unique_ptr<TEngineDownloadDialogs> EngineDownloadDialogs;
-    // The page cookies the download engine sends with a download it fetches again.
-    std::unique_ptr<QNetworkCookieJar> HandOverCookieJar;
-    bool bBrowserDownloadSeen = false; // a browser control has asked for a download manager
     // A browser control of slot `slot` (`browser`) asks for a download manager: the download
     // manager while it is on and the page's domain is not excluded (the window is created and
     // shown), else the dialogs that let the browser save it itself.
@@ -190,24 +199,9 @@ public:
     // The media links of `browser`'s page and its frames: the media link window lists them, or the
     // notification says none were found.
     void ParseAndShowMediaURLS(TEmbeddedWB *browser);
-    // The media link window, made at the first search that finds something.
-    QPointer<TfrmMediaURLs> frmMediaURLs;
 
     // --- The media-launch decision: a link to a media or document file is taken from the
     // browser and launched, played, opened in a tab or downloaded as the user chose for its type.
-    // Plays an address in the docked media player; opens one in a new tab at the toolbar's trust
-    // level (the window binds both).
-    std::function<void(const QString &url)> PlayInDockedPlayer;
-    std::function<void(const QString &url)> OpenInNewTab;
-    // Where the choices are kept (the user's registry; tests hand in their own).
-    std::unique_ptr<MediaLaunch::IFileActionStore> FileActionStore;
-    // The File Action Preference dialog (TfrmMediaChoice, modal).
-    std::function<MediaLaunch::AskAnswer(const MediaLaunch::AskInput &)> AskFileAction;
-    // The pending action, carried out by the media-action timer.
-    QString sMediaActionURL;
-    int iMediaActionCode = 5;
-    QString sMediaActionProgram;
-    QTimer *timerMediaAction = nullptr;
     // TRUE: cancel the navigation and carry out `action` with `program` shortly.
     bool GoSeeIfUserWantsSpecialMediaLaunchableFileHandlingThatShouldWeCancelThisNav(const QString &url, int slot,
                                                                                      const QString &ext,
@@ -219,5 +213,67 @@ public:
     void btnEditSelectedFileTypeClick(QTreeWidget *list);
 
 private:
+    // --- What the module works through.
+    TWindowHost &Window;
+    TPrefsSnapshot &Prf; // the window's preference values
+    TPrefStore &PrefStore; // the user's settings file
+    TTabSlotsPort &TabSlots;
+    TNavigationPort &Navigation;
+    TProtectionPort &Protection;
+    TPicturesPort &Pictures;
+    TMasterTimerPort &MasterTimer;
+    // The window's controls this module shows its state in; the window fills them once built.
+    TDownloadsControls Controls;
+
+    // --- State.
+    bool bEnableDownloadManager = false; // [prf] DoDMgAct
+    // The status-bar button's hint while the download manager is on, and while it is off.
+    QString sDownloadMgrOnHint;
+    QString sDownloadMgrOffHint;
+    QPointer<QWidget> DownloadForm; // the download manager window, nil until created
+    bool bMayAskFileAction = true;
+    // Two options of the download window that start switched on.
+    bool bDownloadFormOption1 = true;
+    bool bDownloadFormOption2 = true;
+    QStringList slistDLMgrExcludedDomains; // "ExclDom.dt"
+    bool bDLMgrExcludedDomainsInUse = false;
+
+    TBackgroundLoad<QStringList> DLMgrExcludedDomainsLoad;
+
+    // The chosen download folder, the save-as options and the overwrite countdown.
+    TDownloadShared DownloadShared;
+    // The chosen download folder ([prf] defsvfdr), ending in "/"; empty: none. It is the shared
+    // record's own field, so the preference pages and the engine see one value.
+    QString &sDownloadFolder = DownloadShared.sDownloadFolder;
+
+    // --- The browser's hand-over of downloads to the download manager.
+    // The download-manager object handed to every browser control while the manager is on.
+    std::unique_ptr<TIEDownloadMgr> DownloadMgr;
+    // The dialogs that save a browser's download when the manager does not take it.
+    std::unique_ptr<TEngineDownloadDialogs> EngineDownloadDialogs;
+    // The page cookies the download engine sends with a download it fetches again.
+    std::unique_ptr<QNetworkCookieJar> HandOverCookieJar;
+    bool bBrowserDownloadSeen = false; // a browser control has asked for a download manager
+
+    // The media link window, made at the first search that finds something.
+    QPointer<TfrmMediaURLs> frmMediaURLs;
+
+    // --- The media-launch decision.
+    // Plays an address in the docked media player; opens one in a new tab at the toolbar's trust
+    // level (the window binds both).
+    std::function<void(const QString &url)> PlayInDockedPlayer;
+    std::function<void(const QString &url)> OpenInNewTab;
+    // Where the choices are kept (the user's registry).
+    std::unique_ptr<MediaLaunch::IFileActionStore> FileActionStore;
+    // The File Action Preference dialog (TfrmMediaChoice, modal).
+    std::function<MediaLaunch::AskAnswer(const MediaLaunch::AskInput &)> AskFileAction;
+    // The pending action, carried out by the media-action timer.
+    QString sMediaActionURL;
+    int iMediaActionCode = 5;
+    QString sMediaActionProgram;
+    QTimer *timerMediaAction = nullptr;
+
+    // The File Action Preference dialog, modal, through the modal seam.
+    MediaLaunch::AskAnswer AskWithDialog(const MediaLaunch::AskInput &in);
     QMetaObject::Connection m_prefsFollowed; // the store's announcements this module follows
 };

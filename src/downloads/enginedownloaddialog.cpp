@@ -105,8 +105,9 @@ void TEngineDownloadDialog::showEnd()
     btnCancelDownload->setText(QStringLiteral(" Close "));
 }
 
-TEngineDownloadDialogs::TEngineDownloadDialogs(TDownloadsModule &downloads)
-    : m_downloads(downloads)
+TEngineDownloadDialogs::TEngineDownloadDialogs(TWindowHost &window, TDownloadsModule &downloads)
+    : m_window(window)
+    , m_downloads(downloads)
 { }
 
 HRESULT TEngineDownloadDialogs::Download(TEmbeddedWB *, TWebDownload &download)
@@ -118,7 +119,7 @@ HRESULT TEngineDownloadDialogs::Download(TEmbeddedWB *, TWebDownload &download)
         ? download.request()->downloadFileName()
         : download.suggestedFileName();
     const QString proposal = TWebDownload::freeFileName(folder, name);
-    const QString path = FileDialogs::saveFileName(&m_downloads.Window.Window(), QStringLiteral("Save As"), proposal,
+    const QString path = FileDialogs::saveFileName(&m_window.Window(), QStringLiteral("Save As"), proposal,
                                                    QStringLiteral("All files (*)"));
     if (path.isEmpty()) {
         download.cancel();
@@ -126,11 +127,11 @@ HRESULT TEngineDownloadDialogs::Download(TEmbeddedWB *, TWebDownload &download)
     }
     if (!download.accept(path))
         return WebResult::False;
-    auto *dialog = new TEngineDownloadDialog(download.request(), path, &m_downloads.Window.Window());
+    auto *dialog = new TEngineDownloadDialog(download.request(), path, &m_window.Window());
     m_dialogs.removeIf([](const QPointer<TEngineDownloadDialog> &d) { return !d; });
     m_dialogs << dialog;
     // Over the middle of the browser window that started it, not at the screen's corner.
-    QWidget &main = m_downloads.Window.Window();
+    QWidget &main = m_window.Window();
     dialog->layout()->activate(); // its final size
     dialog->move(main.frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     dialog->show();

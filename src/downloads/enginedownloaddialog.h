@@ -11,6 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QWebEngineDownloadRequest;
 class TDownloadsModule;
+class TWindowHost;
 
 // The small window of one download that a browser saves itself (the download manager is off, or
 // the page's domain is excluded from it): the file's name and folder, a progress bar with the
@@ -42,7 +43,8 @@ private:
 class TEngineDownloadDialogs : public IDownloadManager
 {
 public:
-    explicit TEngineDownloadDialogs(TDownloadsModule &downloads);
+    // The dialogs open over `window`, the browser window of the download module `downloads`.
+    TEngineDownloadDialogs(TWindowHost &window, TDownloadsModule &downloads);
     HRESULT Download(TEmbeddedWB *Sender, TWebDownload &download) override;
 
     // The windows whose download still runs.
@@ -51,6 +53,7 @@ public:
     QList<TEngineDownloadDialog *> Dialogs() const;
 
 private:
+    TWindowHost &m_window;
     TDownloadsModule &m_downloads;
     QList<QPointer<TEngineDownloadDialog>> m_dialogs;
 };

@@ -11,9 +11,10 @@
 
 #include <QWebEngineDownloadRequest>
 
-TIEDownloadMgr::TIEDownloadMgr(TDownloadsModule &downloads, QObject *owner)
+TIEDownloadMgr::TIEDownloadMgr(TDownloadsModule &downloads, TNavigationPort &navigation, QObject *owner)
     : QObject(owner)
     , m_downloads(downloads)
+    , m_navigation(navigation)
 {
     setObjectName(QStringLiteral("IEDownloadMgr"));
 }
@@ -25,7 +26,7 @@ HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
         // The engine names the address it fetches from (after any redirect) as the download's own.
         const QString url = DownloadHandOverRules::DownloadAddress(QString(), download.url().toString());
         const int slot = Sender ? Sender->Tag : 0;
-        TNavigationPort *nav = &m_downloads.Navigation;
+        TNavigationPort *nav = &m_navigation;
         const bool notedPost = nav && nav->BeforeNavPOSTBelongsTo(slot, url);
 
         TDownloadHandOver context;
@@ -44,7 +45,7 @@ HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
             if (!form || !download.takeOver())
                 return;
             context.EngineDownload = download.request();
-            m_downloads.bMayAskFileAction = true;
+            m_downloads.AllowFileActionQuestion();
             // The browser has the server's answer already: the file keeps the name the server
             // gave it.
             form->GoStartDownloadOfThisURL(url, download.suggestedFileName(), context);
@@ -57,7 +58,7 @@ HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
         // A plain download: fetched again by the window's engine with the pages' cookies.
         if (nav)
             nav->ResetBeforeNavPOSTFlags();
-        m_downloads.bMayAskFileAction = true;
+        m_downloads.AllowFileActionQuestion();
         if (!m_downloads.MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(0))
             return;
         TDownloadForm *form = m_downloads.Form();

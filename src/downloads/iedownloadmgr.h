@@ -5,6 +5,7 @@
 #include <QObject>
 
 class TDownloadsModule;
+class TNavigationPort;
 
 // The download manager the browser controls hand their downloads to while the download manager
 // is on: every download that reaches Download goes to the download manager window, which runs
@@ -16,7 +17,8 @@ class TIEDownloadMgr : public QObject, public IDownloadManager
 {
     Q_OBJECT
 public:
-    explicit TIEDownloadMgr(TDownloadsModule &downloads, QObject *owner = nullptr);
+    // `navigation` tells which download answers a form post it noted before the navigation.
+    TIEDownloadMgr(TDownloadsModule &downloads, TNavigationPort &navigation, QObject *owner = nullptr);
 
     // WebResult::Ok when the download was handed to the window, WebResult::False when a failure
     // interrupted the hand-over (the browser then saves it itself).
@@ -26,4 +28,5 @@ private:
     // (The window's start of each download uses up a recent user click when a popup would be
     // blocked now, so a download never counts as the click that lets a popup through.)
     TDownloadsModule &m_downloads;
+    TNavigationPort &m_navigation;
 };

@@ -26,30 +26,27 @@
 
 using namespace MediaLaunch;
 
-namespace {
-
 // The File Action Preference dialog, modal, through the modal seam (a scripted answer gives the
 // action as its result and the always-box as `checked`).
-AskAnswer AskWithDialog(TDownloadsModule &downloads, const AskInput &in)
+AskAnswer TDownloadsModule::AskWithDialog(const AskInput &in)
 {
-    TfrmMediaChoice dialog(&downloads.Window.Window());
+    TfrmMediaChoice dialog(&Window.Window());
     dialog.lblWhatWouldYou->setText(in.question);
     dialog.SetFileName(in.fileName);
     dialog.SetProgram(in.program);
     QString folder;
-    downloads.GetDefaultDownloadDirectory(folder);
+    GetDefaultDownloadDirectory(folder);
     dialog.ShowDefaultFolder(folder);
-    dialog.ChooseDownloadFolder = [&downloads, &dialog] {
+    dialog.ChooseDownloadFolder = [this, &dialog] {
         QString current;
-        downloads.GetDefaultDownloadDirectory(current);
+        GetDefaultDownloadDirectory(current);
         QString chosen = FileDialogs::folderName(&dialog, QStringLiteral("Select default download folder"), current);
         if (chosen.isEmpty())
             return QString();
         chosen = FolderWithTrailingSeparator(chosen);
         // The one download folder of the program: the download window and the preference page
         // follow the stored value.
-        downloads.Prf.set(QStringLiteral("defsvfdr"), chosen);
-        downloads.PrefStore.Write(prf::defsvfdr, chosen);
+        StoreDownloadFolder(chosen);
         return chosen;
     };
     ModalRequest request;
@@ -58,14 +55,14 @@ AskAnswer AskWithDialog(TDownloadsModule &downloads, const AskInput &in)
     request.text = in.question;
     request.initial = in.fileName;
     request.extra.insert(QStringLiteral("program"), in.program);
-    downloads.Window.WriteSupplementalModelessFlag(false);
+    Window.WriteSupplementalModelessFlag(false);
     bOwnDialogShowing = true;
     const ModalAnswer answer = ModalSeam::runDialog(dialog, request, kCancelled, [&](ModalAnswer &a) {
         a.checked = dialog.cbxAlwaysDoThis->isChecked();
         a.text = dialog.sProgramPath;
     });
     bOwnDialogShowing = false;
-    downloads.Window.WriteSupplementalModelessFlag(true);
+    Window.WriteSupplementalModelessFlag(true);
     AskAnswer out;
     out.action = answer.result;
     out.always = answer.checked;
@@ -76,8 +73,6 @@ AskAnswer AskWithDialog(TDownloadsModule &downloads, const AskInput &in)
     return out;
 }
 
-} // namespace
-
 bool TDownloadsModule::GoSeeIfUserWantsSpecialMediaLaunchableFileHandlingThatShouldWeCancelThisNav(
     const QString &url, int slot, const QString &ext, QString &program, int &action)
 {
@@ -86,7 +81,7 @@ bool TDownloadsModule::GoSeeIfUserWantsSpecialMediaLaunchableFileHandlingThatSho
     Decision d;
     GuardedStep([&] {
         d = Decide(url, ext, bMayAskFileAction, *FileActionStore,
-                   [this](const AskInput &in) { return AskFileAction ? AskFileAction(in) : AskWithDialog(*this, in); });
+                   [this](const AskInput &in) { return AskFileAction ? AskFileAction(in) : AskWithDialog(in); });
     });
     program = d.program;
     action = d.action;

@@ -223,7 +223,7 @@ void TBrowserFrame::ApplicationEvents1Activate(QObject *)
             Host.Marks.bTitleBarActive = true;
         bool pointInside = false;
         const bool noPopOrDownloadWindow = MasterTimer->state.iBrowsePopCount <= 0 &&
-            (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
+            (!Downloads->DownloadWindow() || Downloads->DownloadWindow()->isHidden());
         if (Host.Marks.bTitleBarActive ||
             (!Form.isMinimized() &&
              (noPopOrDownloadWindow || !TitleBar.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
@@ -309,7 +309,7 @@ void TBrowserFrame::TakeTheActivationBackFromAHelper(bool startingUp)
     WindowHost.MakeTitleBarActiveIfTrue(true);
     bool pointInside = false;
     const bool noPopOrDownloadWindow =
-        MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
+        MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadWindow() || Downloads->DownloadWindow()->isHidden());
     if (Host.Marks.bTitleBarActive ||
         (!Form.isMinimized() &&
          (noPopOrDownloadWindow || !TitleBar.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {

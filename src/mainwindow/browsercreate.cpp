@@ -370,7 +370,8 @@ void TfrmBrowser::ApplyStartValues()
     for (const TStartValue &row : BrowserStartValues())
         ApplyStartValue(*this, row, now);
     Groups->TakeStartValues();
-    News->dReminderLastShown = QDateTime::currentDateTime().addDays(-1);
+    News->TakeStartValues();
+    Downloads->TakeStartValues();
     iTempFileCounter = 1;
 }
 
@@ -470,14 +471,13 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
 
     // 6. The hint and switch texts.
     GuardedStep([&] {
-        News->sNewsfeedsHint = QStringLiteral("Newsfeeds  (open/close)     Alt+N");
-        News->sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
+        News->SetNewsfeedsButtonHints(QStringLiteral("Newsfeeds  (open/close)     Alt+N"),
+                                      QStringLiteral("New newsfeed stories have arrived.     Alt+N"));
         Favourites->sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
         Favourites->sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
-        Downloads->sDownloadMgrOnHint =
-            QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G");
-        Downloads->sDownloadMgrOffHint =
-            QStringLiteral("(Download Manager is OFF - right-click to enable)     Show the Download Manager   Alt+G");
+        Downloads->SetDownloadManagerHints(
+            QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G"),
+            QStringLiteral("(Download Manager is OFF - right-click to enable)     Show the Download Manager   Alt+G"));
         State.sVedaVuzoOnHint =
             QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
         State.sVedaVuzoOffHint =
@@ -780,8 +780,7 @@ void TfrmBrowser::SetUpSessionListsAndPictures()
         Protection->bPermPopupURLsInUse = false;
         Protection->bPermPopupDomainsInUse = false;
         Protection->bAdblockWhitelistInUse = false;
-        Downloads->slistDLMgrExcludedDomains.clear();
-        Downloads->bDLMgrExcludedDomainsInUse = false;
+        Downloads->ForgetDLMgrExcludedDomains();
     });
 
     // 28. The height the tools area opens with.

@@ -274,8 +274,8 @@ void TfrmBrowser::BuildForm()
     // The window's own frame: its border, moving and resizing, the window menu.
     BuildFrame();
     // The downloads code shows its state in these controls.
-    Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, PrefPages.edFolderDLMgr,
-                                               FeaturePages.cmbDLMgrExcludedDomains, Widgets.pnlMaster };
+    Downloads->TakeWindowControls(TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, PrefPages.edFolderDLMgr,
+                                                       FeaturePages.cmbDLMgrExcludedDomains, Widgets.pnlMaster });
     // The media code works through the playlist panel.
     Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight, Panels.pnlClient, ControlPanel.pnlWMPlayer1,
                                        Panels.pnlControls, Panels.pnlFeuxTop, ControlPanel.pnlAnimatedProgress,
@@ -290,12 +290,12 @@ void TfrmBrowser::BuildForm()
     // when a media feature first needs it.
     // A media link the user chose to play goes to the docked player; one to open, to a new tab at
     // the toolbar's trust level.
-    Downloads->PlayInDockedPlayer = [this](const QString &url) { Media->OpenMediaURLInPanel(url); };
-    Downloads->OpenInNewTab = [this](const QString &url) {
-        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
-            true, url, ControlPanel.btnSetSecurityMode ? ControlPanel.btnSetSecurityMode->Tag() : 3, false, QString(),
-            false);
-    };
+    Downloads->TakeMediaOpeners([this](const QString &url) { Media->OpenMediaURLInPanel(url); },
+                                [this](const QString &url) {
+                                    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+                                        true, url, ControlPanel.btnSetSecurityMode ? ControlPanel.btnSetSecurityMode->Tag() : 3,
+                                        false, QString(), false);
+                                });
     // The gesture actions read these controls; the switches show in the nine boxes.
     Gestures->Controls = TMouseGesturesControls { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.pnlSecureIcon, TabArea.imageNewTabHome,
                                                   { PrefPages.cbxGoBack, PrefPages.cbxGoFwd, PrefPages.cbxGoTop, PrefPages.cbxGoBottom, PrefPages.cbxNewTab,
@@ -410,15 +410,15 @@ void TfrmBrowser::BuildForm()
     groupsControls.chkbxIncludeURLsInSearch = PrefPages.chkbxIncludeURLsInSearch;
     Groups->TakeWindowControls(groupsControls);
     // The newsfeeds and reminders code shows its state in these controls.
-    News->Controls =
+    News->TakeWindowControls(
         TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2,
                         Panels.pcPowerTools, ToolsFrame.tsNewsfeeds, ToolsFrame.lblNewsfeeds, Widgets.btnRSSAvailable, ControlPanel.btnSetSecurityMode,
                         PrefPages.spineditNewsWeeks, ToolsFrame.tsInfoCenter, FeaturePages.pnlAlarm, FeaturePages.pnlReminderIn,
                         FeaturePages.pnlClockCalendar, StatusBar.lblDateTime, FeaturePages.calendarCorval, Reminder.editSnooze,
                         Reminder.rbClockTime, Reminder.rbCountdown, Reminder.cbHideInfoCenterOnArm, Reminder.cbAlarmAudible,
-                        Reminder.cbShowClockCalendar, Reminder.cbShowReminderStatusPanel };
-    News->Now = [this] { return MasterTimer->input.now(); };
-    News->PlayNotifySound = [this](const QString &file) { Media->PlayNotifySound(file); };
+                        Reminder.cbShowClockCalendar, Reminder.cbShowReminderStatusPanel });
+    News->TakeClock([this] { return MasterTimer->input.now(); });
+    News->TakeNotifySoundPlayer([this](const QString &file) { Media->PlayNotifySound(file); });
     // The InfoCenter's status bar panels; its page is made when it is first opened or its alarm
     // used (the window takes the controls as they are made: TakeInfoCenterControls).
     News->BuildInfoCenterStatusPanels();
@@ -838,16 +838,17 @@ void TfrmBrowser::BuildBottomArea()
 
 void TfrmBrowser::TakeInfoCenterControls()
 {
-    PendingPages.btnArmAlarm = News->btnArmAlarm;
-    PendingPages.btnSetReminder = News->btnSetReminder;
-    PendingPages.lblCountdown = News->lblCountdown;
-    PendingPages.lblReminderIn = News->lblReminderIn;
-    PendingPages.btnSnooze = News->btnSnooze;
-    PendingPages.lblAlarm = News->lblAlarm;
-    PendingPages.editReminderMessage = News->editReminderMessage;
-    PendingPages.lblAlertCurrTime = News->lblAlertCurrTime;
-    PendingPages.imageAlarm = News->imageAlarm;
-    PendingPages.lcdClock = News->lcdClock;
+    const TNewsPageControls &info = News->PageControls();
+    PendingPages.btnArmAlarm = info.btnArmAlarm;
+    PendingPages.btnSetReminder = info.btnSetReminder;
+    PendingPages.lblCountdown = info.lblCountdown;
+    PendingPages.lblReminderIn = info.lblReminderIn;
+    PendingPages.btnSnooze = info.btnSnooze;
+    PendingPages.lblAlarm = info.lblAlarm;
+    PendingPages.editReminderMessage = info.editReminderMessage;
+    PendingPages.lblAlertCurrTime = info.lblAlertCurrTime;
+    PendingPages.imageAlarm = info.imageAlarm;
+    PendingPages.lcdClock = info.lcdClock;
 }
 
 void TfrmBrowser::BuildFeaturePages()

@@ -68,7 +68,7 @@ bool TBrowserServices::ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &
 
 bool TBrowserServices::DownloadFormExists()
 {
-    return !Downloads.DownloadForm.isNull();
+    return Downloads.DownloadWindow() != nullptr;
 }
 
 void TBrowserServices::CreateDownloadForm()

@@ -190,7 +190,7 @@ void TfrmBrowser::RunStartupStage1()
     });
     bStartingUp = false;
     GuardedStep([&] {
-        if (Downloads->bEnableDownloadManager && !Downloads->DownloadForm) {
+        if (Downloads->DownloadManagerEnabled() && !Downloads->DownloadWindow()) {
             Check4AndCreateDLFormIfNeeded(0);
             Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
         }

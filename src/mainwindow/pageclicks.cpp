@@ -220,7 +220,7 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
                                    Browser.ControlPanel.editAddress,
                                    Browser.findChild<QWidget *>(QStringLiteral("editSearchQG")),
                                    Browser.findChild<QWidget *>(QStringLiteral("RichViewEdit1")),
-                                   Browser.News->comboFilter,
+                                   Browser.News->PageControls().comboFilter,
                                    Browser.findChild<QWidget *>(QStringLiteral("comboXMLURL")) };
     for (const QWidget *field : ownFields)
         if (field && focus && WidgetIsInside(focus, field)) {

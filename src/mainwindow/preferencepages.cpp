@@ -139,7 +139,7 @@ void takeFolder(TBrowserControls::TPrefPages &pages, TPrefsSnapshot &prf, TDownl
     const QString key = QLatin1String(setting.key);
     prf.set(key, folder);
     if (setting.fallback == TFolderDefault::DownloadFolder)
-        downloads.sDownloadFolder = folder;
+        downloads.SetDownloadFolder(folder);
     else if (key == QLatin1String("UF4DPcStr1"))
         SetPicturesFolder(folder);
     else if (key == QLatin1String("UF4CwpDcs1"))
@@ -825,7 +825,7 @@ void TPreferencePages::ApplySettingsToControls()
     binding("URnQSch");
     binding("ClQMgOnG");
     binding("DoDMgAct");
-    Downloads->bEnableDownloadManager = PrefPages.cbUseCorvalDLMgr->isChecked();
+    Downloads->SetDownloadManagerEnabled(PrefPages.cbUseCorvalDLMgr->isChecked());
     Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
     binding("AlrWhFlgWFd");
     Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
@@ -840,8 +840,8 @@ void TPreferencePages::ApplySettingsToControls()
     binding("ShwActFlDlg");
     binding("LaNfdNTb");
     binding("LaNfCautMd");
-    News->bLaunchNewsfeedInNewTab = PrefPages.chkbxLaunchNewsfeedInNewTab1->isChecked();
-    News->bNewsfeedInCautious = PrefPages.chkbxNewsfeedInCautious->isChecked();
+    News->SetLaunchNewsfeedInNewTab(PrefPages.chkbxLaunchNewsfeedInNewTab1->isChecked());
+    News->SetNewsfeedInCautious(PrefPages.chkbxNewsfeedInCautious->isChecked());
     PrefPages.spineditNewsWeeks->setValue(Prf.intValue(QStringLiteral("wAkNwSts")));
 
     // The launch page: a new user (no UDlHePae in the file) starts with about:clicks as the
@@ -1110,9 +1110,9 @@ void TPreferencePages::cbGenericPreferencesCheckboxClick(QObject *sender)
     } else if (control == PrefPages.cbBringUpDoubleClickTextMenu) {
         MasterTimer->state.bWordDblClickMenuOn = value;
     } else if (control == PrefPages.cbUseCorvalDLMgr) {
-        Downloads->bEnableDownloadManager = value;
+        Downloads->SetDownloadManagerEnabled(value);
         if (!bStartingUp) {
-            if (value && !Downloads->DownloadForm)
+            if (value && !Downloads->DownloadWindow())
                 Check4AndCreateDLFormIfNeeded(-1);
             Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
         }
@@ -1131,9 +1131,9 @@ void TPreferencePages::cbGenericPreferencesCheckboxClick(QObject *sender)
     } else if (control == PrefPages.cbxReverseAnimDirection || control == PrefPages.cbxOnlyAnimateWhilePageIsLoading) {
         TitleBar.TitleAnimationFollowsControls();
     } else if (control == PrefPages.chkbxLaunchNewsfeedInNewTab1) {
-        News->bLaunchNewsfeedInNewTab = value;
+        News->SetLaunchNewsfeedInNewTab(value);
     } else if (control == PrefPages.chkbxNewsfeedInCautious) {
-        News->bNewsfeedInCautious = value;
+        News->SetNewsfeedInCautious(value);
     } else if (control == PrefPages.cbShowUsernameOrNickOnTitlebar) {
         if (!bStartingUp) {
             PrefStore.Write(prf::Unamniktistr, PrefPages.editUsernameOrNickname->text());

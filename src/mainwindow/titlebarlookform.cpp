@@ -726,7 +726,7 @@ void TTitleBar::MakeTitleBarActiveIfTrue(bool active)
             ApplyTitleBarLook();
         } else {
             const bool helperWindowOpen = MasterTimer->state.iBrowsePopCount > 0 ||
-                (Downloads->DownloadForm && Downloads->DownloadForm->isVisible());
+                (Downloads->DownloadWindow() && Downloads->DownloadWindow()->isVisible());
             bool inside = false;
             if (helperWindowOpen && BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside))
                 Host.Marks.bTitleBarActive = false;

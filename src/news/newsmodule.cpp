@@ -50,6 +50,20 @@ TNewsModule::~TNewsModule()
     }
 }
 
+void TNewsModule::TakeStartValues()
+{
+    iNewsMode = -1;
+    bHeadlineSortAscending = { true, true, true };
+    iHeadlineSortColumn = { -1, -1, -1, -1 };
+    dReminderLastShown = QDateTime::currentDateTime().addDays(-1);
+}
+
+void TNewsModule::SetNewsfeedsButtonHints(const QString &normal, const QString &arrived)
+{
+    sNewsfeedsHint = normal;
+    sNewsArrivedHint = arrived;
+}
+
 bool TNewsModule::NewsUpdateBusy() const
 {
     return MasterTimer && MasterTimer->state.bNewsUpdateRunning;

@@ -66,7 +66,7 @@ struct TNewsArchives
     static TNewsArchives Load();
 };
 
-class TNewsModule : public TNewsPort
+class TNewsModule : public TNewsPort, private TNewsPageControls
 {
 public:
     // `iControlPanelMode` is the window's control-panel size mode (1 to 3). `infoCenterBuilt` runs
@@ -78,48 +78,35 @@ public:
                 std::function<void()> infoCenterBuilt);
     ~TNewsModule();
 
-    // --- What the module works through.
-    TWindowHost &Window;
-    TRunState &Run;
-    TSlotTable &Slots;
-    TPrefStore &PrefStore;
-    const int &iControlPanelMode;
-    TPeer<TLayoutPort> Layout;
-    TPeer<TNavigationPort> Navigation;
-    TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsPort> TabSlots; // takes headlines dragged onto a tab or the add-tab panel
-    // The window's controls, filled by the window once it has built them.
-    TNewsControls Controls;
-
+    // --- What the window and the other modules ask and tell.
+    // The window's controls, handed over once the window has built them.
+    void TakeWindowControls(const TNewsControls &controls) { Controls = controls; }
+    // The clock the batch and the fetches stamp by (the master timer's in a window), and the
+    // player of notification sounds (the media player's).
+    void TakeClock(std::function<QDateTime()> now) { Now = std::move(now); }
+    void TakeNotifySoundPlayer(std::function<void(const QString &)> play) { PlayNotifySound = std::move(play); }
+    // The start values the window's creation sets: no news mode yet, the headline lists sorted
+    // by no column (ascending once sorted), the reminder notice last shown a day ago.
+    void TakeStartValues();
     // The Newsfeeds button's hints: no new stories, new stories arrived.
-    QString sNewsfeedsHint;
-    QString sNewsArrivedHint;
-
-    int iNewsMode = -1;
-    std::array<bool, 3> bHeadlineSortAscending { true, true, true };
-    std::array<int, 4> iHeadlineSortColumn { -1, -1, -1, -1 };
-    QDateTime dReminderLastShown; // when the reminder notice last showed
-    QStringList slistNewsStories; // the story list: one story line per story
-    bool bNewsfeedInCautious = false; // [prf] LaNfCautMd
-    bool bLaunchNewsfeedInNewTab = true; // [prf] LaNfdNTb
-
-    // --- News state.
-    const QString sNewsUpdateBusyText = QStringLiteral("Newsfeed update already in progress, please retry later.");
-    bool bNewsPreviewMode = false;
-    bool bNewsFetchBusy = false;
-    bool bStoriesLoaded = false;
-    QString sNewsSourceFilter;
-    int iNewsViewChoice = 0;
-    bool bSortFromCode = false;
-    bool bSortAscHeadlines = true;
-    int iSortColHeadlines = 0;
-    bool bSortAscFeeds = true;
-    int iSortColFeeds = 0;
-    QString sNewsUpdListName; // the batch's list file name (in the data folder)
-    // The time the batch and the fetches stamp: the master timer's clock in a window.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-    // Plays a sound file once without waiting (the media player's).
-    std::function<void(const QString &)> PlayNotifySound;
+    void SetNewsfeedsButtonHints(const QString &normal, const QString &arrived);
+    // The preferences "launch newsfeed stories in a new tab" and "... in Cautious mode".
+    void SetLaunchNewsfeedInNewTab(bool on) { bLaunchNewsfeedInNewTab = on; }
+    void SetNewsfeedInCautious(bool on) { bNewsfeedInCautious = on; }
+    // The reader's mode (-1 before the page was first opened), and whether it previews feeds
+    // rather than reads the subscribed ones.
+    int NewsMode() const { return iNewsMode; }
+    bool NewsPreviewMode() const { return bNewsPreviewMode; }
+    // An update run is filling the headline list; the text a second run is refused with.
+    bool NewsFetchBusy() const { return bNewsFetchBusy; }
+    const QString &NewsUpdateBusyText() const { return sNewsUpdateBusyText; }
+    // The story list: one story line per story.
+    const QStringList &NewsStories() const { return slistNewsStories; }
+    // The headline lists' start sort orders (`list` 0 to 2) and sort columns (0 to 3).
+    bool HeadlineSortAscending(int list) const { return bHeadlineSortAscending.at(size_t(list)); }
+    int HeadlineSortColumn(int list) const { return iHeadlineSortColumn.at(size_t(list)); }
+    // The controls the module made: the InfoCenter's and the Newsfeeds page's.
+    const TNewsPageControls &PageControls() const { return *this; }
 
     // The busy flag of manual and timed updates (kept with the master timer's state).
     bool NewsUpdateBusy() const;
@@ -168,23 +155,6 @@ public:
     // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
     void ResetReminderAlarmToStart(int mode);
     bool AlarmArmed() const;
-    QTabWidget *pcCorvalInfoSub = nullptr;
-    QWidget *tsCalendar = nullptr;
-    QToolButton *btnSetReminder = nullptr;
-    QToolButton *btnArmAlarm = nullptr;
-    TSpinButton *spinSnooze = nullptr;
-    QLineEdit *editReminderMessage = nullptr;
-    QPushButton *btnSaveReminderMsg = nullptr;
-    QPushButton *btnTextAudible = nullptr;
-    QLabel *lblCountdown = nullptr;
-    QPushButton *btnShowToday = nullptr;
-    QLCDNumber *lcdClock = nullptr;
-    QLabel *lblReminder1 = nullptr;
-    QLabel *lblReminderIn = nullptr;
-    TImage *imageAlarm = nullptr;
-    QLabel *lblAlarm = nullptr;
-    QLabel *lblAlertCurrTime = nullptr;
-    QPushButton *btnSnooze = nullptr;
 
     // --- The feed list (feeds.ini).
     TFeedStore Store() const;
@@ -254,44 +224,51 @@ public:
 
     // --- The Newsfeeds page's controls, made on first use.
     void BuildNewsPage();
-    QTreeWidget *ListViewFeedManager = nullptr;
-    QTreeWidget *ListViewHeadlines = nullptr;
-    QTextBrowser *RichEditHyperlink1 = nullptr;
-    QWidget *pnlBrowserView = nullptr;
-    TNewsPreviewView *WBNewsfeedDisplay = nullptr;
-    QPushButton *btnChangeNewsMode = nullptr;
-    QLabel *lblModeTitle = nullptr; // "News Reader" / "Preview Newsfeeds"
-    QLabel *lblItemsDisplayed = nullptr;
-    QLabel *lblNumFeeds = nullptr;
-    QLabel *lblNewsFeed = nullptr;
-    QComboBox *comboXMLURL = nullptr;
-    QPushButton *btnSubscribe = nullptr;
-    QPushButton *btnUpdateFeedsNow = nullptr;
-    QPushButton *btnUpdateCheckFeedsNow = nullptr;
-    QPushButton *btnUpdateHighlighted = nullptr;
-    QPushButton *btnAddNewFeedManually = nullptr;
-    QPushButton *btnEditFeed = nullptr;
-    QPushButton *btnDeleteFeed = nullptr;
-    QPushButton *btnCheckAll = nullptr;
-    QPushButton *btnUncheckAll = nullptr;
-    QRadioButton *rbShowStatusAll = nullptr;
-    QRadioButton *rbShowStatusNew = nullptr;
-    QRadioButton *rbShowStatusRead = nullptr;
-    QRadioButton *rbShowStatusSavedAll = nullptr;
-    QRadioButton *rbShowStatusSavedNorm = nullptr;
-    QRadioButton *rbShowStatusSavedHiPrio = nullptr;
-    QRadioButton *rbShowStatusSavedFollowup = nullptr;
-    QCheckBox *chkbxFilterActive = nullptr;
-    QComboBox *comboFilter = nullptr;
-    QPushButton *btnOpenNewsfeedStoryInTab = nullptr;
-    QPushButton *btnSaveStory = nullptr;
-    QPushButton *btnSaveHiPrio = nullptr;
-    QPushButton *btnSaveFollowup = nullptr;
-    QPushButton *btnClear1 = nullptr;
-    QPushButton *btnClearAll = nullptr;
-    QWidget *pnlNewsStatus = nullptr; // the status buttons and the filter (reader mode)
 
 private:
+    // --- What the module works through.
+    TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    TPrefStore &PrefStore;
+    const int &iControlPanelMode;
+    TPeer<TLayoutPort> Layout;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TMasterTimerPort> MasterTimer;
+    TPeer<TTabSlotsPort> TabSlots; // takes headlines dragged onto a tab or the add-tab panel
+    // The window's controls, filled by the window once it has built them.
+    TNewsControls Controls;
+
+    // The Newsfeeds button's hints: no new stories, new stories arrived.
+    QString sNewsfeedsHint;
+    QString sNewsArrivedHint;
+
+    int iNewsMode = -1;
+    std::array<bool, 3> bHeadlineSortAscending { true, true, true };
+    std::array<int, 4> iHeadlineSortColumn { -1, -1, -1, -1 };
+    QDateTime dReminderLastShown; // when the reminder notice last showed
+    QStringList slistNewsStories; // the story list: one story line per story
+    bool bNewsfeedInCautious = false; // [prf] LaNfCautMd
+    bool bLaunchNewsfeedInNewTab = true; // [prf] LaNfdNTb
+
+    // --- News state.
+    const QString sNewsUpdateBusyText = QStringLiteral("Newsfeed update already in progress, please retry later.");
+    bool bNewsPreviewMode = false;
+    bool bNewsFetchBusy = false;
+    bool bStoriesLoaded = false;
+    QString sNewsSourceFilter;
+    int iNewsViewChoice = 0;
+    bool bSortFromCode = false;
+    bool bSortAscHeadlines = true;
+    int iSortColHeadlines = 0;
+    bool bSortAscFeeds = true;
+    int iSortColFeeds = 0;
+    QString sNewsUpdListName; // the batch's list file name (in the data folder)
+    // The time the batch and the fetches stamp: the master timer's clock in a window.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // Plays a sound file once without waiting (the media player's).
+    std::function<void(const QString &)> PlayNotifySound;
+
     // The pane's mode (1 reader, 2 preview), then the feeds from feeds.ini while the list is empty.
     void SwitchModeAndLoadFeeds(int mode);
     void SortHeadlinesByFirstColumn();

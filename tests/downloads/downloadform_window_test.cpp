@@ -152,13 +152,13 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     EXPECT_FALSE(form->btnPauseDownload->isEnabled());
     EXPECT_FALSE(form->btnRunOpen->isEnabled());
     // The switch button turns the manager off and on through the preference box.
-    const bool wasOn = browser->Downloads->bEnableDownloadManager;
+    const bool wasOn = browser->Downloads->DownloadManagerEnabled();
     form->btnTurnOffDLMgr->click();
-    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, !wasOn);
+    EXPECT_EQ(browser->Downloads->DownloadManagerEnabled(), !wasOn);
     EXPECT_EQ(form->lblDLMgrStatus->text(),
               wasOn ? QStringLiteral("Download Manager is OFF") : QStringLiteral("Can't download a file?"));
     form->btnTurnOffDLMgr->click();
-    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, wasOn);
+    EXPECT_EQ(browser->Downloads->DownloadManagerEnabled(), wasOn);
     // A second click keeps the one window.
     form->hide();
     QTest::mouseClick(browser->ControlPanel.btnDownloadMgr, Qt::LeftButton);

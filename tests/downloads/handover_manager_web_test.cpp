@@ -43,7 +43,7 @@ protected:
     {
         openWindow({ QStringLiteral("DoDMgAct=1"), QStringLiteral("dalshsa=0"),
                      QStringLiteral("defsvfdr=") + downloads });
-        browser->Downloads->bEnableDownloadManager = true;
+        browser->Downloads->SetDownloadManagerEnabled(true);
     }
     void showPage(const QString &path)
     {
@@ -83,13 +83,13 @@ TEST_F(HandOverManagerTest, ALinksFileIsFetchedAgainByTheManagerWithThePagesCook
     const QString file = url(QStringLiteral("/download/report.bin?size=5000"));
     ASSERT_TRUE(waitFor([&] { return status(file) == QLatin1String("Done"); })) << status(file).toStdString();
     EXPECT_EQ(QFileInfo(downloads + QStringLiteral("report.bin")).size(), 5000);
-    EXPECT_TRUE(browser->Downloads->DownloadForm->isVisible());
+    EXPECT_TRUE(browser->Downloads->DownloadWindow()->isVisible());
     // The manager's own request carried the page's cookie.
     const QList<TestHttpServer::Request> fetched = requestsFor("/download/report.bin");
     ASSERT_FALSE(fetched.isEmpty());
     EXPECT_TRUE(fetched.last().header("Cookie").contains("session=abc123")) << fetched.last().header("Cookie").data();
     // The browser saved nothing itself.
-    EXPECT_TRUE(browser->Downloads->EngineDownloadDialogs->Dialogs().isEmpty());
+    EXPECT_TRUE(browser->Downloads->EngineDialogs().Dialogs().isEmpty());
 }
 
 TEST_F(HandOverManagerTest, AFormsAnswerStaysTheBrowsersTransferShownInTheList)

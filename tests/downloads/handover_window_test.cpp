@@ -86,17 +86,17 @@ TEST_F(HandOverWindowTest, SwitchedOffTheBrowserSavesTheDownloadWithItsOwnSmallW
     answerDialogs(target());
     clickDownloadLink();
     ASSERT_TRUE(waitFor([&] { return QFileInfo(target()).size() == 5000; }));
-    EXPECT_TRUE(browser->Downloads->bBrowserDownloadSeen);
-    EXPECT_EQ(browser->Downloads->DownloadForm, nullptr); // the manager's window is not made
+    EXPECT_TRUE(browser->Downloads->BrowserDownloadSeen());
+    EXPECT_EQ(browser->Downloads->DownloadWindow(), nullptr); // the manager's window is not made
     ASSERT_EQ(shownOfKind("saveFile").size(), 1);
     EXPECT_TRUE(shownOfKind("saveFile").at(0).initial.endsWith(QStringLiteral("report.bin")));
-    const QList<TEngineDownloadDialog *> windows = browser->Downloads->EngineDownloadDialogs->Dialogs();
+    const QList<TEngineDownloadDialog *> windows = browser->Downloads->EngineDialogs().Dialogs();
     ASSERT_EQ(windows.size(), 1);
     TEngineDownloadDialog *window = windows.at(0);
     ASSERT_TRUE(waitFor([&] { return window->lblDownloadStatus->text() == QLatin1String("Done"); }));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->progressDownload->value(), window->progressDownload->maximum());
-    EXPECT_EQ(browser->Downloads->EngineDownloadDialogs->RunningCount(), 0);
+    EXPECT_EQ(browser->Downloads->EngineDialogs().RunningCount(), 0);
     // Once done its button closes it.
     EXPECT_EQ(window->btnCancelDownload->text(), QStringLiteral(" Close "));
     QPointer<TEngineDownloadDialog> gone(window);
@@ -118,8 +118,8 @@ TEST_F(HandOverWindowTest, TheSmallWindowOpensOverTheBrowserAndItsCancelLeavesNo
     ASSERT_TRUE(browser->Navigation->Go(wb, page));
     ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == page; }));
     wb->page()->runJavaScript(QStringLiteral("document.getElementById('dl').click();"));
-    ASSERT_TRUE(waitFor([&] { return browser->Downloads->EngineDownloadDialogs->Dialogs().size() == 1; }));
-    TEngineDownloadDialog *window = browser->Downloads->EngineDownloadDialogs->Dialogs().at(0);
+    ASSERT_TRUE(waitFor([&] { return browser->Downloads->EngineDialogs().Dialogs().size() == 1; }));
+    TEngineDownloadDialog *window = browser->Downloads->EngineDialogs().Dialogs().at(0);
     EXPECT_LE((window->frameGeometry().center() - browser->frameGeometry().center()).manhattanLength(), 8)
         << window->frameGeometry().x() << "," << window->frameGeometry().y();
     // The first 100,000 of 300,000 bytes have arrived; the server then stays silent.
@@ -142,7 +142,7 @@ TEST_F(HandOverWindowTest, CancellingTheSaveQuestionRefusesTheDownload)
     ASSERT_TRUE(waitFor([&] { return shownOfKind("saveFile").size() == 1; }));
     // The refused download leaves nothing: no file, no window, nothing running.
     QTest::qWait(200);
-    EXPECT_TRUE(browser->Downloads->EngineDownloadDialogs->Dialogs().isEmpty());
+    EXPECT_TRUE(browser->Downloads->EngineDialogs().Dialogs().isEmpty());
     EXPECT_FALSE(QFile::exists(target()));
     EXPECT_EQ(TRunningDownloads::instance().count(), 0);
 }
@@ -153,12 +153,12 @@ TEST_F(HandOverWindowTest, AnExcludedDomainFallsBackToTheBrowsersOwnDownload)
     // The page's host goes on the list through the preference page.
     answerDialogs(target(), { QStringLiteral("127.0.0.1") });
     browser->ExclusionLists.btnAddDomainToDLMgrExcludeList->clicked();
-    ASSERT_EQ(browser->Downloads->slistDLMgrExcludedDomains, QStringList { QStringLiteral("127.0.0.1") });
+    ASSERT_EQ(browser->Downloads->DLMgrExcludedDomains(), QStringList { QStringLiteral("127.0.0.1") });
     ASSERT_TRUE(browser->Downloads->IsDomainInTheDLMgrExclusionList(url(QStringLiteral("/links"))));
     clickDownloadLink();
     ASSERT_TRUE(waitFor([&] { return QFileInfo(target()).size() == 5000; }));
     EXPECT_EQ(shownOfKind("saveFile").size(), 1);
-    EXPECT_EQ(browser->Downloads->EngineDownloadDialogs->Dialogs().size(), 1);
+    EXPECT_EQ(browser->Downloads->EngineDialogs().Dialogs().size(), 1);
 }
 
 TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
@@ -199,7 +199,7 @@ TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
         } else {
             EXPECT_TRUE(messages.isEmpty()) << (step.entry ? step.entry : "delete");
         }
-        EXPECT_EQ(browser->Downloads->slistDLMgrExcludedDomains, step.list) << (step.entry ? step.entry : "delete");
+        EXPECT_EQ(browser->Downloads->DLMgrExcludedDomains(), step.list) << (step.entry ? step.entry : "delete");
         QStringList shown;
         for (int i = 0; i < combo->count(); ++i)
             shown << combo->itemText(i);
@@ -208,8 +208,8 @@ TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
     }
     // The list is back at the next start.
     browser->Downloads->LoadDLMgrExcludedDomains(sUserKvdatDir);
-    ASSERT_TRUE(waitFor([&] { return !browser->Downloads->DLMgrExcludedDomainsLoad.Pending(); }));
-    EXPECT_EQ(browser->Downloads->slistDLMgrExcludedDomains, QStringList { QStringLiteral("shop.example.co.uk") });
+    ASSERT_TRUE(waitFor([&] { return !browser->Downloads->DLMgrExcludedDomainsLoading(); }));
+    EXPECT_EQ(browser->Downloads->DLMgrExcludedDomains(), QStringList { QStringLiteral("shop.example.co.uk") });
 }
 
 TEST_F(HandOverWindowTest, TheButtonsMenuSwitchesTheDownloadManager)
@@ -230,12 +230,12 @@ TEST_F(HandOverWindowTest, TheButtonsMenuSwitchesTheDownloadManager)
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus.at(0).options, (QStringList { QStringLiteral("Enable the Download Manager"),
                                                   QStringLiteral("Open Your Default Downloads Folder  (explore)") }));
-    EXPECT_TRUE(browser->Downloads->bEnableDownloadManager);
+    EXPECT_TRUE(browser->Downloads->DownloadManagerEnabled());
     EXPECT_TRUE(browser->PrefPages.cbUseCorvalDLMgr->isChecked());
     EXPECT_EQ(prf(QStringLiteral("DoDMgAct")), QStringLiteral("1"));
     EXPECT_EQ(toggle->text(), QStringLiteral("Disable the Download Manager"));
     rightClickAndChooseFirst();
-    EXPECT_FALSE(browser->Downloads->bEnableDownloadManager);
+    EXPECT_FALSE(browser->Downloads->DownloadManagerEnabled());
     EXPECT_FALSE(browser->PrefPages.cbUseCorvalDLMgr->isChecked());
     EXPECT_EQ(prf(QStringLiteral("DoDMgAct")), QStringLiteral("0"));
     EXPECT_EQ(toggle->text(), QStringLiteral("Enable the Download Manager"));
@@ -331,7 +331,7 @@ TEST_F(HandOverWindowTest, TheButtonsMenuOpensTheDownloadFolder)
     qputenv("PATH", bin.toUtf8() + ':' + savedPath);
     const QString folder = tree->path(QStringLiteral("my downloads/"));
     openWindow();
-    browser->Downloads->sDownloadFolder = folder;
+    browser->Downloads->SetDownloadFolder(folder);
     ModalAnswer second;
     second.index = 1;
     ModalSeam::pushAnswer(second);

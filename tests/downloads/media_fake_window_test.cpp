@@ -548,9 +548,9 @@ TEST_F(MediaFakeWindowTest, ToolsMenuOpensTheDownloadWindowAndTheMediaPage)
     };
     choose(QStringLiteral(" Download Manager"));
     QTest::mouseClick(browser->ControlPanel.btnTools, Qt::LeftButton);
-    ASSERT_TRUE(browser->Downloads->DownloadForm);
-    EXPECT_TRUE(waitFor([&] { return browser->Downloads->DownloadForm->isVisible(); }));
-    browser->Downloads->DownloadForm->hide();
+    ASSERT_TRUE(browser->Downloads->DownloadWindow());
+    EXPECT_TRUE(waitFor([&] { return browser->Downloads->DownloadWindow()->isVisible(); }));
+    browser->Downloads->DownloadWindow()->hide();
 
     choose(QStringLiteral(" Media Player"));
     QTest::mouseClick(browser->ControlPanel.btnTools, Qt::LeftButton);

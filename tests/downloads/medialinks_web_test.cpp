@@ -60,7 +60,7 @@ protected:
         return browser->Navigation->Go(wb, page) &&
             waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == page; });
     }
-    TfrmMediaURLs *form() const { return browser->Downloads->frmMediaURLs.data(); }
+    TfrmMediaURLs *form() const { return browser->Downloads->MediaURLsWindow(); }
     QString downloads;
 };
 

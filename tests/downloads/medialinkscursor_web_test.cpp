@@ -44,5 +44,5 @@ TEST_F(MediaLinksCursorWebTest, ATabsBrowserGoneBeforeItsPageAnsweredTakesTheWai
         },
         10000))
         << "the wait cursor stays over the program";
-    EXPECT_FALSE(browser->Downloads->frmMediaURLs);
+    EXPECT_FALSE(browser->Downloads->MediaURLsWindow());
 }

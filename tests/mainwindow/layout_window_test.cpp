@@ -222,7 +222,7 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     EXPECT_EQ(pages->TabWidth(), (pages->width() - 20) / 7 - 1);
     // A click on the Newsfeeds tab shows its page, made then, in reader mode with the user's feeds.
     TNewsModule &news = *browser->News;
-    ASSERT_FALSE(news.ListViewHeadlines);
+    ASSERT_FALSE(news.PageControls().ListViewHeadlines);
     TFeedRecord feed;
     feed.url = QStringLiteral("http://127.0.0.1:9/feed");
     feed.name = QStringLiteral("Loop Feed");
@@ -232,29 +232,29 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(4).center());
     QCoreApplication::processEvents(); // the page's new controls show as the loop runs
     EXPECT_EQ(pages->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
-    ASSERT_TRUE(news.ListViewHeadlines);
-    EXPECT_TRUE(news.ListViewHeadlines->isVisible());
-    EXPECT_EQ(news.iNewsMode, 1);
-    EXPECT_EQ(news.lblModeTitle->text(), QStringLiteral("News Reader"));
-    ASSERT_EQ(news.ListViewFeedManager->topLevelItemCount(), 1);
-    EXPECT_EQ(news.ListViewFeedManager->topLevelItem(0)->text(0), feed.name);
+    ASSERT_TRUE(news.PageControls().ListViewHeadlines);
+    EXPECT_TRUE(news.PageControls().ListViewHeadlines->isVisible());
+    EXPECT_EQ(news.NewsMode(), 1);
+    EXPECT_EQ(news.PageControls().lblModeTitle->text(), QStringLiteral("News Reader"));
+    ASSERT_EQ(news.PageControls().ListViewFeedManager->topLevelItemCount(), 1);
+    EXPECT_EQ(news.PageControls().ListViewFeedManager->topLevelItem(0)->text(0), feed.name);
     // Its story filter drops its list down with the item hints, as the search box does.
-    ASSERT_TRUE(news.comboFilter);
+    ASSERT_TRUE(news.PageControls().comboFilter);
     EXPECT_FALSE(browser->Hints.bComboDroppedDown);
-    news.comboFilter->showPopup();
+    news.PageControls().comboFilter->showPopup();
     QCoreApplication::processEvents();
     EXPECT_TRUE(browser->Hints.bComboDroppedDown);
-    news.comboFilter->hidePopup();
+    news.PageControls().comboFilter->hidePopup();
     QCoreApplication::processEvents();
     EXPECT_FALSE(browser->Hints.bComboDroppedDown);
     // A click on the InfoCenter's tab shows it, its controls made then.
-    ASSERT_FALSE(news.btnArmAlarm);
+    ASSERT_FALSE(news.PageControls().btnArmAlarm);
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(pages->ActivePage(), browser->ToolsFrame.tsInfoCenter);
-    ASSERT_TRUE(news.btnArmAlarm);
-    EXPECT_TRUE(news.btnArmAlarm->isVisible());
-    EXPECT_EQ(browser->PendingPages.btnArmAlarm, static_cast<QAbstractButton *>(news.btnArmAlarm));
+    ASSERT_TRUE(news.PageControls().btnArmAlarm);
+    EXPECT_TRUE(news.PageControls().btnArmAlarm->isVisible());
+    EXPECT_EQ(browser->PendingPages.btnArmAlarm, static_cast<QAbstractButton *>(news.PageControls().btnArmAlarm));
     // Dragging it onto the first tab moves it there; dropping a tab on itself changes nothing.
     QTest::mousePress(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
     QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());

@@ -158,10 +158,10 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->Favourites->iHistListSelected, -1);
     EXPECT_EQ(browser->Favourites->iSearchBoxWidthReserve, 59);
     // Downloads and media.
-    EXPECT_TRUE(browser->Downloads->bDownloadFormOption1);
-    EXPECT_TRUE(browser->Downloads->bDownloadFormOption2);
+    EXPECT_TRUE(browser->Downloads->DownloadFormOption1());
+    EXPECT_TRUE(browser->Downloads->DownloadFormOption2());
     EXPECT_EQ(browser->Media->iMediaActionCode, 5);
-    EXPECT_TRUE(browser->Downloads->bMayAskFileAction);
+    EXPECT_TRUE(browser->Downloads->MayAskFileAction());
     EXPECT_EQ(browser->Media->iPlaylistPosition, -1);
     EXPECT_DOUBLE_EQ(browser->Media->fWaveVolumeLeft, 45874.0);
     EXPECT_DOUBLE_EQ(browser->Media->fWaveVolumeRight, 45874.0);
@@ -180,14 +180,14 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_TRUE(browser->Pictures->bVisHistStripFlag2);
     EXPECT_EQ(browser->Pictures->iThumbHoverValue, 20);
     // News.
-    EXPECT_TRUE(browser->News->bHeadlineSortAscending[0]);
-    EXPECT_TRUE(browser->News->bHeadlineSortAscending[1]);
-    EXPECT_TRUE(browser->News->bHeadlineSortAscending[2]);
-    EXPECT_EQ(browser->News->iHeadlineSortColumn[0], -1);
-    EXPECT_EQ(browser->News->iHeadlineSortColumn[1], -1);
-    EXPECT_EQ(browser->News->iHeadlineSortColumn[2], -1);
-    EXPECT_EQ(browser->News->iHeadlineSortColumn[3], -1);
-    EXPECT_EQ(browser->News->iNewsMode, -1);
+    EXPECT_TRUE(browser->News->HeadlineSortAscending(0));
+    EXPECT_TRUE(browser->News->HeadlineSortAscending(1));
+    EXPECT_TRUE(browser->News->HeadlineSortAscending(2));
+    EXPECT_EQ(browser->News->HeadlineSortColumn(0), -1);
+    EXPECT_EQ(browser->News->HeadlineSortColumn(1), -1);
+    EXPECT_EQ(browser->News->HeadlineSortColumn(2), -1);
+    EXPECT_EQ(browser->News->HeadlineSortColumn(3), -1);
+    EXPECT_EQ(browser->News->NewsMode(), -1);
     // The caption height counts as 29 only until creation reads the metrics.
     EXPECT_EQ(browser->TitleBar->iCaptionHeightMetric,
               browser->TitleBar->iTopBorderMetric + browser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
@@ -363,7 +363,7 @@ TEST_F(BrowserWindowTest, ControlsShowTheStoredValues)
         }
         EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->isHidden(), !value);
         EXPECT_EQ(browser->ControlPanel.btnShowVisHist->isHidden(), !value);
-        EXPECT_EQ(browser->Downloads->bEnableDownloadManager, value);
+        EXPECT_EQ(browser->Downloads->DownloadManagerEnabled(), value);
         EXPECT_EQ(browser->FeaturePages.pnlClockCalendar->isHidden(), !value);
 
         QFile after(prefsPath());

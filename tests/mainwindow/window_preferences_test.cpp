@@ -231,7 +231,7 @@ TEST_F(PreferencePagesTest, EachControlWritesItsKeyAndTheNextStartShowsIt)
     // The folders' derived folders follow.
     EXPECT_EQ(sHarvestedDir, folderRoot() + QStringLiteral("picstore/Corval Harvested/"));
     EXPECT_EQ(sWPAutosaveDir, folderRoot() + QStringLiteral("wpdocs/Autosaved/"));
-    EXPECT_EQ(browser->Downloads->sDownloadFolder, folderRoot() + QStringLiteral("downloads/"));
+    EXPECT_EQ(browser->Downloads->DownloadFolder(), folderRoot() + QStringLiteral("downloads/"));
     EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("Select Folder"));
     EXPECT_TRUE(timerState.bImageDblClickMenuOn);
     EXPECT_TRUE(timerState.bWordDblClickMenuOn);

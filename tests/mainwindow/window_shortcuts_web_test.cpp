@@ -89,7 +89,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     EXPECT_TRUE(waitFor([&] {
         return browser->MasterTimer->notify.pnlNotify->Caption() == QLatin1String("No media URLs discovered.");
     }));
-    EXPECT_FALSE(browser->Downloads->frmMediaURLs);
+    EXPECT_FALSE(browser->Downloads->MediaURLsWindow());
     // The bibliography's window and its entry form.
     page()->setFocus();
     key(Qt::Key_S, kCtrl | kAlt);

@@ -676,12 +676,12 @@ TEST_F(BrowserWindowTest, TheInfoCenterPageIsMadeWhenItIsFirstOpened)
     writePrefs({});
     create();
     TNewsModule &news = *browser->News;
-    EXPECT_FALSE(news.btnArmAlarm); // not part of the window's build
+    EXPECT_FALSE(news.PageControls().btnArmAlarm); // not part of the window's build
     EXPECT_FALSE(browser->PendingPages.btnArmAlarm);
-    ASSERT_TRUE(news.lblReminderIn);
-    EXPECT_EQ(browser->PendingPages.lblReminderIn, news.lblReminderIn);
-    EXPECT_EQ(browser->PendingPages.btnSnooze, news.btnSnooze);
-    EXPECT_EQ(browser->PendingPages.imageAlarm, news.imageAlarm);
+    ASSERT_TRUE(news.PageControls().lblReminderIn);
+    EXPECT_EQ(browser->PendingPages.lblReminderIn, news.PageControls().lblReminderIn);
+    EXPECT_EQ(browser->PendingPages.btnSnooze, news.PageControls().btnSnooze);
+    EXPECT_EQ(browser->PendingPages.imageAlarm, news.PageControls().imageAlarm);
     QWidget *settings = browser->Panels.tsFoldersAntifreeze;
     for (QWidget *w : std::initializer_list<QWidget *> { browser->Reminder.cbAlarmAudible, browser->Reminder.rbCountdown,
                                                          browser->Reminder.editSnooze }) {
@@ -691,20 +691,20 @@ TEST_F(BrowserWindowTest, TheInfoCenterPageIsMadeWhenItIsFirstOpened)
     browser->show();
     for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
-    EXPECT_FALSE(news.btnArmAlarm); // nor of the start
+    EXPECT_FALSE(news.PageControls().btnArmAlarm); // nor of the start
     // The control panel's Info button opens it.
     QTest::mouseClick(browser->ControlPanel.btnI, Qt::LeftButton);
-    ASSERT_TRUE(news.btnArmAlarm);
+    ASSERT_TRUE(news.PageControls().btnArmAlarm);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsInfoCenter);
-    EXPECT_TRUE(news.btnSetReminder->isVisible());
+    EXPECT_TRUE(news.PageControls().btnSetReminder->isVisible());
     EXPECT_TRUE(browser->Reminder.cbAlarmAudible->isVisible());
     EXPECT_TRUE(browser->ToolsFrame.tsInfoCenter->isAncestorOf(browser->Reminder.rbCountdown));
-    EXPECT_EQ(browser->PendingPages.btnArmAlarm, static_cast<QAbstractButton *>(news.btnArmAlarm));
-    EXPECT_EQ(browser->PendingPages.lblCountdown, news.lblCountdown);
-    EXPECT_EQ(browser->PendingPages.editReminderMessage, news.editReminderMessage);
-    EXPECT_EQ(browser->PendingPages.lblReminderIn, news.lblReminderIn); // made once
-    EXPECT_EQ(browser->PendingPages.lcdClock, news.lcdClock);
-    EXPECT_EQ(browser->PendingPages.imageAlarm, news.imageAlarm);
+    EXPECT_EQ(browser->PendingPages.btnArmAlarm, static_cast<QAbstractButton *>(news.PageControls().btnArmAlarm));
+    EXPECT_EQ(browser->PendingPages.lblCountdown, news.PageControls().lblCountdown);
+    EXPECT_EQ(browser->PendingPages.editReminderMessage, news.PageControls().editReminderMessage);
+    EXPECT_EQ(browser->PendingPages.lblReminderIn, news.PageControls().lblReminderIn); // made once
+    EXPECT_EQ(browser->PendingPages.lcdClock, news.PageControls().lcdClock);
+    EXPECT_EQ(browser->PendingPages.imageAlarm, news.PageControls().imageAlarm);
 }
 
 TEST_F(BrowserWindowTest, ADocumentOpenedBeforeTheShowBuildsTheWordProcessorPage)

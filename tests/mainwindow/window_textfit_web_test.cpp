@@ -77,14 +77,14 @@ protected:
     {
         TNewsModule *news = browser->News.get();
         browser->Layout->ShowPowerToolsPage(browser->ToolsFrame.tsInfoCenter);
-        QTest::mouseClick(news->btnSetReminder, Qt::LeftButton);
+        QTest::mouseClick(news->PageControls().btnSetReminder, Qt::LeftButton);
         QRadioButton *minutes = browser->Reminder.rbCountdown;
         QTest::mouseClick(minutes, Qt::LeftButton, {}, QPoint(4, minutes->height() / 2));
         browser->Reminder.editMinsFromNow->setText(QStringLiteral("1"));
-        QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
+        QTest::mouseClick(news->PageControls().btnArmAlarm, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] {
             tick();
-            return browser->FeaturePages.pnlReminderIn->isVisible() && !news->lblReminderIn->text().isEmpty();
+            return browser->FeaturePages.pnlReminderIn->isVisible() && !news->PageControls().lblReminderIn->text().isEmpty();
         }));
     }
 

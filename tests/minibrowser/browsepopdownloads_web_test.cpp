@@ -109,7 +109,7 @@ protected:
 
 TEST_F(BrowsePopDownloadsTest, WithTheManagerOffTheWindowsDownloadAsksWhereToSaveIt)
 {
-    browser->Downloads->bEnableDownloadManager = false;
+    browser->Downloads->SetDownloadManagerEnabled(false);
     TfrmBrowsePop *pop = openFilesPop();
     ASSERT_NE(pop, nullptr);
     ASSERT_EQ(pop->iTrustLevel, 3); // Cautious: the page may download
@@ -122,11 +122,11 @@ TEST_F(BrowsePopDownloadsTest, WithTheManagerOffTheWindowsDownloadAsksWhereToSav
     EXPECT_TRUE(saveQuestions().at(0).initial.endsWith(QStringLiteral("/report.bin")))
         << saveQuestions().at(0).initial.toStdString();
     // The browser's own small window shows it; the manager's window is not made.
-    const QList<TEngineDownloadDialog *> windows = browser->Downloads->EngineDownloadDialogs->Dialogs();
+    const QList<TEngineDownloadDialog *> windows = browser->Downloads->EngineDialogs().Dialogs();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(waitFor([&] { return windows.at(0)->lblDownloadStatus->text() == QLatin1String("Done"); }));
-    EXPECT_EQ(browser->Downloads->DownloadForm, nullptr);
-    EXPECT_TRUE(browser->Downloads->bBrowserDownloadSeen);
+    EXPECT_EQ(browser->Downloads->DownloadWindow(), nullptr);
+    EXPECT_TRUE(browser->Downloads->BrowserDownloadSeen());
     EXPECT_TRUE(filesIn(folder).isEmpty());
     EXPECT_TRUE(filesIn(ShellFolders::downloads()).isEmpty());
 
@@ -144,14 +144,14 @@ TEST_F(BrowsePopDownloadsTest, WithTheManagerOffTheWindowsDownloadAsksWhereToSav
 
 TEST_F(BrowsePopDownloadsTest, CancellingTheQuestionLeavesNoFile)
 {
-    browser->Downloads->bEnableDownloadManager = false;
+    browser->Downloads->SetDownloadManagerEnabled(false);
     TfrmBrowsePop *pop = openFilesPop();
     ASSERT_NE(pop, nullptr);
     answerSave(QString());
     runInPage(pop, QStringLiteral("document.getElementById('dl').click();"));
     ASSERT_TRUE(waitFor([&] { return saveQuestions().size() == 1; }));
     QTest::qWait(300);
-    EXPECT_TRUE(browser->Downloads->EngineDownloadDialogs->Dialogs().isEmpty());
+    EXPECT_TRUE(browser->Downloads->EngineDialogs().Dialogs().isEmpty());
     EXPECT_EQ(TRunningDownloads::instance().count(), 0);
     EXPECT_TRUE(filesIn(ShellFolders::downloads()).isEmpty());
     EXPECT_TRUE(filesIn(folder).isEmpty());
@@ -159,15 +159,15 @@ TEST_F(BrowsePopDownloadsTest, CancellingTheQuestionLeavesNoFile)
 
 TEST_F(BrowsePopDownloadsTest, WithTheManagerOnTheWindowsDownloadsAreItsRows)
 {
-    browser->Downloads->bEnableDownloadManager = true;
+    browser->Downloads->SetDownloadManagerEnabled(true);
     TfrmBrowsePop *pop = openFilesPop();
     ASSERT_NE(pop, nullptr);
     runInPage(pop, QStringLiteral("document.getElementById('dl').click();"));
     const QString file = server.url(QStringLiteral("/download/report.bin?size=5000")).toString();
     ASSERT_TRUE(waitFor([&] { return rowStatus(file) == QLatin1String("Done"); })) << rowStatus(file).toStdString();
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("report.bin")).size(), 5000);
-    EXPECT_TRUE(browser->Downloads->DownloadForm->isVisible());
-    EXPECT_TRUE(browser->Downloads->EngineDownloadDialogs->Dialogs().isEmpty());
+    EXPECT_TRUE(browser->Downloads->DownloadWindow()->isVisible());
+    EXPECT_TRUE(browser->Downloads->EngineDialogs().Dialogs().isEmpty());
     EXPECT_TRUE(saveQuestions().isEmpty());
 
     // The page's form: posted once, by the browser, its answer a row of the window.
@@ -191,10 +191,10 @@ TEST_F(BrowsePopDownloadsTest, WithTheManagerOnTheWindowsDownloadsAreItsRows)
 
 TEST_F(BrowsePopDownloadsTest, AnExcludedDomainIsAskedAboutAsWithTheManagerOff)
 {
-    browser->Downloads->bEnableDownloadManager = true;
+    browser->Downloads->SetDownloadManagerEnabled(true);
     // (The list read at start is in first.)
     browser->Downloads->IsDomainInTheDLMgrExclusionList(QString());
-    browser->Downloads->slistDLMgrExcludedDomains = { QStringLiteral("127.0.0.1") };
+    browser->Downloads->TakeDLMgrExcludedDomains({ QStringLiteral("127.0.0.1") });
     TfrmBrowsePop *pop = openFilesPop();
     ASSERT_NE(pop, nullptr);
     ASSERT_TRUE(browser->Downloads->IsDomainInTheDLMgrExclusionList(pop->WB->LocationURL()));
@@ -203,14 +203,14 @@ TEST_F(BrowsePopDownloadsTest, AnExcludedDomainIsAskedAboutAsWithTheManagerOff)
     runInPage(pop, QStringLiteral("document.getElementById('dl').click();"));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(target).size() == 5000; }));
     EXPECT_EQ(saveQuestions().size(), 1);
-    EXPECT_EQ(browser->Downloads->EngineDownloadDialogs->Dialogs().size(), 1);
+    EXPECT_EQ(browser->Downloads->EngineDialogs().Dialogs().size(), 1);
     TDownloadForm *form = browser->Downloads->Form();
     EXPECT_TRUE(!form || !form->RowForURL(server.url(QStringLiteral("/download/report.bin?size=5000")).toString()));
 }
 
 TEST_F(BrowsePopDownloadsTest, TheWindowsOwnPostOfAFormToAFileIsTheManagers)
 {
-    browser->Downloads->bEnableDownloadManager = true;
+    browser->Downloads->SetDownloadManagerEnabled(true);
     TfrmBrowsePop *pop = openFilesPop();
     ASSERT_NE(pop, nullptr);
     browser->MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, -9);

@@ -60,12 +60,12 @@ TEST_F(InfoCenterWebTest, AltIAndAltNOpenTheirPages)
     page()->setFocus();
     QTest::keyClick(page(), Qt::Key_I, Qt::AltModifier);
     EXPECT_TRUE(toolsShow(browser->ToolsFrame.tsInfoCenter));
-    EXPECT_TRUE(news->btnSetReminder->isVisible());
+    EXPECT_TRUE(news->PageControls().btnSetReminder->isVisible());
     page()->setFocus();
     QTest::keyClick(page(), Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(toolsShow(browser->ToolsFrame.tsNewsfeeds));
-    EXPECT_TRUE(news->ListViewFeedManager->isVisible());
-    EXPECT_FALSE(news->bNewsPreviewMode); // opened by its key: the reader
+    EXPECT_TRUE(news->PageControls().ListViewFeedManager->isVisible());
+    EXPECT_FALSE(news->NewsPreviewMode()); // opened by its key: the reader
     // The same key again closes the tools area.
     page()->setFocus();
     QTest::keyClick(page(), Qt::Key_N, Qt::AltModifier);
@@ -82,7 +82,7 @@ TEST_F(InfoCenterWebTest, TheCalendarShowsWholeAndItsYearButtonsAndTodayMoveIt)
     ASSERT_TRUE(toolsShow(browser->ToolsFrame.tsInfoCenter));
     TWallCalendar *calendar = browser->FeaturePages.calendarCorval;
     ASSERT_NE(calendar, nullptr);
-    ASSERT_TRUE(waitFor([&] { return calendar->isVisible() && news->btnShowToday->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return calendar->isVisible() && news->PageControls().btnShowToday->isVisible(); }));
     QCoreApplication::processEvents();
     QWidget *sheet = calendar->parentWidget();
     EXPECT_EQ(sheet->objectName(), QStringLiteral("tsCalendar"));
@@ -94,13 +94,13 @@ TEST_F(InfoCenterWebTest, TheCalendarShowsWholeAndItsYearButtonsAndTodayMoveIt)
     EXPECT_TRUE(calendar->rect().contains(last));
     EXPECT_LT(calendar->width() - last.right(), 7 + 8 + 3);
     EXPECT_LT(calendar->height() - last.bottom(), 6 + 2 + 7 + 4);
-    const QRect today = news->btnShowToday->geometry();
+    const QRect today = news->PageControls().btnShowToday->geometry();
     EXPECT_EQ(today.left(), calendar->geometry().right() + 1 + 6);
     EXPECT_EQ(today.bottom(), calendar->geometry().bottom() - 9);
     EXPECT_TRUE(sheet->rect().contains(today));
 
     const QDate now = browser->MasterTimer->input.now().date();
-    news->btnShowToday->click();
+    news->PageControls().btnShowToday->click();
     ASSERT_EQ(calendar->CalendarYear(), now.year());
     ASSERT_EQ(calendar->CalendarMonth(), now.month());
     // Six full rows: the month's own days and those of its neighbours (before it only when it
@@ -124,7 +124,7 @@ TEST_F(InfoCenterWebTest, TheCalendarShowsWholeAndItsYearButtonsAndTodayMoveIt)
     press(0);
     EXPECT_EQ(calendar->CalendarYear(), now.year() - 1);
     press(5); // the next month
-    QTest::mouseClick(news->btnShowToday, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnShowToday, Qt::LeftButton);
     EXPECT_EQ(calendar->CalendarYear(), now.year());
     EXPECT_EQ(calendar->CalendarMonth(), now.month());
     int selected = 0;
@@ -139,13 +139,13 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     ASSERT_TRUE(toolsShow(browser->ToolsFrame.tsInfoCenter));
     QRadioButton *minutes = browser->Reminder.rbCountdown;
     QCheckBox *audible = browser->Reminder.cbAlarmAudible;
-    QTest::mouseClick(news->btnSetReminder, Qt::LeftButton);
-    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Setting Reminder..."));
+    QTest::mouseClick(news->PageControls().btnSetReminder, Qt::LeftButton);
+    EXPECT_EQ(news->PageControls().btnSetReminder->text(), QStringLiteral("Setting Reminder..."));
     QTest::mouseClick(minutes, Qt::LeftButton, {}, QPoint(4, minutes->height() / 2));
     ASSERT_TRUE(minutes->isChecked());
     ASSERT_TRUE(browser->Reminder.editMinsFromNow->isVisible());
     browser->Reminder.editMinsFromNow->setText(QStringLiteral("1"));
-    news->editReminderMessage->clear();
+    news->PageControls().editReminderMessage->clear();
     if (!audible->isChecked())
         QTest::mouseClick(audible, Qt::LeftButton, {}, QPoint(4, audible->height() / 2));
     ASSERT_TRUE(audible->isChecked());
@@ -155,25 +155,25 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_DATA_DIR "/kvdat/notify.wav"),
                             sUserKvdatDir + QStringLiteral("notify.wav")));
     QSignalSpy sounds(browser->Media->NotifySounds.get(), &TSoundPlayer::started);
-    QTest::mouseClick(news->btnTextAudible, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnTextAudible, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return sounds.size() == 1; }, 10000));
     sounds.clear();
 
     const QDateTime before = QDateTime::currentDateTime();
-    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
-    EXPECT_TRUE(news->btnArmAlarm->isChecked());
-    EXPECT_EQ(news->btnArmAlarm->text(), QStringLiteral("Alarm set."));
-    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Cancel Reminder"));
+    QTest::mouseClick(news->PageControls().btnArmAlarm, Qt::LeftButton);
+    EXPECT_TRUE(news->PageControls().btnArmAlarm->isChecked());
+    EXPECT_EQ(news->PageControls().btnArmAlarm->text(), QStringLiteral("Alarm set."));
+    EXPECT_EQ(news->PageControls().btnSetReminder->text(), QStringLiteral("Cancel Reminder"));
     EXPECT_NEAR(before.secsTo(timer().dAlarmTime), 60, 2);
     EXPECT_FALSE(toolsShow(browser->ToolsFrame.tsInfoCenter)); // "Set Now" closes the InfoCenter
     EXPECT_TRUE(waitFor([&] {
         tick();
         // The countdown on the status bar: the tick that shows the panel writes it the next time.
-        return !browser->FeaturePages.pnlReminderIn->isHidden() && !news->lblReminderIn->text().isEmpty();
+        return !browser->FeaturePages.pnlReminderIn->isHidden() && !news->PageControls().lblReminderIn->text().isEmpty();
     }));
     // The countdown reads what is left of the minute (a loaded machine may be seconds behind).
-    const QTime left = QTime::fromString(news->lblReminderIn->text(), QStringLiteral("hh:mm:ss"));
-    EXPECT_TRUE(left.isValid() && left <= QTime(0, 1, 0)) << news->lblReminderIn->text().toStdString();
+    const QTime left = QTime::fromString(news->PageControls().lblReminderIn->text(), QStringLiteral("hh:mm:ss"));
+    EXPECT_TRUE(left.isValid() && left <= QTime(0, 1, 0)) << news->PageControls().lblReminderIn->text().toStdString();
 
     // The minute passes: the alarm rings once on the status bar, with its sound.
     timer().dAlarmTime = QDateTime::currentDateTime().addSecs(-1);
@@ -181,33 +181,33 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
         tick();
         return !browser->FeaturePages.pnlAlarm->isHidden();
     }));
-    EXPECT_EQ(news->lblAlarm->text(), QStringLiteral("Reminder Alarm"));
-    EXPECT_FALSE(news->btnArmAlarm->isChecked());
-    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
+    EXPECT_EQ(news->PageControls().lblAlarm->text(), QStringLiteral("Reminder Alarm"));
+    EXPECT_FALSE(news->PageControls().btnArmAlarm->isChecked());
+    EXPECT_EQ(news->PageControls().btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
     ASSERT_TRUE(waitFor([&] { return !sounds.isEmpty(); }, 10000));
     EXPECT_TRUE(sounds.first().first().toString().endsWith(QStringLiteral("/kvdat/notify.wav")));
 
     // Snooze: five minutes from now, and the reminder's button offers to cancel the snooze.
     browser->Reminder.editSnooze->setText(QStringLiteral("5"));
-    QTest::mouseClick(news->btnSnooze, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnSnooze, Qt::LeftButton);
     EXPECT_TRUE(browser->FeaturePages.pnlAlarm->isHidden());
-    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Cancel Snooze"));
-    EXPECT_TRUE(news->btnArmAlarm->isChecked());
+    EXPECT_EQ(news->PageControls().btnSetReminder->text(), QStringLiteral("Cancel Snooze"));
+    EXPECT_TRUE(news->PageControls().btnArmAlarm->isChecked());
     EXPECT_NEAR(QDateTime::currentDateTime().secsTo(timer().dAlarmTime), 300, 2);
     EXPECT_TRUE(waitFor([&] {
         tick();
-        return news->lblReminderIn->text().startsWith(QStringLiteral("00:0"));
-    })) << news->lblReminderIn->text().toStdString();
+        return news->PageControls().lblReminderIn->text().startsWith(QStringLiteral("00:0"));
+    })) << news->PageControls().lblReminderIn->text().toStdString();
 
     // "Alarm set." asks first: No keeps it armed, Yes cancels.
     ModalSeam::pushAnswer(ModalAnswer { kResultNo, {}, {}, -1, false });
-    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnArmAlarm, Qt::LeftButton);
     EXPECT_TRUE(ModalSeam::shown().last().text.startsWith(QStringLiteral("\r\rCancel Snooze?")));
-    EXPECT_TRUE(news->btnArmAlarm->isChecked());
+    EXPECT_TRUE(news->PageControls().btnArmAlarm->isChecked());
     ModalSeam::pushAnswer(ModalAnswer { kResultYes, {}, {}, -1, false });
-    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
-    EXPECT_FALSE(news->btnArmAlarm->isChecked());
-    EXPECT_EQ(news->lblCountdown->text(), QStringLiteral("(alarm not set)"));
+    QTest::mouseClick(news->PageControls().btnArmAlarm, Qt::LeftButton);
+    EXPECT_FALSE(news->PageControls().btnArmAlarm->isChecked());
+    EXPECT_EQ(news->PageControls().lblCountdown->text(), QStringLiteral("(alarm not set)"));
     tick(3);
     EXPECT_TRUE(browser->FeaturePages.pnlReminderIn->isHidden()); // hidden by the cancel itself
 }
@@ -215,13 +215,13 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
 TEST_F(InfoCenterWebTest, AClockTimeThatDoesNotReadLeavesTheAlarmIdle)
 {
     news->btnInfoCenterClick(nullptr);
-    QTest::mouseClick(news->btnSetReminder, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnSetReminder, Qt::LeftButton);
     QRadioButton *clock = browser->Reminder.rbClockTime;
     QTest::mouseClick(clock, Qt::LeftButton, {}, QPoint(4, clock->height() / 2));
     browser->Reminder.editTimeFormat->setText(QStringLiteral("half past nine"));
-    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
-    EXPECT_FALSE(news->btnArmAlarm->isChecked());
-    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
+    QTest::mouseClick(news->PageControls().btnArmAlarm, Qt::LeftButton);
+    EXPECT_FALSE(news->PageControls().btnArmAlarm->isChecked());
+    EXPECT_EQ(news->PageControls().btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
     ASSERT_FALSE(ModalSeam::shown().isEmpty());
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Invalid Time Format")));
 }

@@ -81,16 +81,16 @@ protected:
     QStringList headlines()
     {
         QStringList titles;
-        for (int i = 0; i < news->ListViewHeadlines->topLevelItemCount(); ++i)
-            titles << news->ListViewHeadlines->topLevelItem(i)->text(1);
+        for (int i = 0; i < news->PageControls().ListViewHeadlines->topLevelItemCount(); ++i)
+            titles << news->PageControls().ListViewHeadlines->topLevelItem(i)->text(1);
         return titles;
     }
 
     QTreeWidgetItem *headline(const QString &title)
     {
-        for (int i = 0; i < news->ListViewHeadlines->topLevelItemCount(); ++i)
-            if (news->ListViewHeadlines->topLevelItem(i)->text(1) == title)
-                return news->ListViewHeadlines->topLevelItem(i);
+        for (int i = 0; i < news->PageControls().ListViewHeadlines->topLevelItemCount(); ++i)
+            if (news->PageControls().ListViewHeadlines->topLevelItem(i)->text(1) == title)
+                return news->PageControls().ListViewHeadlines->topLevelItem(i);
         return nullptr;
     }
 
@@ -117,44 +117,44 @@ TEST_F(NewsfeedsWebTest, APagesFeedIsPreviewedSubscribedReadFilteredAndLaunched)
 
     // The feed button opens the page in preview mode on the offered feed.
     QTest::mouseClick(feedButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return news->ListViewHeadlines && news->ListViewHeadlines->topLevelItemCount() == 3; }));
-    EXPECT_TRUE(news->bNewsPreviewMode);
+    ASSERT_TRUE(waitFor([&] { return news->PageControls().ListViewHeadlines && news->PageControls().ListViewHeadlines->topLevelItemCount() == 3; }));
+    EXPECT_TRUE(news->NewsPreviewMode());
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
-    EXPECT_EQ(news->lblNumFeeds->text(), QStringLiteral("(1 feed available)"));
+    EXPECT_EQ(news->PageControls().lblNumFeeds->text(), QStringLiteral("(1 feed available)"));
     EXPECT_EQ(headline(QStringLiteral("Fish & Chips"))->text(5), QStringLiteral("Preview"));
-    EXPECT_EQ(news->lblItemsDisplayed->text(), QStringLiteral("Preview items loaded: 3"));
+    EXPECT_EQ(news->PageControls().lblItemsDisplayed->text(), QStringLiteral("Preview items loaded: 3"));
 
     // Subscribing from the preview: the dialog is answered with Save.
     ModalSeam::pushAnswer(ModalAnswer { QDialog::Accepted, {}, {}, -1, false });
-    QTest::mouseClick(news->btnSubscribe, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnSubscribe, Qt::LeftButton);
     TFeedRecord saved;
     const QString line = QStringLiteral("Loop News") + QString(100, ' ') + url(QStringLiteral("/news.xml"));
     ASSERT_TRUE(TFeedStore(sUserKvdatDir).Find(line, &saved));
     EXPECT_EQ(saved.url, url(QStringLiteral("/news.xml")));
     EXPECT_EQ(saved.updFreq, QStringLiteral("1 hour"));
     EXPECT_FALSE(saved.manuAdd);
-    ASSERT_EQ(news->ListViewFeedManager->topLevelItemCount(), 1);
-    EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(6), QStringLiteral("No"));
+    ASSERT_EQ(news->PageControls().ListViewFeedManager->topLevelItemCount(), 1);
+    EXPECT_EQ(news->PageControls().ListViewFeedManager->topLevelItem(0)->text(6), QStringLiteral("No"));
 
     // Reader mode, and the feed updated by "Selected": its stories come in as unread.
-    QTest::mouseClick(news->btnChangeNewsMode, Qt::LeftButton);
-    EXPECT_FALSE(news->bNewsPreviewMode);
-    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
-    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !news->bNewsFetchBusy && !news->NewsUpdateBusy(); }));
+    QTest::mouseClick(news->PageControls().btnChangeNewsMode, Qt::LeftButton);
+    EXPECT_FALSE(news->NewsPreviewMode());
+    news->PageControls().ListViewFeedManager->setCurrentItem(news->PageControls().ListViewFeedManager->topLevelItem(0));
+    QTest::mouseClick(news->PageControls().btnUpdateHighlighted, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !news->NewsFetchBusy() && !news->NewsUpdateBusy(); }));
     ASSERT_EQ(headlines().size(), 3);
-    EXPECT_EQ(news->slistNewsStories.size(), 3);
+    EXPECT_EQ(news->NewsStories().size(), 3);
     EXPECT_EQ(headline(QStringLiteral("Picture"))->text(5), QStringLiteral("Unread"));
     ASSERT_TRUE(TFeedStore(sUserKvdatDir).Find(line, &saved));
     EXPECT_TRUE(saved.lastUpdate.isValid());
 
     // A plain story shows as text with its link; a story with a picture as HTML, scripts off.
-    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Fish & Chips")));
-    EXPECT_FALSE(news->RichEditHyperlink1->isHidden());
-    EXPECT_TRUE(news->RichEditHyperlink1->toPlainText().contains(QStringLiteral("Plain words about lunch")));
-    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Picture")));
-    ASSERT_FALSE(news->pnlBrowserView->isHidden());
-    QWebEnginePage *page = news->WBNewsfeedDisplay->page();
+    news->PageControls().ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Fish & Chips")));
+    EXPECT_FALSE(news->PageControls().RichEditHyperlink1->isHidden());
+    EXPECT_TRUE(news->PageControls().RichEditHyperlink1->toPlainText().contains(QStringLiteral("Plain words about lunch")));
+    news->PageControls().ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Picture")));
+    ASSERT_FALSE(news->PageControls().pnlBrowserView->isHidden());
+    QWebEnginePage *page = news->PageControls().WBNewsfeedDisplay->page();
     auto text = std::make_shared<QString>();
     ASSERT_TRUE(waitFor([&] {
         page->toPlainText([text](const QString &t) { *text = t; });
@@ -164,30 +164,30 @@ TEST_F(NewsfeedsWebTest, APagesFeedIsPreviewedSubscribedReadFilteredAndLaunched)
     EXPECT_NE(page->title(), QStringLiteral("ran"));
 
     // The filter keeps the matching story and remembers the word once.
-    QTest::mouseClick(news->chkbxFilterActive, Qt::LeftButton);
-    ASSERT_FALSE(news->comboFilter->isHidden());
+    QTest::mouseClick(news->PageControls().chkbxFilterActive, Qt::LeftButton);
+    ASSERT_FALSE(news->PageControls().comboFilter->isHidden());
     for (int i = 0; i < 2; ++i) {
-        news->comboFilter->setEditText(QStringLiteral("chips"));
-        QTest::keyClick(news->comboFilter->lineEdit(), Qt::Key_Return);
+        news->PageControls().comboFilter->setEditText(QStringLiteral("chips"));
+        QTest::keyClick(news->PageControls().comboFilter->lineEdit(), Qt::Key_Return);
     }
     EXPECT_EQ(headlines(), QStringList { QStringLiteral("Fish & Chips") });
     QFile history(QDir(sUserKvdatDir).filePath(QStringLiteral("newsfilter.dt")));
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     EXPECT_EQ(history.readAll(), QByteArray("chips\r\n"));
-    QTest::mouseClick(news->chkbxFilterActive, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().chkbxFilterActive, Qt::LeftButton);
     ASSERT_EQ(headlines().size(), 3);
 
     // A story whose link is a script is refused; a web story opens and is marked read.
     const int tabsBefore = browser->Slots.iLayerTabCount[browser->ActiveLayer()];
-    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Sneaky")));
+    news->PageControls().ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Sneaky")));
     ModalSeam::reset();
     ModalSeam::setScripted(true);
-    QTest::mouseClick(news->btnOpenNewsfeedStoryInTab, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnOpenNewsfeedStoryInTab, Qt::LeftButton);
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     EXPECT_TRUE(ModalSeam::shown().first().text.contains(QStringLiteral("cannot be opened")));
     EXPECT_EQ(headline(QStringLiteral("Sneaky"))->text(5), QStringLiteral("Unread"));
-    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Fish & Chips")));
-    QTest::mouseClick(news->btnOpenNewsfeedStoryInTab, Qt::LeftButton);
+    news->PageControls().ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Fish & Chips")));
+    QTest::mouseClick(news->PageControls().btnOpenNewsfeedStoryInTab, Qt::LeftButton);
     EXPECT_EQ(headline(QStringLiteral("Fish & Chips"))->text(5), QStringLiteral("Read"));
     ASSERT_TRUE(waitFor([&] {
         return browser->Slots.iLayerTabCount[browser->ActiveLayer()] == tabsBefore + 1 &&
@@ -217,24 +217,24 @@ TEST_F(NewsfeedsWebTest, AnUpdateByHandLeavesTheWindowFreeWhileTheFeedIsFetched)
     ASSERT_TRUE(TFeedStore(sUserKvdatDir).Subscribe(r, true));
     QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
     ASSERT_TRUE(
-        waitFor([&] { return news->ListViewFeedManager && news->ListViewFeedManager->topLevelItemCount() == 1; }));
-    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
+        waitFor([&] { return news->PageControls().ListViewFeedManager && news->PageControls().ListViewFeedManager->topLevelItemCount() == 1; }));
+    news->PageControls().ListViewFeedManager->setCurrentItem(news->PageControls().ListViewFeedManager->topLevelItem(0));
 
-    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnUpdateHighlighted, Qt::LeftButton);
     // The click is over while the server still holds its answer.
-    EXPECT_TRUE(news->bNewsFetchBusy);
+    EXPECT_TRUE(news->NewsFetchBusy());
     EXPECT_TRUE(news->NewsUpdateBusy());
     // The window answers the user meanwhile: "Update All" is refused with the busy text.
     ModalSeam::reset();
     ModalSeam::setScripted(true);
-    QTest::mouseClick(news->btnUpdateFeedsNow, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnUpdateFeedsNow, Qt::LeftButton);
     ASSERT_EQ(ModalSeam::shown().size(), 1);
-    EXPECT_TRUE(ModalSeam::shown().first().text.contains(news->sNewsUpdateBusyText));
-    EXPECT_TRUE(news->bNewsFetchBusy);
+    EXPECT_TRUE(ModalSeam::shown().first().text.contains(news->NewsUpdateBusyText()));
+    EXPECT_TRUE(news->NewsFetchBusy());
 
-    ASSERT_TRUE(waitFor([&] { return !news->bNewsFetchBusy && !news->NewsUpdateBusy(); }));
+    ASSERT_TRUE(waitFor([&] { return !news->NewsFetchBusy() && !news->NewsUpdateBusy(); }));
     EXPECT_EQ(headlines().size(), 2);
-    EXPECT_EQ(news->lblItemsDisplayed->text(), QStringLiteral("Stories loaded: 2"));
+    EXPECT_EQ(news->PageControls().lblItemsDisplayed->text(), QStringLiteral("Stories loaded: 2"));
     EXPECT_EQ(server.hits("/slow.xml"), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -281,7 +281,7 @@ TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFai
     ASSERT_TRUE(waitFor([&] { return !news->NewsUpdateBusy() && !news->BatchRunning(); }, 60000));
 
     QStringList titles;
-    for (const QString &l : news->slistNewsStories)
+    for (const QString &l : news->NewsStories())
         titles << NewsRules::ParseStoryLine(l).headline;
     EXPECT_EQ(titles, (QStringList { QStringLiteral("A one"), QStringLiteral("A two"), QStringLiteral("Over TLS") }));
     TFeedRecord a, s, broken, atom;
@@ -301,7 +301,7 @@ TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFai
     EXPECT_TRUE(NewsRules::IsFeedDue(broken.lastUpdate, broken.lastCheck, broken.updFreq, soon.addSecs(3600)));
     // The batch's own files are gone.
     EXPECT_TRUE(QDir(sUserKvdatDir).entryList({ QStringLiteral("newsupd*") }).isEmpty());
-    EXPECT_EQ(news->ListViewHeadlines->topLevelItemCount(), 3);
+    EXPECT_EQ(news->PageControls().ListViewHeadlines->topLevelItemCount(), 3);
 }
 
 // Delete on the focused feed list (a tall Newsfeeds page) removes the selected feed and keeps it
@@ -327,13 +327,13 @@ TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoMenu)
     QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
     ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
     ASSERT_GT(browser->Panels.pcPowerTools->height(), 170);
-    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
-    news->ListViewFeedManager->setFocus();
-    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
-    news->ListViewFeedManager->topLevelItem(0)->setSelected(true);
-    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->hasFocus(); }));
-    QTest::keyClick(news->ListViewFeedManager, Qt::Key_Delete);
-    EXPECT_EQ(news->ListViewFeedManager->topLevelItemCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return news->PageControls().ListViewFeedManager->topLevelItemCount() == 1; }));
+    news->PageControls().ListViewFeedManager->setFocus();
+    news->PageControls().ListViewFeedManager->setCurrentItem(news->PageControls().ListViewFeedManager->topLevelItem(0));
+    news->PageControls().ListViewFeedManager->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(waitFor([&] { return news->PageControls().ListViewFeedManager->hasFocus(); }));
+    QTest::keyClick(news->PageControls().ListViewFeedManager, Qt::Key_Delete);
+    EXPECT_EQ(news->PageControls().ListViewFeedManager->topLevelItemCount(), 0);
     EXPECT_FALSE(TFeedStore(sUserKvdatDir).Find(line, nullptr));
 
     // The undo menu (a click beside the quick spot) names the feed; its entry restores it.
@@ -354,8 +354,8 @@ TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoMenu)
     EXPECT_EQ(back.url, feedUrl);
     EXPECT_EQ(back.updFreq, QStringLiteral("1 hour"));
     EXPECT_FALSE(back.lastUpdate.isValid());
-    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
-    EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(0), name);
+    ASSERT_TRUE(waitFor([&] { return news->PageControls().ListViewFeedManager->topLevelItemCount() == 1; }));
+    EXPECT_EQ(news->PageControls().ListViewFeedManager->topLevelItem(0)->text(0), name);
 }
 
 // A subscribed feed that turns out to be an Atom feed: "Selected" says that the reader does not
@@ -373,15 +373,15 @@ TEST_F(NewsfeedsWebTest, AnAtomFeedsUpdateSaysTheReaderDoesNotReadItAndMarksNoth
     ASSERT_TRUE(store.Subscribe(r, true));
     news->LoadFeedsFromINI();
     QTest::keyClick(browser, Qt::Key_N, Qt::AltModifier);
-    if (news->bNewsPreviewMode)
-        QTest::mouseClick(news->btnChangeNewsMode, Qt::LeftButton);
-    ASSERT_EQ(news->ListViewFeedManager->topLevelItemCount(), 1);
-    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
+    if (news->NewsPreviewMode())
+        QTest::mouseClick(news->PageControls().btnChangeNewsMode, Qt::LeftButton);
+    ASSERT_EQ(news->PageControls().ListViewFeedManager->topLevelItemCount(), 1);
+    news->PageControls().ListViewFeedManager->setCurrentItem(news->PageControls().ListViewFeedManager->topLevelItem(0));
     ModalSeam::reset();
     ModalSeam::setScripted(true);
-    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    QTest::mouseClick(news->PageControls().btnUpdateHighlighted, Qt::LeftButton);
     // The fetch answers later; the run is over once the update is no longer busy.
-    ASSERT_TRUE(waitFor([&] { return !news->bNewsFetchBusy && !news->NewsUpdateBusy(); }));
+    ASSERT_TRUE(waitFor([&] { return !news->NewsFetchBusy() && !news->NewsUpdateBusy(); }));
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     EXPECT_TRUE(ModalSeam::shown().first().text.contains(QStringLiteral("Atom feed"))) << ModalSeam::shown().first().text.toStdString();
     EXPECT_TRUE(headlines().isEmpty());

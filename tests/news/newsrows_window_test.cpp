@@ -69,7 +69,7 @@ TEST_F(NewsRowsWindowTest, FeedTicksStatusPicturesAndSelectionAreDrawnByTheLists
     ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
     QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
     ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
-    QTreeWidget *feeds = news->ListViewFeedManager;
+    QTreeWidget *feeds = news->PageControls().ListViewFeedManager;
     ASSERT_TRUE(waitFor([&] { return feeds->topLevelItemCount() == 2 && feeds->isVisible(); }));
     feeds->clearSelection();
     feeds->setCurrentItem(nullptr);
@@ -124,7 +124,7 @@ TEST_F(NewsRowsWindowTest, FeedTicksStatusPicturesAndSelectionAreDrawnByTheLists
     EXPECT_TRUE(near(fresh.pixelColor(22, alpha.center().y()), QColor(253, 223, 213)));
 
     // Headlines: each status with its picture 2 pixels from the left; white beside it.
-    QTreeWidget *headlines = news->ListViewHeadlines;
+    QTreeWidget *headlines = news->PageControls().ListViewHeadlines;
     const char *statuses[] = { "Unread", "Read", "Saved", "Saved (Follow-up)", "Saved (High Priority)" };
     QStringList lines;
     for (const char *status : statuses) {

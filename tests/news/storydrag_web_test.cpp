@@ -33,9 +33,9 @@ class StoryDragWebTest : public BrowserPageTest
 protected:
     QTreeWidgetItem *headline(const QString &title)
     {
-        for (int i = 0; i < news->ListViewHeadlines->topLevelItemCount(); ++i)
-            if (news->ListViewHeadlines->topLevelItem(i)->text(1) == title)
-                return news->ListViewHeadlines->topLevelItem(i);
+        for (int i = 0; i < news->PageControls().ListViewHeadlines->topLevelItemCount(); ++i)
+            if (news->PageControls().ListViewHeadlines->topLevelItem(i)->text(1) == title)
+                return news->PageControls().ListViewHeadlines->topLevelItem(i);
         return nullptr;
     }
 
@@ -44,9 +44,9 @@ protected:
     {
         QTreeWidgetItem *row = headline(title);
         ASSERT_TRUE(row) << title.toStdString();
-        QWidget *viewport = news->ListViewHeadlines->viewport();
-        news->ListViewHeadlines->scrollToItem(row);
-        const QPoint start = news->ListViewHeadlines->visualItemRect(row).center();
+        QWidget *viewport = news->PageControls().ListViewHeadlines->viewport();
+        news->PageControls().ListViewHeadlines->scrollToItem(row);
+        const QPoint start = news->PageControls().ListViewHeadlines->visualItemRect(row).center();
         const QPoint end = viewport->mapFromGlobal(target->mapToGlobal(target->rect().center()));
         QTest::mousePress(viewport, Qt::LeftButton, {}, start);
         for (int step = 1; step <= 4; ++step)
@@ -89,10 +89,10 @@ TEST_F(StoryDragWebTest, HeadlinesDroppedOnATabOrTheAddTabPanelOpenThere)
     // The Newsfeeds page with the feed's stories.
     QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
     ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
-    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
-    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
-    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return news->ListViewHeadlines->topLevelItemCount() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return news->PageControls().ListViewFeedManager->topLevelItemCount() == 1; }));
+    news->PageControls().ListViewFeedManager->setCurrentItem(news->PageControls().ListViewFeedManager->topLevelItem(0));
+    QTest::mouseClick(news->PageControls().btnUpdateHighlighted, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return news->PageControls().ListViewHeadlines->topLevelItemCount() == 3; }));
     ModalSeam::reset();
     ModalSeam::setScripted(true);
 
@@ -112,7 +112,7 @@ TEST_F(StoryDragWebTest, HeadlinesDroppedOnATabOrTheAddTabPanelOpenThere)
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/alpha")));
 
     // Let go over the headline list itself: nothing happens.
-    drag(QStringLiteral("Beta"), news->ListViewFeedManager);
+    drag(QStringLiteral("Beta"), news->PageControls().ListViewFeedManager);
     EXPECT_EQ(headline(QStringLiteral("Beta"))->text(5), QStringLiteral("Unread"));
 
     // Onto the add-tab panel: a new tab opens with the story.
