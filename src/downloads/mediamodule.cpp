@@ -43,24 +43,35 @@ TMediaModule::TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState
     , NotifySounds(std::make_unique<TSoundPlayer>())
 { }
 
+void TMediaModule::TakeStartValues()
+{
+    iMediaActionCode = 5;
+    iPlaylistPosition = -1;
+    fWaveVolumeLeft = 45874.0;
+    fWaveVolumeRight = 45874.0;
+    bMixerBalanceFirstReadingPending = true;
+    fMixerBalanceReference = 131.0;
+    bMixerBalanceDragging = false;
+}
+
 void TMediaModule::FindCDDrivesForEjectButtons()
 {
     BuildMediaPage();
     CdEject->FindCDDrives();
     const int count = CdEject->iCDDriveCount;
-    if (btnEject1)
-        btnEject1->setVisible(count >= 1);
-    if (miEject1)
-        miEject1->setVisible(count >= 1);
-    if (btnEject2)
-        btnEject2->setVisible(count >= 2);
-    if (miEject2)
-        miEject2->setVisible(count >= 2);
+    if (Page.btnEject1)
+        Page.btnEject1->setVisible(count >= 1);
+    if (Page.miEject1)
+        Page.miEject1->setVisible(count >= 1);
+    if (Page.btnEject2)
+        Page.btnEject2->setVisible(count >= 2);
+    if (Page.miEject2)
+        Page.miEject2->setVisible(count >= 2);
 }
 
 void TMediaModule::btnEject1Click(QObject *Sender)
 {
-    const bool first = Sender && (Sender == btnEject1 || Sender == miEject1);
+    const bool first = Sender && (Sender == Page.btnEject1 || Sender == Page.miEject1);
     CdEject->Toggle(first ? 1 : 2);
 }
 
@@ -190,7 +201,7 @@ void TMediaModule::DoInitialMediaPlayerLoad()
         layout->addWidget(pMediaPlayer);
         const bool big = MediaPageShowing(6) && ToolsHeight() >= (Layout ? Layout->PowerToolsPnlHeight() : 440) / 3;
         WMPlayer1->setUiMode(big ? QStringLiteral("full") : QStringLiteral("none"));
-        btnShowHideWMPControls->setText(big ? QStringLiteral("Hide Controls") : QStringLiteral("Show Controls"));
+        Page.btnShowHideWMPControls->setText(big ? QStringLiteral("Hide Controls") : QStringLiteral("Show Controls"));
         for (TImgBtn *b :
              { Controls.btnPlayMP3small, Controls.btnStopMP3small, Controls.btnPrevMP3small, Controls.btnNextMP3small })
             if (b)
@@ -219,14 +230,14 @@ void TMediaModule::BindPlayerEvents()
         ShowMediaMenu();
     });
     QObject::connect(p, &IMediaPlayer::CurrentPlaylistChange, ctx, [this] {
-        if (!WMPlayer1 || !WMPlayer1->currentPlaylist() || !lblNowPlaying)
+        if (!WMPlayer1 || !WMPlayer1->currentPlaylist() || !Page.lblNowPlaying)
             return;
-        lblNowPlaying->setText(
+        Page.lblNowPlaying->setText(
             LabelsFor(WMPlayer1->currentPlaylist()->name, WMPlayer1->playerDocked(), {}, {}, {}, {}, 0, {}).nowPlaying);
     });
     QObject::connect(p, &IMediaPlayer::OpenPlaylistSwitch, ctx, [this] {
-        if (WMPlayer1 && WMPlayer1->currentPlaylist() && lblNowPlaying)
-            lblNowPlaying->setText(
+        if (WMPlayer1 && WMPlayer1->currentPlaylist() && Page.lblNowPlaying)
+            Page.lblNowPlaying->setText(
                 LabelsFor(WMPlayer1->currentPlaylist()->name, WMPlayer1->playerDocked(), {}, {}, {}, {}, 0, {})
                     .nowPlaying);
     });
@@ -278,17 +289,17 @@ void TMediaModule::BindPlayerEvents()
         LoadMediaPlayingLabelsAndMisc();
     });
     QObject::connect(p, &IMediaPlayer::SwitchedToControl, ctx, [this] {
-        if (WMPlayer1 && WMPlayer1->currentPlaylist() && lblNowPlaying)
-            lblNowPlaying->setText(
+        if (WMPlayer1 && WMPlayer1->currentPlaylist() && Page.lblNowPlaying)
+            Page.lblNowPlaying->setText(
                 LabelsFor(WMPlayer1->currentPlaylist()->name, true, {}, {}, {}, {}, 0, {}).nowPlaying);
     });
     QObject::connect(p, &IMediaPlayer::SwitchedToPlayerApplication, ctx, [this] {
-        if (lblNowPlaying)
-            lblNowPlaying->setText(QStringLiteral("(media player is undocked)"));
+        if (Page.lblNowPlaying)
+            Page.lblNowPlaying->setText(QStringLiteral("(media player is undocked)"));
     });
     QObject::connect(p, &IMediaPlayer::StatusChange, ctx, [this] {
-        if (WMPlayer1 && lblPlayerStatus && !Run.bShuttingDown && !Run.bDestroying)
-            lblPlayerStatus->setText(WMPlayer1->status());
+        if (WMPlayer1 && Page.lblPlayerStatus && !Run.bShuttingDown && !Run.bDestroying)
+            Page.lblPlayerStatus->setText(WMPlayer1->status());
     });
     QObject::connect(p, &IMediaPlayer::FullScreenChange, ctx, [this](bool on) {
         if (!on)
@@ -308,8 +319,8 @@ void TMediaModule::PlacePlayerByFormatRule()
     const Format format = FormatFor(pageActive, ToolsHeight(), powerTools);
     if (format == Format::Small) {
         WMPlayer1->setUiMode(QStringLiteral("none"));
-        if (btnShowHideWMPControls)
-            btnShowHideWMPControls->setText(QStringLiteral("Show Controls"));
+        if (Page.btnShowHideWMPControls)
+            Page.btnShowHideWMPControls->setText(QStringLiteral("Show Controls"));
         const SmallPlace place = SmallPlaceFor(Layout && Layout->MaxWorkspaceOn(),
                                                Controls.pnlControls ? Controls.pnlControls->height() : 0);
         if (place.known && Controls.pnlClient) {
@@ -322,27 +333,29 @@ void TMediaModule::PlacePlayerByFormatRule()
         const bool show = MediaPlayerHasCurrentItem() && WMPlayer1->playerDocked() &&
             !QStringLiteral("xSTOPPEDxREADYx").contains(QLatin1Char('x') + status + QLatin1Char('x'));
         host->setVisible(show);
-        if (pnlCorvalMediaPicBack)
-            pnlCorvalMediaPicBack->show();
+        if (Page.pnlCorvalMediaPicBack)
+            Page.pnlCorvalMediaPicBack->show();
     } else {
         // Over the media page's player area: without its controls when the area is low, with the
         // user's choice otherwise.
         if (format == Format::CustomWithoutControls)
             WMPlayer1->setUiMode(QStringLiteral("none"));
-        else if (!bUserToggledWMPControls || btnShowHideWMPControls->text() == QLatin1String("Hide Controls"))
+        else if (!bUserToggledWMPControls || Page.btnShowHideWMPControls->text() == QLatin1String("Hide Controls"))
             WMPlayer1->setUiMode(QStringLiteral("full"));
-        btnShowHideWMPControls->setText(WMPlayer1->uiMode() == QLatin1String("none") ? QStringLiteral("Show Controls")
-                                                                                     : QStringLiteral("Hide Controls"));
-        if (pnlPlayerArea && Controls.pnlClient && WMPlayer1->playerDocked()) {
-            host->setGeometry(QRect(pnlPlayerArea->mapTo(Controls.pnlClient, QPoint(0, 0)), pnlPlayerArea->size()));
-            pnlCorvalMediaPicBack->hide();
+        Page.btnShowHideWMPControls->setText(WMPlayer1->uiMode() == QLatin1String("none")
+                                                 ? QStringLiteral("Show Controls")
+                                                 : QStringLiteral("Hide Controls"));
+        if (Page.pnlPlayerArea && Controls.pnlClient && WMPlayer1->playerDocked()) {
+            host->setGeometry(
+                QRect(Page.pnlPlayerArea->mapTo(Controls.pnlClient, QPoint(0, 0)), Page.pnlPlayerArea->size()));
+            Page.pnlCorvalMediaPicBack->hide();
             host->show();
         }
     }
     if (host->isVisible())
         host->raise();
     // While My Playlists is built its notice covers the player.
-    if (pMediaPlayer && host->isVisible() && !(lblPlayerNotification2 && !lblPlayerNotification2->isHidden()))
+    if (pMediaPlayer && host->isVisible() && !(Page.lblPlayerNotification2 && !Page.lblPlayerNotification2->isHidden()))
         pMediaPlayer->show();
 }
 
@@ -389,15 +402,16 @@ void TMediaModule::WMPlayer1DockedStateChange(bool fromControl)
         return;
     BuildMediaPage();
     auto setDockCaptions = [&](const QString &caption) {
-        btnChangeDocked->setText(caption);
-        btnChangeDocked2->setText(caption);
-        miChangeDocked->setText(caption);
+        Page.btnChangeDocked->setText(caption);
+        Page.btnChangeDocked2->setText(caption);
+        Page.miChangeDocked->setText(caption);
     };
-    const QList<QWidget *> toggles = { btnShowHideWMPControls, btnStretchToFit, btnShufflePlay, btnShufflePlay2 };
+    const QList<QWidget *> toggles = { Page.btnShowHideWMPControls, Page.btnStretchToFit, Page.btnShufflePlay,
+                                       Page.btnShufflePlay2 };
     const QList<TImgBtn *> small = { Controls.btnPlayMP3small, Controls.btnStopMP3small, Controls.btnPrevMP3small,
                                      Controls.btnNextMP3small };
     if (!WMPlayer1) {
-        lblDockInstructs->show();
+        Page.lblDockInstructs->show();
         if (Controls.ListView1)
             Controls.ListView1->clear();
         for (TImgBtn *b : small)
@@ -406,12 +420,12 @@ void TMediaModule::WMPlayer1DockedStateChange(bool fromControl)
         return;
     }
     if (WMPlayer1->playerDocked()) {
-        lblDockInstructs->hide();
+        Page.lblDockInstructs->hide();
         setDockCaptions(QStringLiteral("Undock Media Player"));
         for (QWidget *w : toggles)
             w->show();
-        miStretchToFit->setVisible(true);
-        miShufflePlay->setVisible(true);
+        Page.miStretchToFit->setVisible(true);
+        Page.miShufflePlay->setVisible(true);
         for (TImgBtn *b : small)
             if (b)
                 b->show();
@@ -420,14 +434,14 @@ void TMediaModule::WMPlayer1DockedStateChange(bool fromControl)
         if (fromControl)
             LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
     } else {
-        lblDockInstructs->show();
+        Page.lblDockInstructs->show();
         if (Controls.ListView1)
             Controls.ListView1->clear();
         setDockCaptions(QStringLiteral("Dock Media Player"));
         for (QWidget *w : toggles)
             w->hide();
-        miStretchToFit->setVisible(false);
-        miShufflePlay->setVisible(false);
+        Page.miStretchToFit->setVisible(false);
+        Page.miShufflePlay->setVisible(false);
         EnableDisableWMPButtons(false);
         LoadMediaPlayingLabelsAndMisc();
         Swap2PlayIfTrue_Swap2PauseIfFalse(true);
@@ -444,15 +458,15 @@ void TMediaModule::ReinitializeMediaPlayerButtsAndMenusEtc()
     BuildMediaPage();
     if (MasterTimer)
         MasterTimer->Arm(&TCountdowns::iPlaylistMenuTicksLeft, kCountdownIdle);
-    btnChangeDocked->setText(QStringLiteral("Dock Media Player"));
-    btnChangeDocked2->setText(btnChangeDocked->text());
-    miChangeDocked->setText(btnChangeDocked->text());
-    for (QWidget *w : { static_cast<QWidget *>(btnShowHideWMPControls), static_cast<QWidget *>(btnStretchToFit),
-                        static_cast<QWidget *>(btnShufflePlay), static_cast<QWidget *>(btnShufflePlay2),
-                        static_cast<QWidget *>(btnPlayFullscreen) })
+    Page.btnChangeDocked->setText(QStringLiteral("Dock Media Player"));
+    Page.btnChangeDocked2->setText(Page.btnChangeDocked->text());
+    Page.miChangeDocked->setText(Page.btnChangeDocked->text());
+    for (QWidget *w : { static_cast<QWidget *>(Page.btnShowHideWMPControls),
+                        static_cast<QWidget *>(Page.btnStretchToFit), static_cast<QWidget *>(Page.btnShufflePlay),
+                        static_cast<QWidget *>(Page.btnShufflePlay2), static_cast<QWidget *>(Page.btnPlayFullscreen) })
         w->hide();
-    miStretchToFit->setVisible(false);
-    miShufflePlay->setVisible(false);
+    Page.miStretchToFit->setVisible(false);
+    Page.miShufflePlay->setVisible(false);
     EnableDisableWMPButtons(false);
     LoadMediaPlayingLabelsAndMisc();
     Swap2PlayIfTrue_Swap2PauseIfFalse(true);
@@ -462,8 +476,8 @@ void TMediaModule::ReinitializeMediaPlayerButtsAndMenusEtc()
             b->hide();
     if (Controls.pnlWMPlayer1)
         Controls.pnlWMPlayer1->hide();
-    pnlCorvalMediaPicBack->show();
-    lblDockInstructs->show();
+    Page.pnlCorvalMediaPicBack->show();
+    Page.lblDockInstructs->show();
     delete popupMyPlaylists;
     popupMyPlaylists = nullptr;
     if (Controls.ListView1)
@@ -485,7 +499,7 @@ void TMediaModule::OpenMediaURLInPanel(const QString &fileOrUrl)
                                 TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    lblNowPlaying->setText(QStringLiteral("Now Playing"));
+    Page.lblNowPlaying->setText(QStringLiteral("Now Playing"));
     if (Controls.ListView1)
         Controls.ListView1->clear();
     iPlaylistPlayingIndex = -1;
@@ -559,11 +573,11 @@ void TMediaModule::btnStretchToFitClick()
     }
     const bool stretch = !WMPlayer1->stretchToFit();
     WMPlayer1->setStretchToFit(stretch);
-    btnStretchToFit->setText(stretch ? QStringLiteral("Don't Stretch") : QStringLiteral("Stretch to Fit"));
-    btnStretchToFit->setToolTip(stretch ? QStringLiteral("Allow media to size normally")
-                                        : QStringLiteral("Stretch media to player size"));
-    miStretchToFit->setText(btnStretchToFit->text());
-    miStretchToFit->setToolTip(btnStretchToFit->toolTip());
+    Page.btnStretchToFit->setText(stretch ? QStringLiteral("Don't Stretch") : QStringLiteral("Stretch to Fit"));
+    Page.btnStretchToFit->setToolTip(stretch ? QStringLiteral("Allow media to size normally")
+                                             : QStringLiteral("Stretch media to player size"));
+    Page.miStretchToFit->setText(Page.btnStretchToFit->text());
+    Page.miStretchToFit->setToolTip(Page.btnStretchToFit->toolTip());
 }
 
 void TMediaModule::btnShufflePlayClick()
@@ -574,13 +588,13 @@ void TMediaModule::btnShufflePlayClick()
     }
     const bool on = !WMPlayer1->getMode(QStringLiteral("shuffle"));
     WMPlayer1->setMode(QStringLiteral("shuffle"), on);
-    btnShufflePlay->setText(on ? QStringLiteral("Shuffle Play is On") : QStringLiteral("Shuffle Play is Off"));
-    btnShufflePlay->setToolTip(on ? QStringLiteral("Turn off Shuffle Play mode")
-                                  : QStringLiteral("Randomize playback of your playlist(s)"));
-    btnShufflePlay2->setText(btnShufflePlay->text());
-    btnShufflePlay2->setToolTip(btnShufflePlay->toolTip());
-    miShufflePlay->setText(btnShufflePlay->text());
-    miShufflePlay->setToolTip(btnShufflePlay->toolTip());
+    Page.btnShufflePlay->setText(on ? QStringLiteral("Shuffle Play is On") : QStringLiteral("Shuffle Play is Off"));
+    Page.btnShufflePlay->setToolTip(on ? QStringLiteral("Turn off Shuffle Play mode")
+                                       : QStringLiteral("Randomize playback of your playlist(s)"));
+    Page.btnShufflePlay2->setText(Page.btnShufflePlay->text());
+    Page.btnShufflePlay2->setToolTip(Page.btnShufflePlay->toolTip());
+    Page.miShufflePlay->setText(Page.btnShufflePlay->text());
+    Page.miShufflePlay->setToolTip(Page.btnShufflePlay->toolTip());
 }
 
 void TMediaModule::btnShowHideWMPControlsClick()
@@ -592,10 +606,10 @@ void TMediaModule::btnShowHideWMPControlsClick()
     bUserToggledWMPControls = true;
     if (WMPlayer1->uiMode() != QLatin1String("none")) {
         WMPlayer1->setUiMode(QStringLiteral("none"));
-        btnShowHideWMPControls->setText(QStringLiteral("Show Controls"));
+        Page.btnShowHideWMPControls->setText(QStringLiteral("Show Controls"));
     } else {
         WMPlayer1->setUiMode(QStringLiteral("full"));
-        btnShowHideWMPControls->setText(QStringLiteral("Hide Controls"));
+        Page.btnShowHideWMPControls->setText(QStringLiteral("Hide Controls"));
     }
     const int p = ToolsHeight();
     const int third = (Layout ? Layout->PowerToolsPnlHeight() : 440) / 3;
@@ -603,7 +617,7 @@ void TMediaModule::btnShowHideWMPControlsClick()
         // A low media page keeps the controls: the toggle ends with them shown.
         PlacePlayerByFormatRule();
         WMPlayer1->setUiMode(QStringLiteral("full"));
-        btnShowHideWMPControls->setText(QStringLiteral("Hide Controls"));
+        Page.btnShowHideWMPControls->setText(QStringLiteral("Hide Controls"));
         return;
     }
     PlacePlayerByFormatRule();
@@ -616,8 +630,8 @@ void TMediaModule::Swap2PlayIfTrue_Swap2PauseIfFalse(bool showPlay)
         return;
     b->setTag(showPlay ? 1 : 0);
     b->setCaption(showPlay ? QStringLiteral("\u25B6") : QStringLiteral("\u2016"));
-    if (miPlayMP3small)
-        miPlayMP3small->setText(showPlay ? QStringLiteral("Play") : QStringLiteral("Pause"));
+    if (Page.miPlayMP3small)
+        Page.miPlayMP3small->setText(showPlay ? QStringLiteral("Play") : QStringLiteral("Pause"));
 }
 
 void TMediaModule::AdjustMPlayerButtonsForExistingPlayState()
@@ -628,9 +642,9 @@ void TMediaModule::AdjustMPlayerButtonsForExistingPlayState()
     const TMediaPlaylist *list = WMPlayer1->currentPlaylist();
     const TMediaItem media = WMPlayer1->currentMedia();
     const Transport t = TransportFor(!media.isEmpty(), list ? list->count() : -1, WMPlayer1->playState(), media.name);
-    btnPlayFullscreen->setVisible(t.fullscreenVisible);
-    miPlayFullscreen->setVisible(t.fullscreenVisible);
-    miRestartMedia->setEnabled(true);
+    Page.btnPlayFullscreen->setVisible(t.fullscreenVisible);
+    Page.miPlayFullscreen->setVisible(t.fullscreenVisible);
+    Page.miRestartMedia->setEnabled(true);
     auto apply = [&](Tri tri, std::initializer_list<QWidget *> buttons, std::initializer_list<QAction *> items) {
         if (tri == Tri::Unchanged)
             return;
@@ -645,16 +659,16 @@ void TMediaModule::AdjustMPlayerButtonsForExistingPlayState()
         const bool on = t.prevNextEnabled == Tri::On;
         SetButtonEnabled(Controls.btnPrevMP3small, on);
         SetButtonEnabled(Controls.btnNextMP3small, on);
-        miPrevMP3Small->setVisible(on);
-        miNextMP3Small->setVisible(on);
+        Page.miPrevMP3Small->setVisible(on);
+        Page.miNextMP3Small->setVisible(on);
     }
-    apply(t.playEnabled, { Controls.btnPlayMP3small }, { miPlayMP3small });
-    apply(t.stopEnabled, { Controls.btnStopMP3small }, { miStopMP3Small });
+    apply(t.playEnabled, { Controls.btnPlayMP3small }, { Page.miPlayMP3small });
+    apply(t.stopEnabled, { Controls.btnStopMP3small }, { Page.miStopMP3Small });
     if (t.hintsChanged) {
         SetControlHint(Controls.btnPlayMP3small, t.playHint);
         SetControlHint(Controls.btnStopMP3small, t.stopHint);
-        miPlayMP3small->setToolTip(OutsideText::PlainTip(t.playHint));
-        miStopMP3Small->setToolTip(OutsideText::PlainTip(t.stopHint));
+        Page.miPlayMP3small->setToolTip(OutsideText::PlainTip(t.playHint));
+        Page.miStopMP3Small->setToolTip(OutsideText::PlainTip(t.stopHint));
     }
 }
 
@@ -665,62 +679,65 @@ void TMediaModule::EnableDisableWMPButtons(bool docked)
         for (TImgBtn *b :
              { Controls.btnPlayMP3small, Controls.btnStopMP3small, Controls.btnPrevMP3small, Controls.btnNextMP3small })
             SetButtonEnabled(b, false);
-        lblNowPlaying->setText(QStringLiteral("Now Playing"));
-        lblPlayingSongTitle->setText(QStringLiteral("Player undocked (Press 'Dock' button to re-dock)"));
-        lblStatusMediaLine->clear();
-        lblStatusMediaLine->setToolTip(QString());
-        lblPlayingArtistName->setText(QStringLiteral("Artist"));
-        lblPlayingArtistName->hide();
-        lblPlayingAlbum->setText(QStringLiteral("Album"));
-        lblPlayingAlbum->hide();
-        lblPlayingGenre->setText(QStringLiteral("Genre"));
-        lblPlayingGenre->hide();
-        lblPlayerStatus->setText(QStringLiteral("(no media)"));
+        Page.lblNowPlaying->setText(QStringLiteral("Now Playing"));
+        Page.lblPlayingSongTitle->setText(QStringLiteral("Player undocked (Press 'Dock' button to re-dock)"));
+        Page.lblStatusMediaLine->clear();
+        Page.lblStatusMediaLine->setToolTip(QString());
+        Page.lblPlayingArtistName->setText(QStringLiteral("Artist"));
+        Page.lblPlayingArtistName->hide();
+        Page.lblPlayingAlbum->setText(QStringLiteral("Album"));
+        Page.lblPlayingAlbum->hide();
+        Page.lblPlayingGenre->setText(QStringLiteral("Genre"));
+        Page.lblPlayingGenre->hide();
+        Page.lblPlayerStatus->setText(QStringLiteral("(no media)"));
         return;
     }
-    btnShowHideWMPControls->setText(WMPlayer1->uiMode() == QLatin1String("none") ? QStringLiteral("Show Controls")
-                                                                                 : QStringLiteral("Hide Controls"));
+    Page.btnShowHideWMPControls->setText(WMPlayer1->uiMode() == QLatin1String("none")
+                                             ? QStringLiteral("Show Controls")
+                                             : QStringLiteral("Hide Controls"));
     const bool stretch = WMPlayer1->stretchToFit();
-    btnStretchToFit->setText(stretch ? QStringLiteral("Don't Stretch") : QStringLiteral("Stretch to Fit"));
-    btnStretchToFit->setToolTip(stretch ? QStringLiteral("Allow media to size normally")
-                                        : QStringLiteral("Stretch media to player size"));
-    miStretchToFit->setText(btnStretchToFit->text());
+    Page.btnStretchToFit->setText(stretch ? QStringLiteral("Don't Stretch") : QStringLiteral("Stretch to Fit"));
+    Page.btnStretchToFit->setToolTip(stretch ? QStringLiteral("Allow media to size normally")
+                                             : QStringLiteral("Stretch media to player size"));
+    Page.miStretchToFit->setText(Page.btnStretchToFit->text());
     const bool shuffle = WMPlayer1->getMode(QStringLiteral("shuffle"));
-    btnShufflePlay->setText(shuffle ? QStringLiteral("Shuffle Play is On") : QStringLiteral("Shuffle Play is Off"));
-    btnShufflePlay->setToolTip(shuffle ? QStringLiteral("Turn off Shuffle Play mode")
-                                       : QStringLiteral("Randomize playback of your playlist(s)"));
-    btnShufflePlay2->setText(btnShufflePlay->text());
-    btnShufflePlay2->setToolTip(btnShufflePlay->toolTip());
-    miShufflePlay->setText(btnShufflePlay->text());
-    lblNowPlaying->setText(QStringLiteral("Now Playing"));
-    lblPlayingSongTitle->setText(QStringLiteral("Title:"));
-    lblStatusMediaLine->clear();
-    lblStatusMediaLine->setToolTip(QString());
-    lblPlayingArtistName->setText(QStringLiteral("Artist:"));
-    lblPlayingArtistName->show();
-    lblPlayingAlbum->setText(QStringLiteral("Album:"));
-    lblPlayingAlbum->show();
-    lblPlayingGenre->setText(QStringLiteral("Genre:"));
-    lblPlayingGenre->show();
-    lblPlayerStatus->setText(QStringLiteral("(no media)"));
+    Page.btnShufflePlay->setText(shuffle ? QStringLiteral("Shuffle Play is On")
+                                         : QStringLiteral("Shuffle Play is Off"));
+    Page.btnShufflePlay->setToolTip(shuffle ? QStringLiteral("Turn off Shuffle Play mode")
+                                            : QStringLiteral("Randomize playback of your playlist(s)"));
+    Page.btnShufflePlay2->setText(Page.btnShufflePlay->text());
+    Page.btnShufflePlay2->setToolTip(Page.btnShufflePlay->toolTip());
+    Page.miShufflePlay->setText(Page.btnShufflePlay->text());
+    Page.lblNowPlaying->setText(QStringLiteral("Now Playing"));
+    Page.lblPlayingSongTitle->setText(QStringLiteral("Title:"));
+    Page.lblStatusMediaLine->clear();
+    Page.lblStatusMediaLine->setToolTip(QString());
+    Page.lblPlayingArtistName->setText(QStringLiteral("Artist:"));
+    Page.lblPlayingArtistName->show();
+    Page.lblPlayingAlbum->setText(QStringLiteral("Album:"));
+    Page.lblPlayingAlbum->show();
+    Page.lblPlayingGenre->setText(QStringLiteral("Genre:"));
+    Page.lblPlayingGenre->show();
+    Page.lblPlayerStatus->setText(QStringLiteral("(no media)"));
 }
 
 void TMediaModule::LoadMediaPlayingLabelsAndMisc()
 {
     BuildMediaPage();
     if (!WMPlayer1) {
-        lblPlayingSongTitle->setText(QStringLiteral("Player undocked (Press 'Dock' button to re-dock)"));
-        lblPlayingArtistName->setText(QStringLiteral("Artist"));
-        lblPlayingAlbum->setText(QStringLiteral("Album"));
-        lblPlayingGenre->setText(QStringLiteral("Genre"));
-        for (QLabel *l : { lblPlayingArtistName, lblPlayingAlbum, lblPlayingGenre })
+        Page.lblPlayingSongTitle->setText(QStringLiteral("Player undocked (Press 'Dock' button to re-dock)"));
+        Page.lblPlayingArtistName->setText(QStringLiteral("Artist"));
+        Page.lblPlayingAlbum->setText(QStringLiteral("Album"));
+        Page.lblPlayingGenre->setText(QStringLiteral("Genre"));
+        for (QLabel *l : { Page.lblPlayingArtistName, Page.lblPlayingAlbum, Page.lblPlayingGenre })
             l->hide();
-        lblPlayerStatus->setText(QStringLiteral("(no media)"));
-        for (QLabel *l : { lblPlayingSongTitle, lblPlayingArtistName, lblPlayingAlbum, lblPlayingGenre })
+        Page.lblPlayerStatus->setText(QStringLiteral("(no media)"));
+        for (QLabel *l :
+             { Page.lblPlayingSongTitle, Page.lblPlayingArtistName, Page.lblPlayingAlbum, Page.lblPlayingGenre })
             l->setToolTip(QString());
-        lblNowPlaying->setText(QStringLiteral("(media player is undocked)"));
-        lblStatusMediaLine->clear();
-        lblStatusMediaLine->setToolTip(QString());
+        Page.lblNowPlaying->setText(QStringLiteral("(media player is undocked)"));
+        Page.lblStatusMediaLine->clear();
+        Page.lblStatusMediaLine->setToolTip(QString());
         return;
     }
     if (Run.bShuttingDown || Run.bDestroying)
@@ -731,18 +748,18 @@ void TMediaModule::LoadMediaPlayingLabelsAndMisc()
     const TMediaPlaylist *list = WMPlayer1->currentPlaylist();
     const Labels l = LabelsFor(list ? list->name : QString(), WMPlayer1->playerDocked(), media.name, media.artist,
                                media.album, media.genre, WMPlayer1->playState(), WMPlayer1->status());
-    lblNowPlaying->setText(l.nowPlaying);
-    lblPlayingSongTitle->setText(l.title);
-    lblPlayingSongTitle->setToolTip(OutsideText::PlainTip(l.titleHint));
-    lblPlayingArtistName->setText(l.artist);
-    lblPlayingArtistName->setToolTip(OutsideText::PlainTip(l.artistHint));
-    lblPlayingAlbum->setText(l.album);
-    lblPlayingAlbum->setToolTip(OutsideText::PlainTip(l.albumHint));
-    lblPlayingGenre->setText(l.genre);
-    lblPlayingGenre->setToolTip(OutsideText::PlainTip(l.genreHint));
-    lblStatusMediaLine->setText(l.statusLine);
+    Page.lblNowPlaying->setText(l.nowPlaying);
+    Page.lblPlayingSongTitle->setText(l.title);
+    Page.lblPlayingSongTitle->setToolTip(OutsideText::PlainTip(l.titleHint));
+    Page.lblPlayingArtistName->setText(l.artist);
+    Page.lblPlayingArtistName->setToolTip(OutsideText::PlainTip(l.artistHint));
+    Page.lblPlayingAlbum->setText(l.album);
+    Page.lblPlayingAlbum->setToolTip(OutsideText::PlainTip(l.albumHint));
+    Page.lblPlayingGenre->setText(l.genre);
+    Page.lblPlayingGenre->setToolTip(OutsideText::PlainTip(l.genreHint));
+    Page.lblStatusMediaLine->setText(l.statusLine);
     // The small player tells while it connects or buffers.
-    if (TPanel *notice = Controls.pnlLittlePlayerNotification; notice && lblPlayerNotification) {
+    if (TPanel *notice = Controls.pnlLittlePlayerNotification; notice && Page.lblPlayerNotification) {
         const QString state =
             WMPlayer1->playState() == IMediaPlayer::Playing ? QStringLiteral("Playing") : WMPlayer1->status();
         const int powerTools = Layout ? Layout->PowerToolsPnlHeight() : 440;
@@ -750,23 +767,23 @@ void TMediaModule::LoadMediaPlayingLabelsAndMisc()
             ToolsHeight() >= powerTools / 3;
         switch (NoticeFor(state, bigOnPage, Controls.pnlControls ? Controls.pnlControls->height() : 0)) {
         case Notice::Show:
-            lblPlayerNotification->setText(QStringLiteral("Downloading..."));
+            Page.lblPlayerNotification->setText(QStringLiteral("Downloading..."));
             notice->show();
             notice->raise();
             break;
         case Notice::Hide:
             notice->hide();
-            lblPlayerNotification->clear();
+            Page.lblPlayerNotification->clear();
             break;
         case Notice::Unchanged:
             break;
         }
     }
-    lblPlayerStatus->setText(WMPlayer1->status());
+    Page.lblPlayerStatus->setText(WMPlayer1->status());
     const QString hint = QStringLiteral(" (left-click and right-click on media window for options) ");
     if (pMediaPlayer)
         pMediaPlayer->setToolTip(hint);
-    lblStatusMediaLine->setToolTip(hint);
+    Page.lblStatusMediaLine->setToolTip(hint);
     // The small player shows only while it has something to show.
     if (Controls.pnlWMPlayer1 && IsSmallWidth(Controls.pnlWMPlayer1->width()) &&
         FormatFor(MediaPageShowing(2), ToolsHeight(), Layout ? Layout->PowerToolsPnlHeight() : 440) == Format::Small) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class IMediaPlayer;
 class QBoxLayout;
@@ -72,60 +73,10 @@ struct TMediaControls
     TPanel *pnlLittlePlayerNotification = nullptr;
 };
 
-// Media: the docked media player with its playlists, the small media window's buttons, the
-// program's notification sounds and the audio mixer.
-class TMediaModule
+// The media page's controls, the right-hand playlist column's and the media menus: the module
+// makes them with the page; others see them through PageControls().
+struct TMediaPageControls
 {
-public:
-    // The player docks in the main window's tools area and its playlist beside the pages; the
-    // module keeps its choices in the user's settings.
-    TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState &run, TPeer<TLayoutPort> layout,
-                 TPeer<TMasterTimerPort> masterTimer);
-    ~TMediaModule();
-    TMediaModule(const TMediaModule &) = delete;
-    TMediaModule &operator=(const TMediaModule &) = delete;
-    TWindowHost &Window;
-    TPrefStore &PrefStore;
-    TRunState &Run;
-    TPeer<TLayoutPort> Layout;
-    TPeer<TMasterTimerPort> MasterTimer;
-    TMediaControls Controls;
-    // The volume, balance and mute controls over the sound system, and the CD trays.
-    std::unique_ptr<TMixerControls> Mixer;
-    std::unique_ptr<TCdEject> CdEject;
-
-    // Makes the player; tests hand in their own.
-    std::function<std::unique_ptr<IMediaPlayer>(QWidget *parent)> PlayerFactory;
-
-    // --- State.
-    QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
-    std::unique_ptr<IMediaPlayer> WMPlayer1; // the player behind it
-    // The program's short sounds (notify.wav), played without waiting.
-    std::unique_ptr<TSoundPlayer> NotifySounds;
-    int iMediaActionCode = 5; // 5: no media action requested
-    int iPlaylistPosition = -1;
-    QByteArray msPlaylistScratch; // scratch stream of the media playlist
-    // Mixer.
-    bool bMixerBalanceFirstReadingPending = true;
-    double fMixerBalanceReference = 131.0;
-    bool bMixerBalanceDragging = false;
-    double fWaveVolumeLeft = 0.0;
-    double fWaveVolumeRight = 0.0;
-    // The platform's own media player application was running when the window was created.
-    bool bMediaPlayerAppRunning = false;
-    // The player.
-    bool bUserToggledWMPControls = false;
-    bool bMediaFullScreen = false;
-    int iPlaylistPlayingIndex = -1;
-    bool bLoadingPlaylistIntoListView = false;
-    bool bMediaItemChanged = false;
-    QTreeWidgetItem *pPlaylistPopupItem = nullptr;
-    QString sLastPlaylistDir;
-    QString sLastMediaFileDir;
-    QMenu *popupMyPlaylists = nullptr;
-    bool bBuildingPlaylistsMenu = false;
-
-    // --- The media page's controls (made with the page).
     TPanel *pnlMP3MainButtons = nullptr;
     QPushButton *btnChangeDocked = nullptr;
     QPushButton *btnMyPlaylists = nullptr;
@@ -178,6 +129,57 @@ public:
     QMenu *popupPlaylist = nullptr;
     QAction *Playthisitem1 = nullptr, *Insertanewitem1 = nullptr, *InsertanewmediaURL1 = nullptr,
             *RemovefromthisPlaylist1 = nullptr, *MoveUp1 = nullptr, *MoveDown1 = nullptr, *Openplaylist1 = nullptr;
+};
+
+// Media: the docked media player with its playlists, the small media window's buttons, the
+// program's notification sounds and the audio mixer.
+class TMediaModule
+{
+public:
+    // The player docks in the main window's tools area and its playlist beside the pages; the
+    // module keeps its choices in the user's settings.
+    TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState &run, TPeer<TLayoutPort> layout,
+                 TPeer<TMasterTimerPort> masterTimer);
+    ~TMediaModule();
+    TMediaModule(const TMediaModule &) = delete;
+    TMediaModule &operator=(const TMediaModule &) = delete;
+    // --- What the window, the other modules and the tests ask and tell.
+    // The window's controls, handed over once the window has built them.
+    void TakeWindowControls(const TMediaControls &controls) { Controls = controls; }
+    const TMediaControls &WindowControls() const { return Controls; }
+    // The media page's own controls and menus (null before the page is made).
+    const TMediaPageControls &PageControls() const { return Page; }
+    // The start values the window's creation sets: no media action requested, no playlist
+    // position, the mixer's volumes and balance reference before their first reading.
+    void TakeStartValues();
+    // Whether the platform's own media player application was running when the window was made.
+    void NoteMediaPlayerAppRunning(bool running) { bMediaPlayerAppRunning = running; }
+    bool MediaPlayerAppRunning() const { return bMediaPlayerAppRunning; }
+    // Makes the player from now on; tests hand in their own.
+    void UsePlayerFactory(std::function<std::unique_ptr<IMediaPlayer>(QWidget *parent)> factory)
+    {
+        PlayerFactory = std::move(factory);
+    }
+    // The media player control and the player behind it; null until created.
+    QWidget *MediaPlayerControl() const { return pMediaPlayer; }
+    IMediaPlayer *Player() const { return WMPlayer1.get(); }
+    // The program's short sounds, the mixer and the CD trays.
+    TSoundPlayer *NotifySoundPlayer() const { return NotifySounds.get(); }
+    TMixerControls *MixerControls() const { return Mixer.get(); }
+    int MediaActionCode() const { return iMediaActionCode; }
+    int PlaylistPosition() const { return iPlaylistPosition; }
+    double WaveVolumeLeft() const { return fWaveVolumeLeft; }
+    double WaveVolumeRight() const { return fWaveVolumeRight; }
+    bool MixerBalanceFirstReadingPending() const { return bMixerBalanceFirstReadingPending; }
+    double MixerBalanceReference() const { return fMixerBalanceReference; }
+    bool MixerBalanceDragging() const { return bMixerBalanceDragging; }
+    // The player plays full screen (as last set by the module).
+    bool MediaFullScreen() const { return bMediaFullScreen; }
+    // The playlist row marked as playing (-1: none).
+    int PlaylistPlayingIndex() const { return iPlaylistPlayingIndex; }
+    // The My Playlists menu (null until built) and whether it is being built now.
+    QMenu *MyPlaylistsMenu() const { return popupMyPlaylists; }
+    bool BuildingPlaylistsMenu() const { return bBuildingPlaylistsMenu; }
 
     // Makes the media page, the playlist panel's parts and the menus (once the controls are
     // handed over).
@@ -287,6 +289,48 @@ public:
     void EscPressed();
 
 private:
+    TWindowHost &Window;
+    TPrefStore &PrefStore;
+    TRunState &Run;
+    TPeer<TLayoutPort> Layout;
+    TPeer<TMasterTimerPort> MasterTimer;
+    TMediaControls Controls;
+    // The volume, balance and mute controls over the sound system, and the CD trays.
+    std::unique_ptr<TMixerControls> Mixer;
+    std::unique_ptr<TCdEject> CdEject;
+
+    // Makes the player; tests hand in their own.
+    std::function<std::unique_ptr<IMediaPlayer>(QWidget *parent)> PlayerFactory;
+
+    // --- State.
+    QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
+    std::unique_ptr<IMediaPlayer> WMPlayer1; // the player behind it
+    // The program's short sounds (notify.wav), played without waiting.
+    std::unique_ptr<TSoundPlayer> NotifySounds;
+    int iMediaActionCode = 5; // 5: no media action requested
+    int iPlaylistPosition = -1;
+    QByteArray msPlaylistScratch; // scratch stream of the media playlist
+    // Mixer.
+    bool bMixerBalanceFirstReadingPending = true;
+    double fMixerBalanceReference = 131.0;
+    bool bMixerBalanceDragging = false;
+    double fWaveVolumeLeft = 0.0;
+    double fWaveVolumeRight = 0.0;
+    // The platform's own media player application was running when the window was created.
+    bool bMediaPlayerAppRunning = false;
+    // The player.
+    bool bUserToggledWMPControls = false;
+    bool bMediaFullScreen = false;
+    int iPlaylistPlayingIndex = -1;
+    bool bLoadingPlaylistIntoListView = false;
+    bool bMediaItemChanged = false;
+    QTreeWidgetItem *pPlaylistPopupItem = nullptr;
+    QString sLastPlaylistDir;
+    QString sLastMediaFileDir;
+    QMenu *popupMyPlaylists = nullptr;
+    bool bBuildingPlaylistsMenu = false;
+    TMediaPageControls Page;
+
     void BindPlayerEvents();
     void FillRow(QTreeWidgetItem *row, const TMediaItem &media);
     void ShowNotDocked();

@@ -114,7 +114,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         QTreeWidget *list = m_media.Controls.ListView1;
-        if (watched == m_media.pnlPlayerArea) {
+        if (watched == m_media.Page.pnlPlayerArea) {
             switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:
@@ -254,107 +254,108 @@ void TMediaModule::BuildMediaPage()
     pageLayout->setSpacing(0);
 
     // The button bar.
-    pnlMP3MainButtons = MakePanel(page, "pnlMP3MainButtons", QColor(0xE3, 0xEC, 0xF7));
-    pnlMP3MainButtons->setFixedHeight(32);
-    auto *bar = new QHBoxLayout(pnlMP3MainButtons);
+    Page.pnlMP3MainButtons = MakePanel(page, "pnlMP3MainButtons", QColor(0xE3, 0xEC, 0xF7));
+    Page.pnlMP3MainButtons->setFixedHeight(32);
+    auto *bar = new QHBoxLayout(Page.pnlMP3MainButtons);
     bar->setContentsMargins(6, 3, 6, 3);
-    btnChangeDocked = MakeButton(pnlMP3MainButtons, "btnChangeDocked", QStringLiteral("Dock Media Player"));
-    btnMyPlaylists = MakeButton(pnlMP3MainButtons, "btnMyPlaylists", QStringLiteral("  My Playlists"),
-                                QStringLiteral("Open your media player's defined playlists or their media files"));
-    btnOpenPlaylist = MakeButton(pnlMP3MainButtons, "btnOpenPlaylist", QStringLiteral("Playlist..."),
-                                 QStringLiteral("Open a single playlist"));
-    btnOpenMediaFile = MakeButton(pnlMP3MainButtons, "btnOpenMediaFile", QStringLiteral("Media File..."),
-                                  QStringLiteral("Open a single media file"));
-    btnOpenMediaURL =
-        MakeButton(pnlMP3MainButtons, "btnOpenMediaURL", QStringLiteral("URL..."), QStringLiteral("Open a media URL"));
-    btnShufflePlay = MakeButton(pnlMP3MainButtons, "btnShufflePlay", QStringLiteral("Shuffle Play is Off"));
-    btnShufflePlay->hide();
-    btnPlaylistLocationToggle =
-        MakeButton(pnlMP3MainButtons, "btnPlaylistLocationToggle", QStringLiteral("Toggle Playlist Location"));
-    for (QWidget *w : { static_cast<QWidget *>(btnChangeDocked), static_cast<QWidget *>(btnMyPlaylists),
-                        static_cast<QWidget *>(btnOpenPlaylist), static_cast<QWidget *>(btnOpenMediaFile),
-                        static_cast<QWidget *>(btnOpenMediaURL), static_cast<QWidget *>(btnShufflePlay) })
+    Page.btnChangeDocked = MakeButton(Page.pnlMP3MainButtons, "btnChangeDocked", QStringLiteral("Dock Media Player"));
+    Page.btnMyPlaylists = MakeButton(Page.pnlMP3MainButtons, "btnMyPlaylists", QStringLiteral("  My Playlists"),
+                                     QStringLiteral("Open your media player's defined playlists or their media files"));
+    Page.btnOpenPlaylist = MakeButton(Page.pnlMP3MainButtons, "btnOpenPlaylist", QStringLiteral("Playlist..."),
+                                      QStringLiteral("Open a single playlist"));
+    Page.btnOpenMediaFile = MakeButton(Page.pnlMP3MainButtons, "btnOpenMediaFile", QStringLiteral("Media File..."),
+                                       QStringLiteral("Open a single media file"));
+    Page.btnOpenMediaURL = MakeButton(Page.pnlMP3MainButtons, "btnOpenMediaURL", QStringLiteral("URL..."),
+                                      QStringLiteral("Open a media URL"));
+    Page.btnShufflePlay = MakeButton(Page.pnlMP3MainButtons, "btnShufflePlay", QStringLiteral("Shuffle Play is Off"));
+    Page.btnShufflePlay->hide();
+    Page.btnPlaylistLocationToggle =
+        MakeButton(Page.pnlMP3MainButtons, "btnPlaylistLocationToggle", QStringLiteral("Toggle Playlist Location"));
+    for (QWidget *w : { static_cast<QWidget *>(Page.btnChangeDocked), static_cast<QWidget *>(Page.btnMyPlaylists),
+                        static_cast<QWidget *>(Page.btnOpenPlaylist), static_cast<QWidget *>(Page.btnOpenMediaFile),
+                        static_cast<QWidget *>(Page.btnOpenMediaURL), static_cast<QWidget *>(Page.btnShufflePlay) })
         bar->addWidget(w);
     bar->addStretch(1);
-    bar->addWidget(btnPlaylistLocationToggle);
-    pageLayout->addWidget(pnlMP3MainButtons);
+    bar->addWidget(Page.btnPlaylistLocationToggle);
+    pageLayout->addWidget(Page.pnlMP3MainButtons);
 
     // The player side and the playlist side.
-    splitterMediaVertical = new QSplitter(Qt::Horizontal, page);
-    splitterMediaVertical->setObjectName(QStringLiteral("splitterMediaVertical"));
-    splitterMediaVertical->setHandleWidth(7);
-    splitterMediaVertical->setChildrenCollapsible(false);
-    pageLayout->addWidget(splitterMediaVertical, 1);
-    pnlMP3LeftBacker = MakePanel(splitterMediaVertical, "pnlMP3LeftBacker", QColor(0x1A, 0x2A, 0x55));
-    pnlMP3LeftBacker->setMinimumWidth(455);
-    auto *left = new QVBoxLayout(pnlMP3LeftBacker);
+    Page.splitterMediaVertical = new QSplitter(Qt::Horizontal, page);
+    Page.splitterMediaVertical->setObjectName(QStringLiteral("splitterMediaVertical"));
+    Page.splitterMediaVertical->setHandleWidth(7);
+    Page.splitterMediaVertical->setChildrenCollapsible(false);
+    pageLayout->addWidget(Page.splitterMediaVertical, 1);
+    Page.pnlMP3LeftBacker = MakePanel(Page.splitterMediaVertical, "pnlMP3LeftBacker", QColor(0x1A, 0x2A, 0x55));
+    Page.pnlMP3LeftBacker->setMinimumWidth(455);
+    auto *left = new QVBoxLayout(Page.pnlMP3LeftBacker);
     left->setContentsMargins(10, 3, 10, 0);
     left->setSpacing(3);
-    pnlPlayerArea = MakePanel(pnlMP3LeftBacker, "pnlPlayerArea", QColor(0x1A, 0x2A, 0x55));
-    auto *area = new QVBoxLayout(pnlPlayerArea);
+    Page.pnlPlayerArea = MakePanel(Page.pnlMP3LeftBacker, "pnlPlayerArea", QColor(0x1A, 0x2A, 0x55));
+    auto *area = new QVBoxLayout(Page.pnlPlayerArea);
     area->setContentsMargins(0, 0, 0, 0);
-    pnlCorvalMediaPicBack = MakePanel(pnlPlayerArea, "pnlCorvalMediaPicBack", QColor(0x1A, 0x2A, 0x55));
-    auto *back = new QVBoxLayout(pnlCorvalMediaPicBack);
-    lblDockInstructs = MakeLabel(pnlCorvalMediaPicBack, "lblDockInstructs",
-                                 QStringLiteral("Press the 'Dock Media Player' button to dock the media player "
-                                                "into Corval.  \r\n\r\nPress <Alt+O> to Dock the media player "
-                                                "into Corval and auto-load your Media Player playlists."));
-    lblDockInstructs->setWordWrap(true);
-    back->addWidget(lblDockInstructs);
-    area->addWidget(pnlCorvalMediaPicBack);
-    left->addWidget(pnlPlayerArea, 1);
-    pnlMixerControls = MakePanel(pnlMP3LeftBacker, "pnlMixerControls", QColor(0xE3, 0xEC, 0xF7));
-    pnlMixerControls->setFixedHeight(29);
-    auto *mixer = new QHBoxLayout(pnlMixerControls);
+    Page.pnlCorvalMediaPicBack = MakePanel(Page.pnlPlayerArea, "pnlCorvalMediaPicBack", QColor(0x1A, 0x2A, 0x55));
+    auto *back = new QVBoxLayout(Page.pnlCorvalMediaPicBack);
+    Page.lblDockInstructs = MakeLabel(Page.pnlCorvalMediaPicBack, "lblDockInstructs",
+                                      QStringLiteral("Press the 'Dock Media Player' button to dock the media player "
+                                                     "into Corval.  \r\n\r\nPress <Alt+O> to Dock the media player "
+                                                     "into Corval and auto-load your Media Player playlists."));
+    Page.lblDockInstructs->setWordWrap(true);
+    back->addWidget(Page.lblDockInstructs);
+    area->addWidget(Page.pnlCorvalMediaPicBack);
+    left->addWidget(Page.pnlPlayerArea, 1);
+    Page.pnlMixerControls = MakePanel(Page.pnlMP3LeftBacker, "pnlMixerControls", QColor(0xE3, 0xEC, 0xF7));
+    Page.pnlMixerControls->setFixedHeight(29);
+    auto *mixer = new QHBoxLayout(Page.pnlMixerControls);
     mixer->setContentsMargins(4, 2, 4, 2);
-    btnShowHideWMPControls = MakeButton(pnlMixerControls, "btnShowHideWMPControls", QStringLiteral("Hide Controls"));
-    btnStretchToFit = MakeButton(pnlMixerControls, "btnStretchToFit", QStringLiteral("Stretch to Fit"));
-    btnPlayFullscreen = MakeButton(pnlMixerControls, "btnPlayFullscreen", QStringLiteral("Play Full Screen"),
-                                   QStringLiteral("(Press <Esc> to return to normal mode)"));
-    for (QPushButton *b : { btnShowHideWMPControls, btnStretchToFit, btnPlayFullscreen }) {
+    Page.btnShowHideWMPControls =
+        MakeButton(Page.pnlMixerControls, "btnShowHideWMPControls", QStringLiteral("Hide Controls"));
+    Page.btnStretchToFit = MakeButton(Page.pnlMixerControls, "btnStretchToFit", QStringLiteral("Stretch to Fit"));
+    Page.btnPlayFullscreen = MakeButton(Page.pnlMixerControls, "btnPlayFullscreen", QStringLiteral("Play Full Screen"),
+                                        QStringLiteral("(Press <Esc> to return to normal mode)"));
+    for (QPushButton *b : { Page.btnShowHideWMPControls, Page.btnStretchToFit, Page.btnPlayFullscreen }) {
         mixer->addWidget(b);
         b->hide();
     }
     mixer->addStretch(1);
     // The balance of the sound system's output, then the CD trays.
-    Mixer->Attach(pnlMixerControls, &Window.Window(), Controls.cbMixers, Controls.TrackBarBalance,
+    Mixer->Attach(Page.pnlMixerControls, &Window.Window(), Controls.cbMixers, Controls.TrackBarBalance,
                   Controls.VolumeTrackBar, Controls.btnMuteWav);
-    btnEject1 = MakeButton(pnlMixerControls, "btnEject1", QStringLiteral("Eject 1"));
-    btnEject2 = MakeButton(pnlMixerControls, "btnEject2", QStringLiteral("Eject 2"));
-    mixer->addWidget(btnEject1);
-    mixer->addWidget(btnEject2);
-    left->addWidget(pnlMixerControls);
-    pnlMP3Right = MakePanel(splitterMediaVertical, "pnlMP3Right", QColor(0xE3, 0xEC, 0xF7));
-    auto *right = new QVBoxLayout(pnlMP3Right);
+    Page.btnEject1 = MakeButton(Page.pnlMixerControls, "btnEject1", QStringLiteral("Eject 1"));
+    Page.btnEject2 = MakeButton(Page.pnlMixerControls, "btnEject2", QStringLiteral("Eject 2"));
+    mixer->addWidget(Page.btnEject1);
+    mixer->addWidget(Page.btnEject2);
+    left->addWidget(Page.pnlMixerControls);
+    Page.pnlMP3Right = MakePanel(Page.splitterMediaVertical, "pnlMP3Right", QColor(0xE3, 0xEC, 0xF7));
+    auto *right = new QVBoxLayout(Page.pnlMP3Right);
     right->setContentsMargins(0, 0, 0, 0);
-    splitterMediaVertical->setStretchFactor(0, 1);
-    splitterMediaVertical->setStretchFactor(1, 1);
+    Page.splitterMediaVertical->setStretchFactor(0, 1);
+    Page.splitterMediaVertical->setStretchFactor(1, 1);
 
     // The playlist with the labels above it, movable between the page and the column.
-    pnlLibraryBack = MakePanel(pnlMP3Right, "pnlLibraryBack", kListBack);
-    auto *lib = new QVBoxLayout(pnlLibraryBack);
+    Page.pnlLibraryBack = MakePanel(Page.pnlMP3Right, "pnlLibraryBack", kListBack);
+    auto *lib = new QVBoxLayout(Page.pnlLibraryBack);
     lib->setContentsMargins(6, 4, 6, 4);
     lib->setSpacing(1);
-    lblNowPlaying = MakeLabel(pnlLibraryBack, "lblNowPlaying", QStringLiteral("Playlist:  (none)"));
-    QFont bold = lblNowPlaying->font();
+    Page.lblNowPlaying = MakeLabel(Page.pnlLibraryBack, "lblNowPlaying", QStringLiteral("Playlist:  (none)"));
+    QFont bold = Page.lblNowPlaying->font();
     bold.setBold(true);
-    lblNowPlaying->setFont(bold);
-    lblPlayingSongTitle = MakeLabel(pnlLibraryBack, "lblPlayingSongTitle", QStringLiteral("Title:  n/a"));
-    lblPlayingArtistName = MakeLabel(pnlLibraryBack, "lblPlayingArtistName", QStringLiteral("Artist:  n/a"));
-    lblPlayingAlbum = MakeLabel(pnlLibraryBack, "lblPlayingAlbum", QStringLiteral("Album:  n/a"));
+    Page.lblNowPlaying->setFont(bold);
+    Page.lblPlayingSongTitle = MakeLabel(Page.pnlLibraryBack, "lblPlayingSongTitle", QStringLiteral("Title:  n/a"));
+    Page.lblPlayingArtistName = MakeLabel(Page.pnlLibraryBack, "lblPlayingArtistName", QStringLiteral("Artist:  n/a"));
+    Page.lblPlayingAlbum = MakeLabel(Page.pnlLibraryBack, "lblPlayingAlbum", QStringLiteral("Album:  n/a"));
     auto *genreRow = new QHBoxLayout;
-    lblPlayingGenre = MakeLabel(pnlLibraryBack, "lblPlayingGenre", QStringLiteral("Genre: n/a"));
-    lblPlayingGenre->setFixedWidth(160);
-    lblPlayerStatus = MakeLabel(pnlLibraryBack, "lblPlayerStatus", QStringLiteral("(player status)"));
-    genreRow->addWidget(lblPlayingGenre);
-    genreRow->addWidget(lblPlayerStatus, 1);
-    for (QLabel *l : { lblNowPlaying, lblPlayingSongTitle, lblPlayingArtistName, lblPlayingAlbum })
+    Page.lblPlayingGenre = MakeLabel(Page.pnlLibraryBack, "lblPlayingGenre", QStringLiteral("Genre: n/a"));
+    Page.lblPlayingGenre->setFixedWidth(160);
+    Page.lblPlayerStatus = MakeLabel(Page.pnlLibraryBack, "lblPlayerStatus", QStringLiteral("(player status)"));
+    genreRow->addWidget(Page.lblPlayingGenre);
+    genreRow->addWidget(Page.lblPlayerStatus, 1);
+    for (QLabel *l : { Page.lblNowPlaying, Page.lblPlayingSongTitle, Page.lblPlayingArtistName, Page.lblPlayingAlbum })
         lib->addWidget(l);
     lib->addLayout(genreRow);
     if (Controls.lblPlayerStatusSlot)
-        *Controls.lblPlayerStatusSlot = lblPlayerStatus;
+        *Controls.lblPlayerStatusSlot = Page.lblPlayerStatus;
     QTreeWidget *list = Controls.ListView1;
-    list->setParent(pnlLibraryBack);
+    list->setParent(Page.pnlLibraryBack);
     list->setColumnCount(3);
     list->setHeaderLabels({ QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Time") });
     list->setHeaderHidden(true);
@@ -375,166 +376,173 @@ void TMediaModule::BuildMediaPage()
     list->installEventFilter(m_filter);
     list->show();
     lib->addWidget(list, 1);
-    right->addWidget(pnlLibraryBack);
+    right->addWidget(Page.pnlLibraryBack);
 
     // The status bar's one-line summary.
-    lblStatusMediaLine = new QLabel(Controls.pnlStatus1 ? Controls.pnlStatus1 : page);
-    lblStatusMediaLine->setObjectName(QStringLiteral("lblStatusMediaLine"));
-    lblStatusMediaLine->setTextFormat(Qt::PlainText);
-    QFont small = lblStatusMediaLine->font();
+    Page.lblStatusMediaLine = new QLabel(Controls.pnlStatus1 ? Controls.pnlStatus1 : page);
+    Page.lblStatusMediaLine->setObjectName(QStringLiteral("lblStatusMediaLine"));
+    Page.lblStatusMediaLine->setTextFormat(Qt::PlainText);
+    QFont small = Page.lblStatusMediaLine->font();
     small.setPointSize(8);
-    lblStatusMediaLine->setFont(small);
-    lblStatusMediaLine->setGeometry(180, 2, 420, 16);
-    lblStatusMediaLine->show();
+    Page.lblStatusMediaLine->setFont(small);
+    Page.lblStatusMediaLine->setGeometry(180, 2, 420, 16);
+    Page.lblStatusMediaLine->show();
 
     // The right-hand column: its splitter at the left edge, then the top strip and the list.
     TPanel *column = Controls.pnlPlaylistRight;
     auto *columnRow = new QHBoxLayout(column);
     columnRow->setContentsMargins(0, 0, 0, 0);
     columnRow->setSpacing(0);
-    splitterPlaylist = new PlaylistSplitter(*this, column);
-    columnRow->addWidget(splitterPlaylist);
+    Page.splitterPlaylist = new PlaylistSplitter(*this, column);
+    columnRow->addWidget(Page.splitterPlaylist);
     auto *columnLayout = new QVBoxLayout;
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     columnRow->addLayout(columnLayout, 1);
     m_columnList = columnLayout;
     auto *strip = MakePanel(column, "pnlPlaylistRightTop", QColor(0xE3, 0xEC, 0xF7));
-    pnlPlaylistRightTop = strip;
+    Page.pnlPlaylistRightTop = strip;
     strip->setFixedHeight(28);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(2, 2, 2, 2);
-    btnShrinkExpandPlaylist = MakeButton(strip, "btnShrinkExpandPlaylist", QStringLiteral("  >"));
-    btnMyPlaylists2 = MakeButton(strip, "btnMyPlaylists2", QStringLiteral("  My Playlists"), btnMyPlaylists->toolTip());
-    btnChangeDocked2 = MakeButton(strip, "btnChangeDocked2", QStringLiteral("Dock Media Player"));
-    btnShufflePlay2 = MakeButton(strip, "btnShufflePlay2", QStringLiteral("Shuffle Play is Off"));
-    btnShufflePlay2->hide();
-    for (QPushButton *b : { btnShrinkExpandPlaylist, btnMyPlaylists2, btnChangeDocked2, btnShufflePlay2 })
+    Page.btnShrinkExpandPlaylist = MakeButton(strip, "btnShrinkExpandPlaylist", QStringLiteral("  >"));
+    Page.btnMyPlaylists2 =
+        MakeButton(strip, "btnMyPlaylists2", QStringLiteral("  My Playlists"), Page.btnMyPlaylists->toolTip());
+    Page.btnChangeDocked2 = MakeButton(strip, "btnChangeDocked2", QStringLiteral("Dock Media Player"));
+    Page.btnShufflePlay2 = MakeButton(strip, "btnShufflePlay2", QStringLiteral("Shuffle Play is Off"));
+    Page.btnShufflePlay2->hide();
+    for (QPushButton *b :
+         { Page.btnShrinkExpandPlaylist, Page.btnMyPlaylists2, Page.btnChangeDocked2, Page.btnShufflePlay2 })
         stripLayout->addWidget(b);
-    lblPlayerNotification4 = new QLabel(QStringLiteral("Building playlists..."), strip);
-    lblPlayerNotification4->setObjectName(QStringLiteral("lblPlayerNotification4"));
-    lblPlayerNotification4->hide();
-    stripLayout->addWidget(lblPlayerNotification4);
+    Page.lblPlayerNotification4 = new QLabel(QStringLiteral("Building playlists..."), strip);
+    Page.lblPlayerNotification4->setObjectName(QStringLiteral("lblPlayerNotification4"));
+    Page.lblPlayerNotification4->hide();
+    stripLayout->addWidget(Page.lblPlayerNotification4);
     stripLayout->addStretch(1);
     columnLayout->addWidget(strip);
 
     // The notices shown while the small player connects or buffers and while My Playlists is built.
     if (TPanel *notice = Controls.pnlLittlePlayerNotification) {
-        lblPlayerNotification = new QLabel(notice);
-        lblPlayerNotification->setObjectName(QStringLiteral("lblPlayerNotification"));
-        QFont f = lblPlayerNotification->font();
+        Page.lblPlayerNotification = new QLabel(notice);
+        Page.lblPlayerNotification->setObjectName(QStringLiteral("lblPlayerNotification"));
+        QFont f = Page.lblPlayerNotification->font();
         f.setPointSize(8);
-        lblPlayerNotification->setFont(f);
+        Page.lblPlayerNotification->setFont(f);
         auto *noticeLayout = new QHBoxLayout(notice);
         noticeLayout->setContentsMargins(2, 0, 2, 0);
-        noticeLayout->addWidget(lblPlayerNotification);
+        noticeLayout->addWidget(Page.lblPlayerNotification);
     }
     if (TPanel *host = Controls.pnlWMPlayer1) {
-        lblPlayerNotification2 = MakeLabel(host, "lblPlayerNotification2", QStringLiteral("Building playlists..."));
-        lblPlayerNotification2->setAlignment(Qt::AlignCenter);
-        lblPlayerNotification2->hide();
+        Page.lblPlayerNotification2 =
+            MakeLabel(host, "lblPlayerNotification2", QStringLiteral("Building playlists..."));
+        Page.lblPlayerNotification2->setAlignment(Qt::AlignCenter);
+        Page.lblPlayerNotification2->hide();
     }
-    lblPlayerNotification3 = new QLabel(QStringLiteral("Building playlist menu..."), pnlMP3MainButtons);
-    lblPlayerNotification3->setObjectName(QStringLiteral("lblPlayerNotification3"));
-    lblPlayerNotification3->hide();
-    bar->insertWidget(bar->indexOf(btnShufflePlay) + 1, lblPlayerNotification3);
+    Page.lblPlayerNotification3 = new QLabel(QStringLiteral("Building playlist menu..."), Page.pnlMP3MainButtons);
+    Page.lblPlayerNotification3->setObjectName(QStringLiteral("lblPlayerNotification3"));
+    Page.lblPlayerNotification3->hide();
+    bar->insertWidget(bar->indexOf(Page.btnShufflePlay) + 1, Page.lblPlayerNotification3);
 
     // The media menu.
-    popupHDMedia = new QMenu(&Window.Window());
-    popupHDMedia->setObjectName(QStringLiteral("popupHDMedia"));
-    miChangeDocked = MenuItem(popupHDMedia, "miChangeDocked", QStringLiteral("Dock Media Player"));
-    miMediaStore = MenuItem(popupHDMedia, "miMediaStore", QStringLiteral("Open the Media Player panel"));
-    popupHDMedia->addSeparator();
-    miMyPlaylists = MenuItem(popupHDMedia, "miMyPlaylists", QStringLiteral("My Playlists..."));
-    miOpenPlaylist = MenuItem(popupHDMedia, "miOpenPlaylist", QStringLiteral("Open a Playlist..."));
-    miOpenMediaFile = MenuItem(popupHDMedia, "miOpenMediaFile", QStringLiteral("Open a Media File..."));
-    miOpenMediaURL = MenuItem(popupHDMedia, "miOpenMediaURL", QStringLiteral("Open a Media URL..."));
-    popupHDMedia->addSeparator();
-    miPlayMP3small = MenuItem(popupHDMedia, "miPlayMP3small", QStringLiteral("Play"));
-    miStopMP3Small = MenuItem(popupHDMedia, "miStopMP3Small", QStringLiteral("Stop"));
-    miNextMP3Small = MenuItem(popupHDMedia, "miNextMP3Small", QStringLiteral("Next Track"));
-    miPrevMP3Small = MenuItem(popupHDMedia, "miPrevMP3Small", QStringLiteral("Previous Track"));
-    miRestartMedia = MenuItem(popupHDMedia, "miRestartMedia", QStringLiteral("Restart Track"));
-    miShufflePlay = MenuItem(popupHDMedia, "miShufflePlay", QStringLiteral("Shuffle Play is Off"));
-    miShufflePlay->setVisible(false);
-    popupHDMedia->addSeparator();
-    miPlayFullscreen = MenuItem(popupHDMedia, "miPlayFullscreen", QStringLiteral("Play fullscreen - <Esc> to return"));
-    miPlayFullscreen->setVisible(false);
-    miStretchToFit = MenuItem(popupHDMedia, "miStretchToFit", QStringLiteral("Stretch to Fit"));
-    miStretchToFit->setVisible(false);
-    popupHDMedia->addSeparator();
-    miEject1 = MenuItem(popupHDMedia, "miEject1", QStringLiteral("Eject 1"));
-    miEject2 = MenuItem(popupHDMedia, "miEject2", QStringLiteral("Eject 2"));
-    popupHDMedia->addSeparator();
-    miCloseMenu = MenuItem(popupHDMedia, "miCloseMenu", QStringLiteral("Close this menu"));
-    popupHDMedia->setToolTipsVisible(true);
+    Page.popupHDMedia = new QMenu(&Window.Window());
+    Page.popupHDMedia->setObjectName(QStringLiteral("popupHDMedia"));
+    Page.miChangeDocked = MenuItem(Page.popupHDMedia, "miChangeDocked", QStringLiteral("Dock Media Player"));
+    Page.miMediaStore = MenuItem(Page.popupHDMedia, "miMediaStore", QStringLiteral("Open the Media Player panel"));
+    Page.popupHDMedia->addSeparator();
+    Page.miMyPlaylists = MenuItem(Page.popupHDMedia, "miMyPlaylists", QStringLiteral("My Playlists..."));
+    Page.miOpenPlaylist = MenuItem(Page.popupHDMedia, "miOpenPlaylist", QStringLiteral("Open a Playlist..."));
+    Page.miOpenMediaFile = MenuItem(Page.popupHDMedia, "miOpenMediaFile", QStringLiteral("Open a Media File..."));
+    Page.miOpenMediaURL = MenuItem(Page.popupHDMedia, "miOpenMediaURL", QStringLiteral("Open a Media URL..."));
+    Page.popupHDMedia->addSeparator();
+    Page.miPlayMP3small = MenuItem(Page.popupHDMedia, "miPlayMP3small", QStringLiteral("Play"));
+    Page.miStopMP3Small = MenuItem(Page.popupHDMedia, "miStopMP3Small", QStringLiteral("Stop"));
+    Page.miNextMP3Small = MenuItem(Page.popupHDMedia, "miNextMP3Small", QStringLiteral("Next Track"));
+    Page.miPrevMP3Small = MenuItem(Page.popupHDMedia, "miPrevMP3Small", QStringLiteral("Previous Track"));
+    Page.miRestartMedia = MenuItem(Page.popupHDMedia, "miRestartMedia", QStringLiteral("Restart Track"));
+    Page.miShufflePlay = MenuItem(Page.popupHDMedia, "miShufflePlay", QStringLiteral("Shuffle Play is Off"));
+    Page.miShufflePlay->setVisible(false);
+    Page.popupHDMedia->addSeparator();
+    Page.miPlayFullscreen =
+        MenuItem(Page.popupHDMedia, "miPlayFullscreen", QStringLiteral("Play fullscreen - <Esc> to return"));
+    Page.miPlayFullscreen->setVisible(false);
+    Page.miStretchToFit = MenuItem(Page.popupHDMedia, "miStretchToFit", QStringLiteral("Stretch to Fit"));
+    Page.miStretchToFit->setVisible(false);
+    Page.popupHDMedia->addSeparator();
+    Page.miEject1 = MenuItem(Page.popupHDMedia, "miEject1", QStringLiteral("Eject 1"));
+    Page.miEject2 = MenuItem(Page.popupHDMedia, "miEject2", QStringLiteral("Eject 2"));
+    Page.popupHDMedia->addSeparator();
+    Page.miCloseMenu = MenuItem(Page.popupHDMedia, "miCloseMenu", QStringLiteral("Close this menu"));
+    Page.popupHDMedia->setToolTipsVisible(true);
 
     // The playlist's context menu.
-    popupPlaylist = new QMenu(list);
-    popupPlaylist->setObjectName(QStringLiteral("popupPlaylist"));
-    Playthisitem1 = MenuItem(popupPlaylist, "Playthisitem1", QStringLiteral("Play this item"));
-    Insertanewitem1 = MenuItem(popupPlaylist, "Insertanewitem1", QStringLiteral("Insert a new media file..."));
-    InsertanewmediaURL1 = MenuItem(popupPlaylist, "InsertanewmediaURL1", QStringLiteral("Insert a new media URL..."));
-    popupPlaylist->addSeparator();
-    RemovefromthisPlaylist1 =
-        MenuItem(popupPlaylist, "RemovefromthisPlaylist1", QStringLiteral("Remove item from playlist"));
-    MoveUp1 = MenuItem(popupPlaylist, "MoveUp1", QStringLiteral("Move item up"));
-    MoveDown1 = MenuItem(popupPlaylist, "MoveDown1", QStringLiteral("Move item down"));
-    popupPlaylist->addSeparator();
-    Openplaylist1 = MenuItem(popupPlaylist, "Openplaylist1", QStringLiteral("Open a playlist..."));
+    Page.popupPlaylist = new QMenu(list);
+    Page.popupPlaylist->setObjectName(QStringLiteral("popupPlaylist"));
+    Page.Playthisitem1 = MenuItem(Page.popupPlaylist, "Playthisitem1", QStringLiteral("Play this item"));
+    Page.Insertanewitem1 =
+        MenuItem(Page.popupPlaylist, "Insertanewitem1", QStringLiteral("Insert a new media file..."));
+    Page.InsertanewmediaURL1 =
+        MenuItem(Page.popupPlaylist, "InsertanewmediaURL1", QStringLiteral("Insert a new media URL..."));
+    Page.popupPlaylist->addSeparator();
+    Page.RemovefromthisPlaylist1 =
+        MenuItem(Page.popupPlaylist, "RemovefromthisPlaylist1", QStringLiteral("Remove item from playlist"));
+    Page.MoveUp1 = MenuItem(Page.popupPlaylist, "MoveUp1", QStringLiteral("Move item up"));
+    Page.MoveDown1 = MenuItem(Page.popupPlaylist, "MoveDown1", QStringLiteral("Move item down"));
+    Page.popupPlaylist->addSeparator();
+    Page.Openplaylist1 = MenuItem(Page.popupPlaylist, "Openplaylist1", QStringLiteral("Open a playlist..."));
 
     // The handlers.
     QObject *ctx = m_filter;
     auto on = [ctx](QPushButton *b, std::function<void()> f) { QObject::connect(b, &QPushButton::clicked, ctx, f); };
     auto onItem = [ctx](QAction *a, std::function<void()> f) { QObject::connect(a, &QAction::triggered, ctx, f); };
-    on(btnChangeDocked, [this] { btnChangeDockedClick(btnChangeDocked); });
-    on(btnChangeDocked2, [this] { btnChangeDockedClick(btnChangeDocked2); });
-    on(btnMyPlaylists, [this] { btnMyPlaylistsClick(btnMyPlaylists); });
-    on(btnMyPlaylists2, [this] { btnMyPlaylistsClick(btnMyPlaylists2); });
-    on(btnOpenPlaylist, [this] { btnOpenPlaylistClick(); });
-    on(btnOpenMediaFile, [this] { btnOpenMediaFileClick(); });
-    on(btnOpenMediaURL, [this] { btnOpenMediaURLClick(); });
-    on(btnShufflePlay, [this] { btnShufflePlayClick(); });
-    on(btnShufflePlay2, [this] { btnShufflePlayClick(); });
-    on(btnPlaylistLocationToggle, [this] { btnPlaylistLocationToggleClick(); });
-    on(btnShowHideWMPControls, [this] { btnShowHideWMPControlsClick(); });
-    on(btnStretchToFit, [this] { btnStretchToFitClick(); });
-    on(btnPlayFullscreen, [this] { btnPlayFullscreenClick(); });
-    on(btnShrinkExpandPlaylist, [this] { btnShrinkExpandPlaylistClick(); });
-    onItem(miChangeDocked, [this] { btnChangeDockedClick(nullptr); });
-    onItem(miMediaStore, [this] { btnMediaPlayerClick(nullptr); });
-    onItem(miMyPlaylists, [this] { miMyPlaylistsClick(); });
-    onItem(miOpenPlaylist, [this] { btnOpenPlaylistClick(); });
-    onItem(miOpenMediaFile, [this] { btnOpenMediaFileClick(); });
-    onItem(miOpenMediaURL, [this] { btnOpenMediaURLClick(); });
-    onItem(miPlayMP3small, [this] { btnPlayMP3smallClick(); });
-    onItem(miStopMP3Small, [this] { btnStopMP3smallClick(); });
-    onItem(miNextMP3Small, [this] { btnNextMP3smallClick(); });
-    onItem(miPrevMP3Small, [this] { btnPrevMP3smallClick(); });
-    onItem(miRestartMedia, [this] { miRestartMediaClick(); });
-    onItem(miShufflePlay, [this] { btnShufflePlayClick(); });
-    onItem(miPlayFullscreen, [this] { btnPlayFullscreenClick(); });
-    onItem(miStretchToFit, [this] { btnStretchToFitClick(); });
-    on(btnEject1, [this] { btnEject1Click(btnEject1); });
-    on(btnEject2, [this] { btnEject1Click(btnEject2); });
-    onItem(miEject1, [this] { btnEject1Click(miEject1); });
-    onItem(miEject2, [this] { btnEject1Click(miEject2); });
-    QObject::connect(popupHDMedia, &QMenu::aboutToShow, ctx, [this] { popupHDMediaPopup(); });
-    QObject::connect(popupPlaylist, &QMenu::aboutToShow, ctx, [this] { popupPlaylistPopup(); });
-    QObject::connect(list, &QWidget::customContextMenuRequested, ctx,
-                     [this, list](const QPoint &pos) { popupPlaylist->popup(list->viewport()->mapToGlobal(pos)); });
-    onItem(Playthisitem1, [this, list] {
+    on(Page.btnChangeDocked, [this] { btnChangeDockedClick(Page.btnChangeDocked); });
+    on(Page.btnChangeDocked2, [this] { btnChangeDockedClick(Page.btnChangeDocked2); });
+    on(Page.btnMyPlaylists, [this] { btnMyPlaylistsClick(Page.btnMyPlaylists); });
+    on(Page.btnMyPlaylists2, [this] { btnMyPlaylistsClick(Page.btnMyPlaylists2); });
+    on(Page.btnOpenPlaylist, [this] { btnOpenPlaylistClick(); });
+    on(Page.btnOpenMediaFile, [this] { btnOpenMediaFileClick(); });
+    on(Page.btnOpenMediaURL, [this] { btnOpenMediaURLClick(); });
+    on(Page.btnShufflePlay, [this] { btnShufflePlayClick(); });
+    on(Page.btnShufflePlay2, [this] { btnShufflePlayClick(); });
+    on(Page.btnPlaylistLocationToggle, [this] { btnPlaylistLocationToggleClick(); });
+    on(Page.btnShowHideWMPControls, [this] { btnShowHideWMPControlsClick(); });
+    on(Page.btnStretchToFit, [this] { btnStretchToFitClick(); });
+    on(Page.btnPlayFullscreen, [this] { btnPlayFullscreenClick(); });
+    on(Page.btnShrinkExpandPlaylist, [this] { btnShrinkExpandPlaylistClick(); });
+    onItem(Page.miChangeDocked, [this] { btnChangeDockedClick(nullptr); });
+    onItem(Page.miMediaStore, [this] { btnMediaPlayerClick(nullptr); });
+    onItem(Page.miMyPlaylists, [this] { miMyPlaylistsClick(); });
+    onItem(Page.miOpenPlaylist, [this] { btnOpenPlaylistClick(); });
+    onItem(Page.miOpenMediaFile, [this] { btnOpenMediaFileClick(); });
+    onItem(Page.miOpenMediaURL, [this] { btnOpenMediaURLClick(); });
+    onItem(Page.miPlayMP3small, [this] { btnPlayMP3smallClick(); });
+    onItem(Page.miStopMP3Small, [this] { btnStopMP3smallClick(); });
+    onItem(Page.miNextMP3Small, [this] { btnNextMP3smallClick(); });
+    onItem(Page.miPrevMP3Small, [this] { btnPrevMP3smallClick(); });
+    onItem(Page.miRestartMedia, [this] { miRestartMediaClick(); });
+    onItem(Page.miShufflePlay, [this] { btnShufflePlayClick(); });
+    onItem(Page.miPlayFullscreen, [this] { btnPlayFullscreenClick(); });
+    onItem(Page.miStretchToFit, [this] { btnStretchToFitClick(); });
+    on(Page.btnEject1, [this] { btnEject1Click(Page.btnEject1); });
+    on(Page.btnEject2, [this] { btnEject1Click(Page.btnEject2); });
+    onItem(Page.miEject1, [this] { btnEject1Click(Page.miEject1); });
+    onItem(Page.miEject2, [this] { btnEject1Click(Page.miEject2); });
+    QObject::connect(Page.popupHDMedia, &QMenu::aboutToShow, ctx, [this] { popupHDMediaPopup(); });
+    QObject::connect(Page.popupPlaylist, &QMenu::aboutToShow, ctx, [this] { popupPlaylistPopup(); });
+    QObject::connect(list, &QWidget::customContextMenuRequested, ctx, [this, list](const QPoint &pos) {
+        Page.popupPlaylist->popup(list->viewport()->mapToGlobal(pos));
+    });
+    onItem(Page.Playthisitem1, [this, list] {
         if (list->currentItem())
             PlaySelectedPlaylistRow(list->indexOfTopLevelItem(list->currentItem()));
     });
-    onItem(Insertanewitem1, [this] {
+    onItem(Page.Insertanewitem1, [this] {
         const QString file =
             FileDialogs::openFileName(&Window.Window(), QStringLiteral("Corvalon - Insert New Media Item"),
                                       sMyDocumentsDir, MediaEntry() + QStringLiteral(";;") + kAllFiles);
         if (!file.trimmed().isEmpty())
             InsertNewPlaylistItemMediaFileOrURL(file);
     });
-    onItem(InsertanewmediaURL1, [this] {
+    onItem(Page.InsertanewmediaURL1, [this] {
         TfrmCorvalInput box(&Window.Window());
         box.setWindowTitle(QStringLiteral("  Corvalon - Insert New Media URL"));
         box.Label1->setText(QStringLiteral("Enter URL"));
@@ -542,11 +550,11 @@ void TMediaModule::BuildMediaPage()
         if (box.ShowModal() == 1 && !box.Edit1->text().trimmed().isEmpty())
             InsertNewPlaylistItemMediaFileOrURL(box.Edit1->text().trimmed());
     });
-    onItem(RemovefromthisPlaylist1, [this] { RemovefromthisPlaylist1Click(); });
-    onItem(MoveUp1, [this] { MoveListView1SelectedUpOrDown(true); });
-    onItem(MoveDown1, [this] { MoveListView1SelectedUpOrDown(false); });
-    onItem(Openplaylist1, [this] { btnOpenPlaylistClick(); });
-    pnlPlayerArea->installEventFilter(m_filter);
+    onItem(Page.RemovefromthisPlaylist1, [this] { RemovefromthisPlaylist1Click(); });
+    onItem(Page.MoveUp1, [this] { MoveListView1SelectedUpOrDown(true); });
+    onItem(Page.MoveDown1, [this] { MoveListView1SelectedUpOrDown(false); });
+    onItem(Page.Openplaylist1, [this] { btnOpenPlaylistClick(); });
+    Page.pnlPlayerArea->installEventFilter(m_filter);
     // A press on the logo, the busy animation or the big thumbnail opens the media menu.
     for (QWidget *picture : { static_cast<QWidget *>(Controls.imageCorvalLogoSmallest), Controls.AnimateImage1,
                               static_cast<QWidget *>(Controls.imageBigThumb) })
@@ -580,7 +588,7 @@ void TMediaModule::btnMediaPlayerClick(QObject *)
         }
     });
     if (tools->isVisible() && tools->height() > 1 && tools->ActivePage() == Controls.tsCorvalMedia)
-        DockPlaylistListViewOnParentParentAtSize(pnlMP3Right, 0);
+        DockPlaylistListViewOnParentParentAtSize(Page.pnlMP3Right, 0);
     GuardedStep([&] { Layout->AdjustNavAndRightOfNavButtonPlacements(); });
     PlacePlayerByFormatRule();
 }
@@ -589,13 +597,13 @@ void TMediaModule::GoSizeMediaPlayerAndControls()
 {
     BuildMediaPage();
     if (WMPlayer1 && WMPlayer1->playerDocked()) {
-        pnlCorvalMediaPicBack->hide();
+        Page.pnlCorvalMediaPicBack->hide();
     } else {
-        pnlCorvalMediaPicBack->show();
+        Page.pnlCorvalMediaPicBack->show();
     }
     if (Controls.pcPowerTools && Controls.pcPowerTools->height() >= 2 &&
-        !pnlLibraryBack->isAncestorOf(Controls.ListView1))
-        DockPlaylistListViewOnParentParentAtSize(pnlMP3Right, 0);
+        !Page.pnlLibraryBack->isAncestorOf(Controls.ListView1))
+        DockPlaylistListViewOnParentParentAtSize(Page.pnlMP3Right, 0);
     PlacePlayerByFormatRule();
 }
 
@@ -694,11 +702,11 @@ void TMediaModule::popupPlaylistPopup()
             break;
         }
     const bool rows = list->topLevelItemCount() > 0 && first >= 0;
-    for (QAction *a : { Playthisitem1, RemovefromthisPlaylist1, MoveUp1, MoveDown1 })
+    for (QAction *a : { Page.Playthisitem1, Page.RemovefromthisPlaylist1, Page.MoveUp1, Page.MoveDown1 })
         a->setEnabled(rows);
     if (rows) {
-        MoveUp1->setEnabled(first != 0);
-        MoveDown1->setEnabled(first != list->topLevelItemCount() - 1);
+        Page.MoveUp1->setEnabled(first != 0);
+        Page.MoveDown1->setEnabled(first != list->topLevelItemCount() - 1);
     }
 }
 
@@ -859,7 +867,7 @@ void TMediaModule::btnOpenPlaylistClick()
     if (PlaylistFiles::IsPlaylist(file))
         LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
     else {
-        lblNowPlaying->setText(QStringLiteral("Now Playing"));
+        Page.lblNowPlaying->setText(QStringLiteral("Now Playing"));
         Controls.ListView1->clear();
         iPlaylistPlayingIndex = -1;
     }
@@ -1020,19 +1028,19 @@ void TMediaModule::btnMyPlaylistsClick(QObject *Sender)
     if (!popupMyPlaylists) {
         // While the menu is built the dock buttons give way to a "Building..." label.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool dock1Hidden = btnChangeDocked->isHidden(), dock2Hidden = btnChangeDocked2->isHidden();
-        btnChangeDocked->hide();
-        btnChangeDocked2->hide();
-        lblPlayerNotification3->show();
-        lblPlayerNotification4->show();
-        pnlMP3MainButtons->repaint();
+        const bool dock1Hidden = Page.btnChangeDocked->isHidden(), dock2Hidden = Page.btnChangeDocked2->isHidden();
+        Page.btnChangeDocked->hide();
+        Page.btnChangeDocked2->hide();
+        Page.lblPlayerNotification3->show();
+        Page.lblPlayerNotification4->show();
+        Page.pnlMP3MainButtons->repaint();
         for (int i = 0; bBuildingPlaylistsMenu && i < 5001; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         GuardedStep([&] { BuildPopMenuFromPlaylistCollection(); });
-        lblPlayerNotification3->hide();
-        lblPlayerNotification4->hide();
-        btnChangeDocked->setHidden(dock1Hidden);
-        btnChangeDocked2->setHidden(dock2Hidden);
+        Page.lblPlayerNotification3->hide();
+        Page.lblPlayerNotification4->hide();
+        Page.btnChangeDocked->setHidden(dock1Hidden);
+        Page.btnChangeDocked2->setHidden(dock2Hidden);
         QApplication::restoreOverrideCursor();
     }
     if (!popupMyPlaylists)
@@ -1041,7 +1049,7 @@ void TMediaModule::btnMyPlaylistsClick(QObject *Sender)
     if (!anchor || !anchor->isVisible())
         anchor = Controls.pnlWMPlayer1 && Controls.pnlWMPlayer1->isVisible()
             ? static_cast<QWidget *>(Controls.pnlWMPlayer1)
-            : static_cast<QWidget *>(btnMyPlaylists);
+            : static_cast<QWidget *>(Page.btnMyPlaylists);
     DropDownMyPlaylists(anchor);
 }
 
@@ -1061,11 +1069,11 @@ void TMediaModule::miMyPlaylistsClick()
         if (hostShown) {
             if (pMediaPlayer)
                 pMediaPlayer->hide();
-            lblPlayerNotification2->setGeometry(host->rect());
-            lblPlayerNotification2->show();
-            lblPlayerNotification2->raise();
+            Page.lblPlayerNotification2->setGeometry(host->rect());
+            Page.lblPlayerNotification2->show();
+            Page.lblPlayerNotification2->raise();
         } else if (notice && !(Controls.pnlControls && Controls.pnlControls->height() == 32)) {
-            lblPlayerNotification->setText(QStringLiteral("Building..."));
+            Page.lblPlayerNotification->setText(QStringLiteral("Building..."));
             notice->show();
             notice->raise();
         }
@@ -1073,11 +1081,11 @@ void TMediaModule::miMyPlaylistsClick()
             Controls.AnimateImage1->parentWidget()->repaint();
         GuardedStep([&] { BuildPopMenuFromPlaylistCollection(); });
         QApplication::restoreOverrideCursor();
-        if (lblPlayerNotification)
-            lblPlayerNotification->clear();
+        if (Page.lblPlayerNotification)
+            Page.lblPlayerNotification->clear();
         if (notice)
             notice->hide();
-        lblPlayerNotification2->hide();
+        Page.lblPlayerNotification2->hide();
         if (hostShown && host->isVisible() && pMediaPlayer)
             pMediaPlayer->show();
     }
@@ -1090,9 +1098,9 @@ void TMediaModule::miMyPlaylistsClick()
             ? static_cast<QWidget *>(Controls.pnlAnimatedProgress)
             : static_cast<QWidget *>(Controls.imageCorvalLogoSmallest);
     else if (MediaPageShowing(6) && Controls.pcPowerTools->ActivePage() == Controls.tsCorvalMedia)
-        anchor = btnMyPlaylists;
+        anchor = Page.btnMyPlaylists;
     else
-        anchor = btnMyPlaylists2;
+        anchor = Page.btnMyPlaylists2;
     if (!anchor || !anchor->isVisible())
         anchor = &Window.Window();
     DropDownMyPlaylists(anchor);
@@ -1104,7 +1112,7 @@ void TMediaModule::PlacePlaylistForShortcut()
     if (WMPlayer1) {
         btnChangeDockedClick(nullptr);
         BuildMediaPage();
-        DockPlaylistListViewOnParentParentAtSize(pnlMP3Right, 0);
+        DockPlaylistListViewOnParentParentAtSize(Page.pnlMP3Right, 0);
         return;
     }
     if (Window.Window().width() < 533 && !(right && right->isVisible())) {
@@ -1117,7 +1125,7 @@ void TMediaModule::PlacePlaylistForShortcut()
         !(Controls.pcPowerTools && Controls.pcPowerTools->ActivePage() == Controls.tsCorvalMedia &&
           MediaPageShowing(6)))
         DockPlaylistListViewOnParentParentAtSize(right, 352);
-    btnMyPlaylistsClick(btnMyPlaylists2);
+    btnMyPlaylistsClick(Page.btnMyPlaylists2);
 }
 
 // --- The playlist column.
@@ -1126,27 +1134,27 @@ void TMediaModule::DockPlaylistListViewOnParentParentAtSize(TPanel *panel, int w
 {
     BuildMediaPage();
     TPanel *column = Controls.pnlPlaylistRight;
-    if (!column || !pnlLibraryBack)
+    if (!column || !Page.pnlLibraryBack)
         return;
     if (panel == column) {
         column->resize(width, column->height());
-        if (pnlLibraryBack->parentWidget() != column) {
-            pnlLibraryBack->setParent(column);
-            m_columnList->addWidget(pnlLibraryBack);
+        if (Page.pnlLibraryBack->parentWidget() != column) {
+            Page.pnlLibraryBack->setParent(column);
+            m_columnList->addWidget(Page.pnlLibraryBack);
         }
-        pnlLibraryBack->show();
+        Page.pnlLibraryBack->show();
         Controls.ListView1->show();
-        pnlPlaylistRightTop->show();
+        Page.pnlPlaylistRightTop->show();
         column->show();
         if (Window.Window().width() - column->width() < 570)
             column->resize(PlaylistPanelWidth(Window.Window().width(), column->width()), column->height());
     } else {
         Controls.ListView1->show();
-        if (pnlLibraryBack->parentWidget() != pnlMP3Right) {
-            pnlLibraryBack->setParent(pnlMP3Right);
-            pnlMP3Right->layout()->addWidget(pnlLibraryBack);
+        if (Page.pnlLibraryBack->parentWidget() != Page.pnlMP3Right) {
+            Page.pnlLibraryBack->setParent(Page.pnlMP3Right);
+            Page.pnlMP3Right->layout()->addWidget(Page.pnlLibraryBack);
         }
-        pnlLibraryBack->show();
+        Page.pnlLibraryBack->show();
         if (column->width() > 1)
             column->resize(1, column->height());
         column->hide();
@@ -1170,7 +1178,7 @@ void TMediaModule::btnPlaylistShowHideClick(QObject *)
     }
     if (!column->isHidden() && column->width() != 1) {
         column->hide();
-        DockPlaylistListViewOnParentParentAtSize(pnlMP3Right, 0);
+        DockPlaylistListViewOnParentParentAtSize(Page.pnlMP3Right, 0);
     } else {
         DockPlaylistListViewOnParentParentAtSize(column, 352);
         iPlaylistPlayingIndex = -1;
@@ -1201,8 +1209,8 @@ void TMediaModule::btnShrinkExpandPlaylistClick()
 void TMediaModule::btnPlaylistLocationToggleClick()
 {
     BuildMediaPage();
-    if (pnlLibraryBack->parentWidget() == Controls.pnlPlaylistRight)
-        DockPlaylistListViewOnParentParentAtSize(pnlMP3Right, 0);
+    if (Page.pnlLibraryBack->parentWidget() == Controls.pnlPlaylistRight)
+        DockPlaylistListViewOnParentParentAtSize(Page.pnlMP3Right, 0);
     else
         DockPlaylistListViewOnParentParentAtSize(Controls.pnlPlaylistRight, 352);
 }
@@ -1222,17 +1230,17 @@ bool TMediaModule::splitterPlaylistCanResize(int newWidth)
 void TMediaModule::splitterPlaylistMoved()
 {
     TPanel *column = Controls.pnlPlaylistRight;
-    if (!column || !pnlLibraryBack)
+    if (!column || !Page.pnlLibraryBack)
         return;
     if (column->width() < 2) {
         Controls.ListView1->hide();
-        pnlPlaylistRightTop->hide();
+        Page.pnlPlaylistRightTop->hide();
     } else {
-        pnlPlaylistRightTop->show();
-        if (pnlLibraryBack->parentWidget() != column) {
-            pnlLibraryBack->setParent(column);
-            m_columnList->addWidget(pnlLibraryBack);
-            pnlLibraryBack->show();
+        Page.pnlPlaylistRightTop->show();
+        if (Page.pnlLibraryBack->parentWidget() != column) {
+            Page.pnlLibraryBack->setParent(column);
+            m_columnList->addWidget(Page.pnlLibraryBack);
+            Page.pnlLibraryBack->show();
         }
         Controls.ListView1->show();
     }
@@ -1253,18 +1261,18 @@ void TMediaModule::popupHDMediaPopup()
     const TMediaPlaylist *list = WMPlayer1 ? WMPlayer1->currentPlaylist() : nullptr;
     const MenuState m = MenuStateFor(WMPlayer1 != nullptr, WMPlayer1 && WMPlayer1->playerDocked(), true,
                                      !media.isEmpty(), WMPlayer1 ? WMPlayer1->status() : QString(),
-                                     lblStatusMediaLine->text(), list ? list->count() : 0, MediaPageShowing(6));
-    miChangeDocked->setText(m.changeDocked);
-    miStretchToFit->setVisible(m.stretchShuffleVisible);
-    miShufflePlay->setVisible(m.stretchShuffleVisible);
-    miPlayMP3small->setVisible(m.playStopVisible);
-    miStopMP3Small->setVisible(m.playStopVisible);
-    miPlayFullscreen->setVisible(m.playStopVisible && m.playingGroup);
-    miRestartMedia->setVisible(m.playStopVisible && m.playingGroup);
-    miStopMP3Small->setEnabled(m.playingGroup);
-    miNextMP3Small->setVisible(m.prevNextVisible);
-    miPrevMP3Small->setVisible(m.prevNextVisible);
-    miMediaStore->setText(m.mediaStore);
+                                     Page.lblStatusMediaLine->text(), list ? list->count() : 0, MediaPageShowing(6));
+    Page.miChangeDocked->setText(m.changeDocked);
+    Page.miStretchToFit->setVisible(m.stretchShuffleVisible);
+    Page.miShufflePlay->setVisible(m.stretchShuffleVisible);
+    Page.miPlayMP3small->setVisible(m.playStopVisible);
+    Page.miStopMP3Small->setVisible(m.playStopVisible);
+    Page.miPlayFullscreen->setVisible(m.playStopVisible && m.playingGroup);
+    Page.miRestartMedia->setVisible(m.playStopVisible && m.playingGroup);
+    Page.miStopMP3Small->setEnabled(m.playingGroup);
+    Page.miNextMP3Small->setVisible(m.prevNextVisible);
+    Page.miPrevMP3Small->setVisible(m.prevNextVisible);
+    Page.miMediaStore->setText(m.mediaStore);
 }
 
 void TMediaModule::ShowMediaMenu()
@@ -1279,6 +1287,6 @@ void TMediaModule::ShowMediaMenu()
     else
         at = w.mapToGlobal(QPoint(0, 0));
     Window.WriteSupplementalModelessFlag(false);
-    popupHDMedia->popup(at);
+    Page.popupHDMedia->popup(at);
     Window.WriteSupplementalModelessFlag(true);
 }

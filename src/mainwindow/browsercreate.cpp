@@ -372,6 +372,8 @@ void TfrmBrowser::ApplyStartValues()
     Groups->TakeStartValues();
     News->TakeStartValues();
     Downloads->TakeStartValues();
+    Media->TakeStartValues();
+    Protection->TakeStartValues();
     iTempFileCounter = 1;
 }
 
@@ -428,8 +430,7 @@ void TfrmBrowser::SetUpTextsAndPlatformObjects()
         State.sNewsUpdateInProgress = QStringLiteral("Newsfeed update already in progress, please retry later.");
         State.sCloseThisMenu = QStringLiteral("Close this menu");
         State.sChangeMarkerA = QStringLiteral("Z1w04[-b7");
-        Protection->sLastZoneIconFile = QStringLiteral("JabaWabaLabaFCr");
-        Protection->sLastZoneIconResource = QStringLiteral("TingTangWalaWalaBingBang");
+        Protection->ForgetShownZoneIcon();
         State.sLinkPreviewURLMarker = QStringLiteral("HakaMalakeech");
         Navigation->CGID_MSHTML = QUuid(QStringLiteral("{DE4BA900-59CA-11CF-9592-444553540000}"));
         // The platform's URL security and zone managers have no counterpart here: the zone
@@ -483,14 +484,14 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
         State.sVedaVuzoOffHint =
             QStringLiteral("(Veda Vuzo is OFF - right-click to enable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
         Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
-        Protection->sAllow1PopupHint =
-            QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
+        Protection->SetAllow1PopupHint(
+            QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1"));
         State.sAllow1PopupArmedHint =
             QStringLiteral("1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1");
         State.sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
         State.sVidoZidireShowHideHint = QStringLiteral("Click to show/hide VidoZidire Assistant");
         State.sVidoZidireHideHint = QStringLiteral("Click here to hide the VidoZidire Assistant");
-        SetControlHint(StatusBar.btnNext1, Protection->sAllow1PopupHint);
+        SetControlHint(StatusBar.btnNext1, Protection->Allow1PopupHint());
         SetControlHint(StatusBar.lblRDAssist, State.sVidoZidireHideHint);
         SetControlHint(StatusBar.lxSpecialMsg, State.sVidoZidireHideHint);
         SetControlHint(Panels.pnlNxFx, State.sVidoZidireHideHint);
@@ -603,7 +604,9 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
         // (StatusBarControlsForBottomShowMouseMove, connected by BuildClicklessScroller).
 
         Widgets.lblVidoZidire = new TStatusEllipsisLabelLeftAlign(Panels.pnlNxFx);
-        Protection->Controls.lblVidoZidire = Widgets.lblVidoZidire;
+        TProtectionControls protectionControls = Protection->WindowControls();
+        protectionControls.lblVidoZidire = Widgets.lblVidoZidire;
+        Protection->TakeWindowControls(protectionControls);
         Widgets.lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
         Widgets.lblVidoZidire->setTag(99);
         Widgets.lblVidoZidire->setFont(statusFont);
@@ -774,12 +777,7 @@ void TfrmBrowser::SetUpSessionListsAndPictures()
 
     // 27. The popup, whitelist and download-domain lists, empty and not in use.
     GuardedStep([&] {
-        Protection->slistPermPopupURLs.clear();
-        Protection->slistPermPopupDomains.clear();
-        Protection->slistAdWhitelist.clear();
-        Protection->bPermPopupURLsInUse = false;
-        Protection->bPermPopupDomainsInUse = false;
-        Protection->bAdblockWhitelistInUse = false;
+        Protection->StartWithEmptyLists();
         Downloads->ForgetDLMgrExcludedDomains();
     });
 
@@ -809,10 +807,11 @@ void TfrmBrowser::SetUpSettingsAndNavigation()
 
     // 31. The platform's own media player application (it never registers here).
     GuardedStep([&] {
-        Media->bMediaPlayerAppRunning = false;
+        bool running = false;
         for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
             if (w.className == QLatin1String("WMPlayerApp"))
-                Media->bMediaPlayerAppRunning = true;
+                running = true;
+        Media->NoteMediaPlayerAppRunning(running);
     });
 
     // 32. Window updates stay locked until the master timer releases them.
@@ -932,7 +931,7 @@ void TfrmBrowser::SetUpPlacementAndModes()
         StatusBar.imageNetSecurityZoneIcon->setPicture(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_7")));
         StatusBar.imageNetSecurityZoneIcon->setPictureName(QStringLiteral("ilistCorvalAndSessionICONS_7"));
         SetControlHint(StatusBar.imageNetSecurityZoneIcon,
-                       QStringLiteral("Current page security zone: Unknown") + Protection->sZoneHintSuffix);
+                       QStringLiteral("Current page security zone: Unknown") + Protection->ZoneHintSuffix());
         Protection->BuildVidoZidireCaptions();
         Protection->WireZoneIconAndAssistant();
     });

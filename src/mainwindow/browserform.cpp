@@ -277,15 +277,16 @@ void TfrmBrowser::BuildForm()
     Downloads->TakeWindowControls(TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, PrefPages.edFolderDLMgr,
                                                        FeaturePages.cmbDLMgrExcludedDomains, Widgets.pnlMaster });
     // The media code works through the playlist panel.
-    Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight, Panels.pnlClient, ControlPanel.pnlWMPlayer1,
-                                       Panels.pnlControls, Panels.pnlFeuxTop, ControlPanel.pnlAnimatedProgress,
-                                       Panels.pcPowerTools, ToolsFrame.tsCorvalMedia, FeaturePages.ListView1,
-                                       StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small,
-                                       StatusBar.btnNextMP3small, ToolsFrame.imageCorvalLogoSmallest, Panels.pnlStatus1,
-                                       &PendingPages.lblPlayerStatus, FeaturePages.VolumeTrackBar,
-                                       StatusBar.btnMuteWav, FeaturePages.cbMixers, FeaturePages.TrackBarBalance,
-                                       Widgets.AnimateImage1, ControlPanel.imageBigThumb,
-                                       ControlPanel.pnlLittlePlayerNotification };
+    const TMediaControls media { FeaturePages.pnlPlaylistRight, Panels.pnlClient, ControlPanel.pnlWMPlayer1,
+                                 Panels.pnlControls, Panels.pnlFeuxTop, ControlPanel.pnlAnimatedProgress,
+                                 Panels.pcPowerTools, ToolsFrame.tsCorvalMedia, FeaturePages.ListView1,
+                                 StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small,
+                                 StatusBar.btnNextMP3small, ToolsFrame.imageCorvalLogoSmallest, Panels.pnlStatus1,
+                                 &PendingPages.lblPlayerStatus, FeaturePages.VolumeTrackBar,
+                                 StatusBar.btnMuteWav, FeaturePages.cbMixers, FeaturePages.TrackBarBalance,
+                                 Widgets.AnimateImage1, ControlPanel.imageBigThumb,
+                                 ControlPanel.pnlLittlePlayerNotification };
+    Media->TakeWindowControls(media);
     // The media page itself is built once the first page is asked for (the show handler), or
     // when a media feature first needs it.
     // A media link the user chose to play goes to the docked player; one to open, to a new tab at
@@ -488,7 +489,7 @@ void TfrmBrowser::FillFavouritesControls()
 
 void TfrmBrowser::FillProtectionControls()
 {
-    TProtectionControls &c = Protection->Controls;
+    TProtectionControls c = Protection->WindowControls();
     c.btnAdsONOFF = StatusBar.btnAdsONOFF;
     c.btnAdsON = Templates.btnAdsON;
     c.btnAdsOFF = Templates.btnAdsOFF;
@@ -529,6 +530,7 @@ void TfrmBrowser::FillProtectionControls()
     c.btnDeleteAdWhite = ExclusionLists.btnDeleteAdWhite;
     c.cbKillAllFlashWithAdBlocker = PrefPages.cbKillAllFlashWithAdBlocker;
     c.cbEvilInstallIntercept = PrefPages.cbEvilInstallIntercept;
+    Protection->TakeWindowControls(c);
 }
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const

@@ -293,7 +293,7 @@ void TfrmBrowser::RunStartupStage2()
     MasterTimer->bracket.dwLastSweepwardenHeartbeatTick = MasterTimer->input.monotonicMs();
     // The application message hook (PAMP) is attached.
     ReattachApplicationMessageHook();
-    if (Media->pMediaPlayer)
+    if (Media->MediaPlayerControl())
         MasterTimer->Arm(&TCountdowns::iPlaylistMenuTicksLeft, 2000);
     // The start's passing allocations (the window's build, the first page, the lists read so
     // far) leave free memory behind in the heap; it goes back to the system here.

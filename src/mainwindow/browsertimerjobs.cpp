@@ -439,12 +439,12 @@ void TBrowserTimerJobs::BuildPopMenuFromPlaylistCollection()
 
 bool TBrowserTimerJobs::MediaPlayerExists()
 {
-    return Browser.Media->pMediaPlayer != nullptr;
+    return Browser.Media->MediaPlayerControl() != nullptr;
 }
 
 QWidget *TBrowserTimerJobs::MediaPlayerControl()
 {
-    return Browser.Media->pMediaPlayer;
+    return Browser.Media->MediaPlayerControl();
 }
 
 bool TBrowserTimerJobs::MediaPlayerHasCurrentItem()

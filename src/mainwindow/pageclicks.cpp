@@ -385,7 +385,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         }
         if (link.isEmpty())
             return false;
-        Browser.Protection->iNewTabTrustLevel = (mods & Qt::AltModifier) ? 1 : 9;
+        Browser.Protection->ChooseNewTabTrustLevel((mods & Qt::AltModifier) ? 1 : 9);
         Browser.Navigation->ptLinkPoint = wb->mapFromGlobal(global);
         Browser.Navigation->sLinkUnderMouse = link;
         Browser.Navigation->bNewLinkTabGoesActive = shift;
@@ -586,7 +586,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
 void TMessageHook::OpenMiddleClickLink(const QString &link, const QPoint &at)
 {
     TNavigationModule &nav = *Browser.Navigation;
-    Browser.Protection->iNewTabTrustLevel = 9;
+    Browser.Protection->ClearNewTabTrustLevel();
     nav.bNewLinkTabGoesActive = false;
     nav.sLinkUnderMouse = link;
     nav.ptLinkPoint = at;

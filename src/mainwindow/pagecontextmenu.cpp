@@ -108,7 +108,7 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("Allow1setofpopupsonnextclick1")) {
             Protection->Allow1PopupNextClickClick(Sender);
         } else if (is("Showthispagesads1")) {
-            Protection->miShowAdsThisPageOneTimeClick(Protection->miShowAdsThisPageOneTime);
+            Protection->miShowAdsThisPageOneTimeClick(Protection->ShowAdsThisPageOneTimeItem());
         } else if (is("Showthe3DNavigator1")) {
             if (!NavPad->NavigatorPad())
                 NavPad->btnInvoke3DNavClick(Sender);

@@ -862,7 +862,7 @@ void TPreferencePages::ApplySettingsToControls()
     }
 
     binding("AlNwWn2MiniPps");
-    Protection->bAllNewWindowsToMiniPops = Prf.boolValue(QStringLiteral("AlNwWn2MiniPps"));
+    Protection->SendAllNewWindowsToMiniPops(Prf.boolValue(QStringLiteral("AlNwWn2MiniPps")));
     // The popup blocker's two levels, its button and the popup page's radio buttons.
     Protection->ApplyPopupLevelsFromPrefs(Prf.intValue(QStringLiteral("IntPopZapL")),
                                           Prf.intValue(QStringLiteral("ExtIEPopL")));

@@ -384,7 +384,7 @@ void TfrmBrowsePop::FormCreate()
                                                                 quint32, quint32, quint32, quint32 *) -> HRESULT {
         const BrowsePopRules::TUrlPolicy p = BrowsePopRules::PolicyFor(
             dwAction, BrowsePopRules::PolicyLevel(iTrustLevel, iZoneTrustLevel), PageSecure(),
-            Module.MasterTimer ? Module.MasterTimer->state.bShowAds : false, Module.Protection.Run.bDestroying);
+            Module.MasterTimer ? Module.MasterTimer->state.bShowAds : false, Module.Protection.RunState().bDestroying);
         if (p.result != WebResult::Ok)
             return p.result;
         if (cbPolicy < 4 || !pPolicy)
@@ -457,7 +457,7 @@ void TfrmBrowsePop::BindEvents()
                                int &result) -> HRESULT { return WBShowMessage(text, caption, type, result); };
     WB->OnQueryService = [this](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid, TServiceObject &obj) -> HRESULT {
         obj = TServiceObject();
-        const TRunState &run = Module.Protection.Run;
+        const TRunState &run = Module.Protection.RunState();
         if (run.bShuttingDown || run.bClosingAllTabs || run.bDestroying)
             return WebResult::NoInterface;
         if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
@@ -642,7 +642,7 @@ void TfrmBrowsePop::FormClose()
     TMasterTimerPort *timer = Module.MasterTimer.get();
     BrowsePopRules::TCloseFacts facts;
     facts.secure = PageSecure();
-    facts.popLevel = Module.Protection.iIntPopZapLevel;
+    facts.popLevel = Module.Protection.IntPopZapLevel();
     QWidget &main = Module.Window.Window();
     facts.mainWindowHidden = !main.isVisible();
     facts.mainCaption = main.windowTitle();
@@ -673,7 +673,7 @@ void TfrmBrowsePop::FormClose()
             WB->Navigate(QStringLiteral("about:blank"));
     });
     if (d.resetBlockedCount)
-        Module.Protection.iPopupsBlockedCount = 0;
+        Module.Protection.ResetPopupsBlockedCount();
     if (Module.pGlobalPopWB == WB)
         Module.pGlobalPopWB = nullptr;
     // The hidden main window that waits for the last downloads and windows ends the program
@@ -1079,7 +1079,7 @@ void TfrmBrowsePop::RunFinalAdPasses(const QString &location)
     TProtectionModule &protection = Module.Protection;
     bool whitelisted = false;
     GuardedStep([&] {
-        whitelisted = protection.bAdblockWhitelistInUse && protection.IsDomainOrURLOnAdblockWhitelistFunc(location);
+        whitelisted = protection.AdblockWhitelistInUse() && protection.IsDomainOrURLOnAdblockWhitelistFunc(location);
     });
     const QList<int> passes =
         BrowsePopRules::FinalAdPasses(timer ? timer->state.bShowAds : true, PageSecure(), bShowAdsOnce, whitelisted,
@@ -1198,7 +1198,7 @@ void TfrmBrowsePop::WBScriptError(const QString &message, bool &ContinueScript, 
     GuardedStep([&] {
         ++iScriptErrorCount;
         const BrowsePopRules::TScriptErrorVerdict v = BrowsePopRules::ScriptErrorVerdict(
-            iScriptErrorCount, message, PageSecure(), bClosing, Module.Protection.iIntPopZapLevel);
+            iScriptErrorCount, message, PageSecure(), bClosing, Module.Protection.IntPopZapLevel());
         ContinueScript = v.continueScript;
         if (v.showMarker) {
             BlackNormalTheStatusBarText();
@@ -1279,9 +1279,9 @@ void TfrmBrowsePop::WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel)
     TProtectionModule &protection = Module.Protection;
     BrowsePopRules::TPopNewWindowFacts f;
     f.closing = bClosing;
-    f.destroying = protection.Run.bDestroying;
+    f.destroying = protection.RunState().bDestroying;
     f.secure = PageSecure();
-    f.popLevel = protection.iIntPopZapLevel;
+    f.popLevel = protection.IntPopZapLevel();
     const bool popUserClicked = timer && timer->state.bPopUserClicked;
     // A key press in the page that activated nothing the user chose is no click.
     f.clicked = m_requestUserInitiated || (popUserClicked && !WB->LastInputIsAKeyThatActivatesNothing());
@@ -1289,7 +1289,7 @@ void TfrmBrowsePop::WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel)
     f.allowOnce = timer && timer->state.bAllow1PopupNextClick;
     GuardedStep([&] {
         protection.RefreshPermanentPopupListsIfChanged();
-        if (protection.bPermPopupURLsInUse || protection.bPermPopupDomainsInUse)
+        if (protection.PermPopupURLsInUse() || protection.PermPopupDomainsInUse())
             f.listAnswer = protection.WeShouldAllowPopupsThisURLorDomainFunc(
                 WB, ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed());
     });
@@ -1707,8 +1707,8 @@ HRESULT TfrmBrowsePop::WBShowMessage(const QString &text, const QString &caption
     // The page's boxes are always answered here: the engine never shows one of its own.
     const bool okCancel = (NavDecisions::PageMessageBoxStyle(dwType) & 0x0F) == WebBox::MB_OKCANCEL;
     plResult = okCancel ? WebBox::IDCANCEL : WebBox::IDOK;
-    if ((bClosing && !PageSecure() && Module.Protection.iIntPopZapLevel != 1) || isMinimized() ||
-        Module.Protection.Run.bDestroying || NavDecisions::PageMessageSuppressed(text))
+    if ((bClosing && !PageSecure() && Module.Protection.IntPopZapLevel() != 1) || isMinimized() ||
+        Module.Protection.RunState().bDestroying || NavDecisions::PageMessageSuppressed(text))
         return WebResult::Ok;
     // Suspicious wording: the user may keep this box away.
     if (Module.Protection.TestForMalWareDialogVerbg(caption + QStringLiteral(" - ") + text))

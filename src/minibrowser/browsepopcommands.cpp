@@ -236,8 +236,8 @@ void TfrmBrowsePop::btnPopZapperClick()
                     [&protection, theirs] { protection.rbSecurityLevelClick(theirs); });
         }
     };
-    levelItems(internal, protection.InternalLevelItems, 1, protection.iIntPopZapLevel);
-    levelItems(external, protection.ExternalLevelItems, 11, protection.iExtIEPopLevel);
+    levelItems(internal, protection.InternalLevelMenuItems(), 1, protection.IntPopZapLevel());
+    levelItems(external, protection.ExternalLevelMenuItems(), 11, protection.ExtIEPopLevel());
     menu.addSeparator();
     AddPagePopupRulesMenu(menu);
     connect(onOff, &QAction::triggered, this, [&protection] {
@@ -342,7 +342,7 @@ void TfrmBrowsePop::AddPagePopupRulesMenu(QMenu &menu)
                 TfrmMessageDlg::Variant::MainWindow);
             return;
         }
-        GuardedStep([&] { protection.EditQuickSettingsClick(protection.EditPopupSettingsAndLists); });
+        GuardedStep([&] { protection.EditQuickSettingsClick(protection.EditPopupSettingsAndListsItem()); });
     });
 }
 

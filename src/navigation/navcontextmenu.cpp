@@ -113,7 +113,7 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwI
     Ctx.info = Info;
     ptLinkPoint = Info.pos;
     if (Protection)
-        Protection->iNewTabTrustLevel = 9; // no trust level chosen yet
+        Protection->ClearNewTabTrustLevel(); // no trust level chosen yet
     if (dwID == CtxMenuItems::kAnchor || dwID == CtxMenuItems::kImage) {
         bNewWindowByContextMenu = true;
         bNavigateByContextMenu = true;
@@ -186,7 +186,7 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
     }
     f.overFrame = Ctx.bOverFrame;
     f.offerAllowPopups =
-        Protection && Protection->iIntPopZapLevel != 1 && MasterTimer && !MasterTimer->state.bAllow1PopupNextClick;
+        Protection && Protection->IntPopZapLevel() != 1 && MasterTimer && !MasterTimer->state.bAllow1PopupNextClick;
     f.rediZevu = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bRediZevu;
     // The ads the blocker took off the active tab's page: the menu offers to show them once.
     f.adsRemovedCount = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().iAdsBlockedCount : 0;

@@ -1310,7 +1310,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     }
     const bool byContextMenu = bNewWindowByContextMenu;
     TProtectionPort *protection = Protection.get();
-    const int chosenLevel = protection ? protection->iNewTabTrustLevel : 9;
+    const int chosenLevel = protection ? protection->NewTabTrustLevel() : 9;
     bNewWindowByContextMenu = false;
     if (MasterTimer)
         MasterTimer->state.bUserClicked = false;

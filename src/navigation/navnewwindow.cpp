@@ -83,9 +83,9 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         facts.secure = tp->Tab().bSecure;
         facts.clickFlag = bNewWindowUserInited || (timer->state.bUserClicked && !keyActivatesNothing(Sender));
         facts.allow1 = timer->state.bAllow1PopupNextClick;
-        facts.popLevel = protection->iIntPopZapLevel;
+        facts.popLevel = protection->IntPopZapLevel();
         protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
-        facts.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
+        facts.listsInUse = protection->PermPopupURLsInUse() || protection->PermPopupDomainsInUse();
         if (facts.listsInUse)
             facts.listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->Tab().sURL);
         const TGate gate = FirstEventGate(facts);
@@ -118,10 +118,10 @@ void TNavigationModule::ApplyWindowsWithoutClickRule(TEmbeddedWB *wb, const QStr
     if (!wb || !protection || !timer)
         return;
     int listAnswer = PopupLists::kNoRule;
-    if (protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse)
+    if (protection->PermPopupURLsInUse() || protection->PermPopupDomainsInUse())
         listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(wb, url);
     wb->SetWindowsWithoutUserAction(PopupRules::WindowsWithoutClickAllowed(
-        protection->iIntPopZapLevel, timer->state.bAllow1PopupNextClick, secure, listAnswer));
+        protection->IntPopZapLevel(), timer->state.bAllow1PopupNextClick, secure, listAnswer));
 }
 
 void TNavigationModule::ApplyWindowsWithoutClickRuleToTabs()
@@ -205,12 +205,12 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     f.popUserClicked = timer->state.bPopUserClicked;
     f.byContextMenu = byContextMenu;
     f.catchNext = bCatchNextNewWindow;
-    f.popLevel = protection->iIntPopZapLevel;
-    f.popCatcherOn = protection->bPopCatcherOn;
-    f.allNewWindowsToMiniPops = protection->bAllNewWindowsToMiniPops;
+    f.popLevel = protection->IntPopZapLevel();
+    f.popCatcherOn = protection->PopCatcherOn();
+    f.allNewWindowsToMiniPops = protection->AllNewWindowsToMiniPops();
     protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
-    f.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
-    f.newTabTrustLevel = protection->iNewTabTrustLevel;
+    f.listsInUse = protection->PermPopupURLsInUse() || protection->PermPopupDomainsInUse();
+    f.newTabTrustLevel = protection->NewTabTrustLevel();
     f.defaultTrustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
     f.newWindowUrl = sNewWindowURL;
     f.linkUnderMouse = sLinkUnderMouse;

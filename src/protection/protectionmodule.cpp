@@ -75,6 +75,29 @@ TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotT
     BuildPopupKillerMenu();
 }
 
+void TProtectionModule::TakeStartValues()
+{
+    iNewTabTrustLevel = 9;
+    iTrustLevelsOffered = 3;
+    bHarmfulDomainsLoadPending = true;
+}
+
+void TProtectionModule::StartWithEmptyLists()
+{
+    slistPermPopupURLs.clear();
+    slistPermPopupDomains.clear();
+    slistAdWhitelist.clear();
+    bPermPopupURLsInUse = false;
+    bPermPopupDomainsInUse = false;
+    bAdblockWhitelistInUse = false;
+}
+
+void TProtectionModule::ForgetShownZoneIcon()
+{
+    sLastZoneIconFile = QStringLiteral("JabaWabaLabaFCr");
+    sLastZoneIconResource = QStringLiteral("TingTangWalaWalaBingBang");
+}
+
 void TProtectionModule::ChooseNewTabTrustLevel(int level)
 {
     iNewTabTrustLevel = level;

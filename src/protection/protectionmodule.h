@@ -52,28 +52,67 @@ public:
                       TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
                       TPeer<TNavigationPort> navigation, TPeer<TDownloadsPort> downloads, TPeer<TLayoutPort> layout,
                       TPeer<TFloatingPanelsPort> floatingPanels, const QString &aboutBlank, const QString &aboutClicks);
-    TWindowHost &Window;
-    TRunState &Run; // where the window is in its life
-    TSlotTable &Slots; // the active tab and its browser
-    TPrefStore &PrefStore; // the user's settings file
-    TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsPort> TabSlots;
-    TPeer<TNavigationPort> Navigation;
-    TPeer<TDownloadsPort> Downloads;
-    TPeer<TLayoutPort> Layout;
-    TPeer<TFloatingPanelsPort> FloatingPanels; // the utility panels
-    const QString &sAboutBlank;
-    const QString &sAboutClicks;
-    // The window's controls this module shows its state in; the window fills them once built.
-    TProtectionControls Controls;
 
-    // --- State.
-    int iTrustLevelsOffered = 3; // 3: the trust buttons offer all levels; below 3 they toggle
-    bool bHarmfulDomainsLoadPending = true; // the harmful-domain list loads on first use
-    QStringList slistPermPopupURLs;
-    QStringList slistPermPopupDomains;
-    QStringList slistAdWhitelist; // the ad blocker's whitelist, in the file's order
-    bool bAdblockWhitelistInUse = false;
+    // --- What the window, the other modules and the tests ask and tell.
+    // The window's controls, handed over once the window has built them.
+    void TakeWindowControls(const TProtectionControls &controls) { Controls = controls; }
+    const TProtectionControls &WindowControls() const { return Controls; }
+    // Where the window is in its life (the mini browser windows ask whether it is going away).
+    const TRunState &RunState() const { return Run; }
+    // The start values the window's creation sets: no level chosen for the next tab, all trust
+    // levels offered, the harmful-domain list read on first use.
+    void TakeStartValues();
+    // At the window's creation, before the lists are read: every list empty and not in use, and
+    // the zone icon showing no zone yet (the next zone loads its picture).
+    void StartWithEmptyLists();
+    void ForgetShownZoneIcon();
+    bool PopCatcherOn() const override { return bPopCatcherOn; }
+    int NewTabTrustLevel() const override { return iNewTabTrustLevel; }
+    bool PermPopupURLsInUse() const override { return bPermPopupURLsInUse; }
+    bool PermPopupDomainsInUse() const override { return bPermPopupDomainsInUse; }
+    int IntPopZapLevel() const override { return iIntPopZapLevel; }
+    // Sets the internal popup level the new-window decision goes by, neither saved nor shown on
+    // the button (the popup menu and page set it through rbSecurityLevelClick).
+    void SetInternalPopupLevel(int level) { iIntPopZapLevel = level; }
+    bool AllNewWindowsToMiniPops() const override { return bAllNewWindowsToMiniPops; }
+    // The preference "All new windows to mini browser windows" as read or chosen.
+    void SendAllNewWindowsToMiniPops(bool on) { bAllNewWindowsToMiniPops = on; }
+    int ExtIEPopLevel() const { return iExtIEPopLevel; }
+    int TrustLevelsOffered() const { return iTrustLevelsOffered; }
+    bool HarmfulDomainsLoadPending() const { return bHarmfulDomainsLoadPending; }
+    // The permanent popup lists and the ad blocker's whitelist, in their files' order.
+    const QStringList &PermPopupURLs() const { return slistPermPopupURLs; }
+    const QStringList &PermPopupDomains() const { return slistPermPopupDomains; }
+    const QStringList &AdWhitelist() const { return slistAdWhitelist; }
+    bool AdblockWhitelistInUse() const { return bAdblockWhitelistInUse; }
+    // A list file is still being read off the window's thread.
+    bool PopupListsLoading() const { return PopupListsLoad.Pending(); }
+    bool AdWhitelistLoading() const { return AdWhitelistLoad.Pending(); }
+    // Popups blocked in this process; a mini browser window starts the count again.
+    int PopupsBlockedCount() const { return iPopupsBlockedCount; }
+    void ResetPopupsBlockedCount() { iPopupsBlockedCount = 0; }
+    // The zone icon's hint ending, its picture loads and the picture file shown last.
+    const QString &ZoneHintSuffix() const { return sZoneHintSuffix; }
+    int ZoneIconLoads() const { return iZoneIconLoads; }
+    const QString &LastZoneIconFile() const { return sLastZoneIconFile; }
+    // btnNext1's hint while nothing is armed, set at the window's creation.
+    void SetAllow1PopupHint(const QString &hint) { sAllow1PopupHint = hint; }
+    const QString &Allow1PopupHint() const { return sAllow1PopupHint; }
+    // The popup blocker menu's entries and the ad blocker menu's "show ads this once".
+    QAction *PopZaprOnOffItem() const { return popitemPopZaprOnOff; }
+    QAction *ControlInternalPopupsItem() const { return ControlInternalPopups1; }
+    QAction *ControlExternalIEPopupsItem() const { return ControlExternalIEPopups1; }
+    QAction *PermanentPagePopupSettingsItem() const { return PermanentPagePopupSettings; }
+    const QList<QAction *> &InternalLevelMenuItems() const { return InternalLevelItems; }
+    const QList<QAction *> &ExternalLevelMenuItems() const { return ExternalLevelItems; }
+    QAction *ThisURLPermAllowItem() const { return ThisURLPermAllow; }
+    QAction *ThisURLPermBlockItem() const { return ThisURLPermBlock; }
+    QAction *ThisDomainPermAllowItem() const { return ThisDomainPermAllow; }
+    QAction *ThisDomainPermBlockItem() const { return ThisDomainPermBlock; }
+    QAction *InvalidURLItem() const { return invalidURL1; }
+    QAction *EditPopupSettingsAndListsItem() const { return EditPopupSettingsAndLists; }
+    QAction *ShowAdsThisPageOneTimeItem() const { return miShowAdsThisPageOneTime; }
+
     // The level of the next tab or window a link opens (a one-shot request; the opener clears it
     // when done).
     void ChooseNewTabTrustLevel(int level) override;
@@ -82,7 +121,6 @@ public:
     // --- Script links.
 
     // --- Popup blocker and the new-window decision's tests (popupblocker.cpp).
-    int iPopupsBlockedCount = 0; // popups blocked in this process
     // TRUE blocks a page's new window (PopupRules::ShouldZapPop at the internal level).
     bool ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const override;
     // TRUE when the element of the user's last click or key press in WB's page (or in its frames,
@@ -130,14 +168,6 @@ public:
     bool TestForMalWareDialogVerbg(const QString &text) override;
 
     // --- Security zones, the zone icon and the VidoZidire assistant (securityzones.cpp).
-    // The sentence about the assistant at the end of the zone icon's hint (activate or hide).
-    QString sZoneHintSuffix = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
-    // How many times the zone icon loaded a picture (an unchanged zone loads none).
-    int iZoneIconLoads = 0;
-    // The two parts of the zone icon path last shown (ZoneRules::SplitZoneIconPath), or the
-    // marker pair of a special state: an unchanged zone does not load its picture again.
-    QString sLastZoneIconFile;
-    QString sLastZoneIconResource;
     // The zone of an address (the program's start page "about:clicks" is on this computer) and
     // the zone's attributes; FALSE when the address maps to no zone or the zone has no
     // attributes.
@@ -172,12 +202,6 @@ public:
     // The comparison is exact: case and blanks count.
     static int ReturnSecurityLevelIntegerFromString(const QString &name);
 
-    // The menu of btnSetSecurityMode, the default level for new tabs: it offers the one of
-    // Cautious and Jungle-safe that is not the default now (never Trusted-site).
-    QMenu *popupSecModes = nullptr;
-    QAction *SwitchtoJungle1 = nullptr;
-    QAction *SwitchtoCautious1 = nullptr;
-    QAction *Closemenu1 = nullptr;
     void BuildSecModesMenu(); // made once, with the module
     // Pops popupSecModes up below the button (nothing while starting up), bracketed as modal.
     void btnSetSecurityModeClick(QObject *Sender);
@@ -290,11 +314,6 @@ public:
     // Reads a list file again when another process of the user rewrote it since it was read
     // (after the first load at start-up); the look-ups and the new-window decision call it first.
     void RefreshPermanentPopupListsIfChanged() override;
-    PopupLists::TUrlRules PermPopupURLRules; // slistPermPopupURLs as a look-up
-    PopupLists::TDomainRules PermPopupDomainRules; // slistPermPopupDomains as a look-up
-    PopupLists::TFileStamp PermPopupURLsStamp; // the URL file as last read
-    PopupLists::TFileStamp PermPopupDomainsStamp; // the domain file as last read
-    bool bPermPopupListsLoaded = false; // the start-up load ran
     // One popup list file as read off the window's thread: its lines, their look-up and the
     // file's stamp; `read` is FALSE when the file could not be read.
     template<typename TRules>
@@ -310,32 +329,14 @@ public:
         TReadPopupList<PopupLists::TUrlRules> urls;
         TReadPopupList<PopupLists::TDomainRules> domains;
     };
-    TBackgroundLoad<TReadPopupLists> PopupListsLoad;
-    TBackgroundLoad<QStringList> AdWhitelistLoad;
     // The popup preference page's radio buttons and lists from the current popup levels and
     // lists (when that page is chosen).
     void SetUserPrefPopupPageControls();
 
     // --- The popup blocker's levels, menu and preference page (popupsettings.cpp).
-    int iExtIEPopLevel = 13; // the outside level CorvalSweepwarden applies, 11..15
     // The levels as read at start-up ([prf] IntPopZapL, ExtIEPopL; values out of range take the
     // defaults' strictness), with the button, the toggle's caption and the page's radio buttons.
     void ApplyPopupLevelsFromPrefs(int internalLevel, int externalLevel);
-    QMenu *popupPopupKiller = nullptr;
-    QAction *popitemPopZaprOnOff = nullptr;
-    QAction *Allow1setofpopupsonnextclick1 = nullptr;
-    QAction *ControlInternalPopups1 = nullptr;
-    QAction *ControlExternalIEPopups1 = nullptr;
-    QAction *PermanentPagePopupSettings = nullptr;
-    QAction *OtherPopupSettings = nullptr;
-    QList<QAction *> InternalLevelItems; // levels 1..3
-    QList<QAction *> ExternalLevelItems; // levels 11..15
-    QAction *ThisURLPermAllow = nullptr;
-    QAction *ThisURLPermBlock = nullptr;
-    QAction *ThisDomainPermAllow = nullptr;
-    QAction *ThisDomainPermBlock = nullptr;
-    QAction *invalidURL1 = nullptr;
-    QAction *EditPopupSettingsAndLists = nullptr;
     void BuildPopupKillerMenu(); // made once, with the module; binds the page's controls too
     // Check marks of the level submenus from the two levels.
     void SetPopupLevelMenuBulletsClick(QObject *Sender);
@@ -428,7 +429,6 @@ public:
     // A mini browser window armed the permission: btnNext1 gets Tag 1, the pictures of
     // btnAllow1Waiting and its armed hint.
     void ShowAllow1PopupButtonArmed();
-    QString sAllow1PopupHint; // btnNext1's hint while nothing is armed
     // The ad pass the tick runs on a slot some ticks after its page completed.
     void DoAdPassOnSlot(int slot);
     // --- The trust change of one tab, as the shared controls reach it through the main window.
@@ -450,23 +450,8 @@ public:
     // page, scripts, pictures, frames and objects of other sites that look like ads or come from
     // harmful domains are refused before they load, and counted on the tab.
     void InstallAdRequestBlocker(TEmbeddedWB *wb, int slot) override;
-    // The addresses the request gate refused on each slot's current page, counted already: an
-    // element of such an address that a pass removes is not counted again.
-    QHash<int, QSet<QString>> RefusedAdAddresses;
-    // The deferred pass a refresh armed: re-armed while the page still loads.
-    bool bAdPassAfterRefresh = false;
-    qint64 dwRefreshTick = 0;
     // --- end of the passes' block.
     // --- The ad blocker's switch, its whitelist and the one-time page commands (adblocker.cpp).
-    // The right-click menu of btnAdsONOFF; its entries run through the main window's
-    // btnGenericButtonClick (ManageAdBlockerWhitelist1 opens the preferences' blocker page).
-    QMenu *popupAdKiller = nullptr;
-    QAction *miShowAdsThisPageOneTime = nullptr;
-    QAction *miRemoveAdsOnThisPageOneTime = nullptr;
-    QAction *Removealltheflashobjectsonthispagethisonce1 = nullptr;
-    QAction *Allowadswithinthisdomain1 = nullptr;
-    QAction *AllowadsthisURL1 = nullptr;
-    QAction *ManageAdBlockerWhitelist1 = nullptr;
     // Builds popupAdKiller and binds the right click of btnAdsONOFF and the whitelist's buttons
     // on the preference page (once, when the window is created).
     void WireAdBlockerControls();
@@ -488,6 +473,89 @@ public:
     // --- end of the ad blocker's block.
 
 private:
+    bool bPopCatcherOn = false;
+    int iNewTabTrustLevel = 9; // 9: no level chosen for the next tab or window
+    bool bPermPopupURLsInUse = false;
+    bool bPermPopupDomainsInUse = false;
+    int iIntPopZapLevel = 2; // 1 allow all, 2 block unless clicked, 3 block all
+    bool bAllNewWindowsToMiniPops = false;
+    TWindowHost &Window;
+    TRunState &Run; // where the window is in its life
+    TSlotTable &Slots; // the active tab and its browser
+    TPrefStore &PrefStore; // the user's settings file
+    TPeer<TMasterTimerPort> MasterTimer;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TDownloadsPort> Downloads;
+    TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the utility panels
+    const QString &sAboutBlank;
+    const QString &sAboutClicks;
+    // The window's controls this module shows its state in; the window fills them once built.
+    TProtectionControls Controls;
+    int iTrustLevelsOffered = 3; // 3: the trust buttons offer all levels; below 3 they toggle
+    bool bHarmfulDomainsLoadPending = true; // the harmful-domain list loads on first use
+    QStringList slistPermPopupURLs;
+    QStringList slistPermPopupDomains;
+    QStringList slistAdWhitelist; // the ad blocker's whitelist, in the file's order
+    bool bAdblockWhitelistInUse = false;
+    int iPopupsBlockedCount = 0; // popups blocked in this process
+    // The sentence about the assistant at the end of the zone icon's hint (activate or hide).
+    QString sZoneHintSuffix = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
+    // How many times the zone icon loaded a picture (an unchanged zone loads none).
+    int iZoneIconLoads = 0;
+    // The two parts of the zone icon path last shown (ZoneRules::SplitZoneIconPath), or the
+    // marker pair of a special state: an unchanged zone does not load its picture again.
+    QString sLastZoneIconFile;
+    QString sLastZoneIconResource;
+    // The menu of btnSetSecurityMode, the default level for new tabs: it offers the one of
+    // Cautious and Jungle-safe that is not the default now (never Trusted-site).
+    QMenu *popupSecModes = nullptr;
+    QAction *SwitchtoJungle1 = nullptr;
+    QAction *SwitchtoCautious1 = nullptr;
+    QAction *Closemenu1 = nullptr;
+    PopupLists::TUrlRules PermPopupURLRules; // slistPermPopupURLs as a look-up
+    PopupLists::TDomainRules PermPopupDomainRules; // slistPermPopupDomains as a look-up
+    PopupLists::TFileStamp PermPopupURLsStamp; // the URL file as last read
+    PopupLists::TFileStamp PermPopupDomainsStamp; // the domain file as last read
+    bool bPermPopupListsLoaded = false; // the start-up load ran
+    TBackgroundLoad<TReadPopupLists> PopupListsLoad;
+    TBackgroundLoad<QStringList> AdWhitelistLoad;
+    int iExtIEPopLevel = 13; // the outside level CorvalSweepwarden applies, 11..15
+    QMenu *popupPopupKiller = nullptr;
+    QAction *popitemPopZaprOnOff = nullptr;
+    QAction *Allow1setofpopupsonnextclick1 = nullptr;
+    QAction *ControlInternalPopups1 = nullptr;
+    QAction *ControlExternalIEPopups1 = nullptr;
+    QAction *PermanentPagePopupSettings = nullptr;
+    QAction *OtherPopupSettings = nullptr;
+    QList<QAction *> InternalLevelItems; // levels 1..3
+    QList<QAction *> ExternalLevelItems; // levels 11..15
+    QAction *ThisURLPermAllow = nullptr;
+    QAction *ThisURLPermBlock = nullptr;
+    QAction *ThisDomainPermAllow = nullptr;
+    QAction *ThisDomainPermBlock = nullptr;
+    QAction *invalidURL1 = nullptr;
+    QAction *EditPopupSettingsAndLists = nullptr;
+    QString sAllow1PopupHint; // btnNext1's hint while nothing is armed
+    // The addresses the request gate refused on each slot's current page, counted already: an
+    // element of such an address that a pass removes is not counted again.
+    QHash<int, QSet<QString>> RefusedAdAddresses;
+    // The deferred pass a refresh armed: re-armed while the page still loads.
+    bool bAdPassAfterRefresh = false;
+    qint64 dwRefreshTick = 0;
+    // The right-click menu of btnAdsONOFF; its entries run through the main window's
+    // btnGenericButtonClick (ManageAdBlockerWhitelist1 opens the preferences' blocker page).
+    QMenu *popupAdKiller = nullptr;
+    QAction *miShowAdsThisPageOneTime = nullptr;
+    QAction *miRemoveAdsOnThisPageOneTime = nullptr;
+    QAction *Removealltheflashobjectsonthispagethisonce1 = nullptr;
+    QAction *Allowadswithinthisdomain1 = nullptr;
+    QAction *AllowadsthisURL1 = nullptr;
+    QAction *ManageAdBlockerWhitelist1 = nullptr;
+
+    // The zone icon path's two parts (or a special state's marker pair) as shown now.
+    void RememberZoneIconShown(const QString &file, const QString &resource);
     // Writes the whole list to abwlst.dat; FALSE when that failed (the user is told).
     bool SaveAdWhitelist(const QStringList &entries);
     // comboAdWhitelist and bAdblockWhitelistInUse from slistAdWhitelist.

@@ -15,12 +15,17 @@ class TEmbeddedWB;
 class TProtectionPort
 {
 public:
-    bool bPopCatcherOn = false;
-    int iNewTabTrustLevel = 9; // 9: no level chosen for the next tab or window
-    bool bPermPopupURLsInUse = false;
-    bool bPermPopupDomainsInUse = false;
-    int iIntPopZapLevel = 2; // 1 allow all, 2 block unless clicked, 3 block all
-    bool bAllNewWindowsToMiniPops = false;
+    // The Pop Catcher is on: a page's new window is caught into a mini browser window.
+    virtual bool PopCatcherOn() const = 0;
+    // The level chosen for the next tab or window a link opens; 9: none chosen.
+    virtual int NewTabTrustLevel() const = 0;
+    // The permanent popup lists hold entries (PrmPpUrl.dt, PrmPpDom.dt).
+    virtual bool PermPopupURLsInUse() const = 0;
+    virtual bool PermPopupDomainsInUse() const = 0;
+    // The internal popup level: 1 allow all, 2 block unless clicked, 3 block all.
+    virtual int IntPopZapLevel() const = 0;
+    // Every new window a page opens goes to a mini browser window ([prf] AlNwWn2MiniPps).
+    virtual bool AllNewWindowsToMiniPops() const = 0;
     // TRUE when an address is almost certainly a script link ("javascript:" and the like); with a
     // current page address, a bare "#" link counts only when it leads to that same page
     // (AdHeuristics::AlmostCertainlyScriptLink).

@@ -35,13 +35,13 @@ void showZonePicture(TImage *icon, int picture)
     icon->setPictureName(name);
 }
 
-void storeMarkers(TProtectionModule &module, const ZoneRules::TZoneIconParts &markers)
-{
-    module.sLastZoneIconFile = markers.file;
-    module.sLastZoneIconResource = markers.resource;
-}
-
 } // namespace
+
+void TProtectionModule::RememberZoneIconShown(const QString &file, const QString &resource)
+{
+    sLastZoneIconFile = file;
+    sLastZoneIconResource = resource;
+}
 
 bool TProtectionModule::GetZoneAttributes(const QString &url, ZoneMap::TZoneAttributes &attributes) const
 {
@@ -59,13 +59,13 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
     QString sslPart;
     if (showIcon) {
         if (url == sAboutBlank) {
-            storeMarkers(*this, ZoneRules::kZoneIconBlankMarkers);
+            RememberZoneIconShown(ZoneRules::kZoneIconBlankMarkers.file, ZoneRules::kZoneIconBlankMarkers.resource);
             showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureNone);
             SetControlHint(Controls.imageNetSecurityZoneIcon, ZoneRules::kZoneHintBlank + sZoneHintSuffix);
             return 3;
         }
         if (url.isEmpty() || url == QLatin1String("nil")) {
-            storeMarkers(*this, ZoneRules::kZoneIconUnknownMarkers);
+            RememberZoneIconShown(ZoneRules::kZoneIconUnknownMarkers.file, ZoneRules::kZoneIconUnknownMarkers.resource);
             showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureNone);
             SetControlHint(Controls.imageNetSecurityZoneIcon, ZoneRules::kZoneHintUnknown + sZoneHintSuffix);
             return 3;
@@ -80,7 +80,7 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
     GuardedStep([&] { found = GetZoneAttributes(url, attributes); });
     if (!found) {
         if (showIcon) {
-            storeMarkers(*this, ZoneRules::kZoneIconErrorMarkers);
+            RememberZoneIconShown(ZoneRules::kZoneIconErrorMarkers.file, ZoneRules::kZoneIconErrorMarkers.resource);
             showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureNone);
             SetControlHint(Controls.imageNetSecurityZoneIcon, ZoneRules::kZoneHintPageError + sZoneHintSuffix);
         }

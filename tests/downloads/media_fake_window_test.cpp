@@ -42,25 +42,25 @@ protected:
         showAndFinishStartup();
         browser->Run.bStartingUp = false;
         media = browser->Media.get();
-        media->PlayerFactory = [this](QWidget *parent) {
+        media->UsePlayerFactory([this](QWidget *parent) {
             auto p = std::make_unique<FakeMediaPlayer>(parent);
             fake = p.get();
             return p;
-        };
+        });
     }
 
     // Opens `media` as a single file from the media page's button.
     void open(const TMediaItem &item)
     {
         media->btnMediaPlayerClick(nullptr);
-        if (!media->WMPlayer1)
+        if (!media->Player())
             media->DoInitialMediaPlayerLoad();
         fake->nextMedia = item;
         ModalAnswer a;
         a.result = 1;
         a.text = QStringLiteral("/media/file.mp3");
         ModalSeam::pushAnswer(a);
-        QTest::mouseClick(media->btnOpenMediaFile, Qt::LeftButton);
+        QTest::mouseClick(media->PageControls().btnOpenMediaFile, Qt::LeftButton);
     }
 
     // Three playlists of two entries in the music folder's "My Playlists/".
@@ -99,11 +99,11 @@ TEST_F(MediaFakeWindowTest, LabelsForOddMedia)
         item.sourceURL = QStringLiteral("/media/file.mp3");
         open(item);
         ASSERT_TRUE(fake);
-        EXPECT_EQ(media->lblPlayingSongTitle->text(), QLatin1String(c.title)) << c.name;
-        EXPECT_EQ(media->lblPlayingArtistName->text(), QLatin1String(c.artistLabel)) << c.name;
-        EXPECT_EQ(media->lblStatusMediaLine->text(), QLatin1String(c.statusLine)) << c.name;
+        EXPECT_EQ(media->PageControls().lblPlayingSongTitle->text(), QLatin1String(c.title)) << c.name;
+        EXPECT_EQ(media->PageControls().lblPlayingArtistName->text(), QLatin1String(c.artistLabel)) << c.name;
+        EXPECT_EQ(media->PageControls().lblStatusMediaLine->text(), QLatin1String(c.statusLine)) << c.name;
         EXPECT_EQ(browser->StatusBar.btnPlayMP3small->toolTip(), QLatin1String(c.playHint)) << c.name;
-        EXPECT_EQ(media->lblNowPlaying->text(), QStringLiteral("Now Playing"));
+        EXPECT_EQ(media->PageControls().lblNowPlaying->text(), QStringLiteral("Now Playing"));
     }
     // The first player's volume is raised to a level that can be heard.
     EXPECT_EQ(fake->volume(), 35);
@@ -129,11 +129,12 @@ TEST_F(MediaFakeWindowTest, MarkupInAMediumsNamesShowsAsWrittenAndReadsNothing)
     item.sourceURL = QStringLiteral("/media/file.mp3");
     open(item);
     ASSERT_TRUE(fake);
-    EXPECT_EQ(media->lblPlayingSongTitle->text(), QStringLiteral("Title:  ") + item.name);
-    QStringList tips { browser->StatusBar.btnPlayMP3small->toolTip(), media->miPlayMP3small->toolTip(),
-                       media->miStopMP3Small->toolTip() };
-    for (QLabel *label : { media->lblPlayingSongTitle, media->lblPlayingArtistName, media->lblPlayingAlbum,
-                           media->lblPlayingGenre, media->lblStatusMediaLine, media->lblNowPlaying }) {
+    EXPECT_EQ(media->PageControls().lblPlayingSongTitle->text(), QStringLiteral("Title:  ") + item.name);
+    QStringList tips { browser->StatusBar.btnPlayMP3small->toolTip(), media->PageControls().miPlayMP3small->toolTip(),
+                       media->PageControls().miStopMP3Small->toolTip() };
+    for (QLabel *label : { media->PageControls().lblPlayingSongTitle, media->PageControls().lblPlayingArtistName,
+                           media->PageControls().lblPlayingAlbum, media->PageControls().lblPlayingGenre,
+                           media->PageControls().lblStatusMediaLine, media->PageControls().lblNowPlaying }) {
         (void)label->grab();
         tips << label->toolTip();
     }
@@ -175,10 +176,10 @@ TEST_F(MediaFakeWindowTest, MediaMenuForAPlaylistOfTwo)
 {
     // Without a player the menu offers docking only.
     media->BuildMediaPage();
-    Q_EMIT media->popupHDMedia->aboutToShow();
-    EXPECT_EQ(media->miChangeDocked->text(), QStringLiteral("Dock Media Player"));
-    EXPECT_FALSE(media->miPlayMP3small->isVisible());
-    EXPECT_FALSE(media->miStretchToFit->isVisible());
+    Q_EMIT media->PageControls().popupHDMedia->aboutToShow();
+    EXPECT_EQ(media->PageControls().miChangeDocked->text(), QStringLiteral("Dock Media Player"));
+    EXPECT_FALSE(media->PageControls().miPlayMP3small->isVisible());
+    EXPECT_FALSE(media->PageControls().miStretchToFit->isVisible());
     // Full screen, stretch and shuffle without a player say it is not docked.
     for (auto command : { &TMediaModule::btnShufflePlayClick, &TMediaModule::btnStretchToFitClick,
                           &TMediaModule::btnPlayFullscreenClick }) {
@@ -194,22 +195,22 @@ TEST_F(MediaFakeWindowTest, MediaMenuForAPlaylistOfTwo)
     two.items = { MakeMediaItem(QStringLiteral("/m/a.mp3")), MakeMediaItem(QStringLiteral("/m/b.mp3")) };
     fake->setCurrentPlaylist(two);
     media->LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
-    EXPECT_EQ(media->lblNowPlaying->text(), QStringLiteral("Playlist:  Pair"));
+    EXPECT_EQ(media->PageControls().lblNowPlaying->text(), QStringLiteral("Playlist:  Pair"));
     EXPECT_TRUE(browser->StatusBar.btnNextMP3small->isEnabled());
-    Q_EMIT media->popupHDMedia->aboutToShow();
-    EXPECT_TRUE(media->miNextMP3Small->isVisible());
-    EXPECT_TRUE(media->miPrevMP3Small->isVisible());
-    EXPECT_TRUE(media->miStretchToFit->isVisible());
+    Q_EMIT media->PageControls().popupHDMedia->aboutToShow();
+    EXPECT_TRUE(media->PageControls().miNextMP3Small->isVisible());
+    EXPECT_TRUE(media->PageControls().miPrevMP3Small->isVisible());
+    EXPECT_TRUE(media->PageControls().miStretchToFit->isVisible());
     // Shuffle and stretch: the three places agree after each toggle.
-    media->btnShufflePlay->click();
-    EXPECT_EQ(media->btnShufflePlay->text(), QStringLiteral("Shuffle Play is On"));
-    EXPECT_EQ(media->btnShufflePlay2->text(), media->btnShufflePlay->text());
-    EXPECT_EQ(media->miShufflePlay->text(), media->btnShufflePlay->text());
+    media->PageControls().btnShufflePlay->click();
+    EXPECT_EQ(media->PageControls().btnShufflePlay->text(), QStringLiteral("Shuffle Play is On"));
+    EXPECT_EQ(media->PageControls().btnShufflePlay2->text(), media->PageControls().btnShufflePlay->text());
+    EXPECT_EQ(media->PageControls().miShufflePlay->text(), media->PageControls().btnShufflePlay->text());
     EXPECT_TRUE(fake->getMode(QStringLiteral("shuffle")));
     const bool stretched = fake->stretchToFit();
     media->btnStretchToFitClick();
     EXPECT_NE(fake->stretchToFit(), stretched);
-    EXPECT_EQ(media->miStretchToFit->text(), media->btnStretchToFit->text());
+    EXPECT_EQ(media->PageControls().miStretchToFit->text(), media->PageControls().btnStretchToFit->text());
 }
 
 TEST_F(MediaFakeWindowTest, ControlPanelPicturesOpenTheMediaMenu)
@@ -232,11 +233,11 @@ TEST_F(MediaFakeWindowTest, ControlPanelPicturesOpenTheMediaMenu)
     for (const Case &c : cases) {
         ASSERT_TRUE(c.picture) << c.name;
         press(c.picture, Qt::MiddleButton);
-        EXPECT_FALSE(media->popupHDMedia->isVisible()) << c.name << ": the middle button opens nothing";
+        EXPECT_FALSE(media->PageControls().popupHDMedia->isVisible()) << c.name << ": the middle button opens nothing";
         press(c.picture, Qt::LeftButton);
-        EXPECT_TRUE(waitFor([&] { return media->popupHDMedia->isVisible(); })) << c.name;
-        media->popupHDMedia->hide();
-        ASSERT_TRUE(waitFor([&] { return !media->popupHDMedia->isVisible(); }));
+        EXPECT_TRUE(waitFor([&] { return media->PageControls().popupHDMedia->isVisible(); })) << c.name;
+        media->PageControls().popupHDMedia->hide();
+        ASSERT_TRUE(waitFor([&] { return !media->PageControls().popupHDMedia->isVisible(); }));
     }
     EXPECT_EQ(browser->ControlPanel.imageBigThumb->toolTip(),
               QStringLiteral("Click for media player docking and playlist options"));
@@ -262,11 +263,11 @@ TEST_F(MediaFakeWindowTest, SmallPlayerTellsWhileItBuffers)
         fake->fakeStatus = QLatin1String(status);
         fake->setState(IMediaPlayer::Paused);
         EXPECT_TRUE(notice->isVisible()) << status;
-        EXPECT_EQ(media->lblPlayerNotification->text(), QStringLiteral("Downloading...")) << status;
+        EXPECT_EQ(media->PageControls().lblPlayerNotification->text(), QStringLiteral("Downloading...")) << status;
         fake->fakeStatus = QStringLiteral("Playing");
         fake->setState(IMediaPlayer::Playing);
         EXPECT_FALSE(notice->isVisible()) << status;
-        EXPECT_TRUE(media->lblPlayerNotification->text().isEmpty()) << status;
+        EXPECT_TRUE(media->PageControls().lblPlayerNotification->text().isEmpty()) << status;
     }
 }
 
@@ -292,7 +293,7 @@ TEST_F(MediaFakeWindowTest, APlaylistThatIsNoRegularFileIsRefusedAtOnceWithItsRe
         a.text = path;
         ModalSeam::pushAnswer(a);
         const qsizetype shownBefore = ModalSeam::shown().size();
-        QTest::mouseClick(media->btnOpenPlaylist, Qt::LeftButton);
+        QTest::mouseClick(media->PageControls().btnOpenPlaylist, Qt::LeftButton);
         ASSERT_GT(ModalSeam::shown().size(), shownBefore) << path.toStdString();
         const QString text = ModalSeam::shown().constLast().text;
         EXPECT_TRUE(text.contains(QStringLiteral("The playlist could not be read:"))) << text.toStdString();
@@ -320,14 +321,14 @@ TEST_F(MediaFakeWindowTest, OpeningAPlaylistSaysOnceWhichEntriesWereLeftOut)
     {
         const char *name;
         QByteArray text;
-        QPushButton *TMediaModule::*button;
+        QPushButton *TMediaPageControls::*button;
         int kept; // entries in the playlist afterwards
         QStringList shown; // what the one message holds; empty: no message
         QStringList notShown;
     } cases[] = {
         { "mixed.m3u",
           "#EXTM3U\n/m/a.mp3\njavascript:alert(1)\nhttp://example.com:99x/b.mp3\n/dev/zero\n/m/c.mp3\n",
-          &TMediaModule::btnOpenPlaylist,
+          &TMediaPageControls::btnOpenPlaylist,
           2,
           { QStringLiteral("3 entries of the playlist were left out:"),
             QStringLiteral("javascript:alert(1) (the player does not play it)"),
@@ -338,19 +339,24 @@ TEST_F(MediaFakeWindowTest, OpeningAPlaylistSaysOnceWhichEntriesWereLeftOut)
           "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
           "<track><location>data:audio/wav;base64,UklGRg==</location></track>"
           "<track><location>/m/a.mp3</location></track></trackList></playlist>",
-          &TMediaModule::btnOpenMediaFile,
+          &TMediaPageControls::btnOpenMediaFile,
           1,
           { QStringLiteral("1 entry of the playlist was left out:"),
             QStringLiteral("data:audio/wav;base64,UklGRg== (the player does not play it)") },
           {} },
         { "twelve.m3u",
           twelve,
-          &TMediaModule::btnOpenPlaylist,
+          &TMediaPageControls::btnOpenPlaylist,
           1,
           { QStringLiteral("12 entries of the playlist were left out:"), QStringLiteral("javascript:void(9)"),
             QStringLiteral("(and 2 more)") },
           { QStringLiteral("javascript:void(10)") } },
-        { "whole.m3u", "#EXTM3U\n/m/a.mp3\nhttp://example.com/b.mp3\n", &TMediaModule::btnOpenMediaFile, 2, {}, {} },
+        { "whole.m3u",
+          "#EXTM3U\n/m/a.mp3\nhttp://example.com/b.mp3\n",
+          &TMediaPageControls::btnOpenMediaFile,
+          2,
+          {},
+          {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +370,7 @@ TEST_F(MediaFakeWindowTest, OpeningAPlaylistSaysOnceWhichEntriesWereLeftOut)
         a.text = path;
         ModalSeam::pushAnswer(a);
         const qsizetype shownBefore = ModalSeam::shown().size();
-        QTest::mouseClick(media->*c.button, Qt::LeftButton);
+        QTest::mouseClick(media->PageControls().*c.button, Qt::LeftButton);
         ASSERT_TRUE(fake->currentPlaylist());
         EXPECT_EQ(fake->currentPlaylist()->count(), c.kept);
         EXPECT_EQ(browser->FeaturePages.ListView1->topLevelItemCount(), c.kept);
@@ -397,11 +403,11 @@ TEST_F(MediaFakeWindowTest, PlayingOneOfMyPlaylistsSaysOnceWhichEntriesWereLeftO
     f.write("#EXTM3U\n/m/a.mp3\nv4l2:///dev/video0\n/m/b.mp3\n");
     f.close();
     media->btnMediaPlayerClick(nullptr);
-    QTest::mouseClick(media->btnMyPlaylists, Qt::LeftButton);
-    ASSERT_TRUE(media->popupMyPlaylists);
-    media->popupMyPlaylists->hide();
+    QTest::mouseClick(media->PageControls().btnMyPlaylists, Qt::LeftButton);
+    ASSERT_TRUE(media->MyPlaylistsMenu());
+    media->MyPlaylistsMenu()->hide();
     const auto play = [&](const QString &name) {
-        for (QAction *a : media->popupMyPlaylists->actions())
+        for (QAction *a : media->MyPlaylistsMenu()->actions())
             if (a->text() == name && a->menu())
                 for (QAction *b : a->menu()->actions())
                     if (b->text() == QStringLiteral("Play this playlist")) {
@@ -434,26 +440,26 @@ TEST_F(MediaFakeWindowTest, MyPlaylistsButtonShowsBuildingWhileTheMenuIsBuilt)
     media->btnMediaPlayerClick(nullptr);
     // What the page shows while the build lets events run.
     bool labelShown = false, dockShown = true;
-    ASSERT_TRUE(WatchWhileBusy([&] { QTest::mouseClick(media->btnMyPlaylists, Qt::LeftButton); },
-                               [&] { return media->bBuildingPlaylistsMenu; },
+    ASSERT_TRUE(WatchWhileBusy([&] { QTest::mouseClick(media->PageControls().btnMyPlaylists, Qt::LeftButton); },
+                               [&] { return media->BuildingPlaylistsMenu(); },
                                [&] {
-                                   labelShown = media->lblPlayerNotification3->isVisible();
-                                   dockShown = media->btnChangeDocked->isVisible();
+                                   labelShown = media->PageControls().lblPlayerNotification3->isVisible();
+                                   dockShown = media->PageControls().btnChangeDocked->isVisible();
                                }));
     EXPECT_TRUE(labelShown);
-    EXPECT_EQ(media->lblPlayerNotification3->text(), QStringLiteral("Building playlist menu..."));
+    EXPECT_EQ(media->PageControls().lblPlayerNotification3->text(), QStringLiteral("Building playlist menu..."));
     EXPECT_FALSE(dockShown);
     // After the build: the labels go, the dock button is back and the menu drops down.
-    EXPECT_FALSE(media->lblPlayerNotification3->isVisible());
-    EXPECT_TRUE(media->btnChangeDocked->isVisible());
-    EXPECT_FALSE(media->bBuildingPlaylistsMenu);
-    ASSERT_TRUE(media->popupMyPlaylists);
-    EXPECT_TRUE(waitFor([&] { return media->popupMyPlaylists->isVisible(); }));
+    EXPECT_FALSE(media->PageControls().lblPlayerNotification3->isVisible());
+    EXPECT_TRUE(media->PageControls().btnChangeDocked->isVisible());
+    EXPECT_FALSE(media->BuildingPlaylistsMenu());
+    ASSERT_TRUE(media->MyPlaylistsMenu());
+    EXPECT_TRUE(waitFor([&] { return media->MyPlaylistsMenu()->isVisible(); }));
     QStringList captions;
-    for (QAction *a : media->popupMyPlaylists->actions())
+    for (QAction *a : media->MyPlaylistsMenu()->actions())
         captions << a->text();
     EXPECT_EQ(captions, (QStringList { "Evening", "Morning", "Night", "", "Close this menu" }));
-    media->popupMyPlaylists->hide();
+    media->MyPlaylistsMenu()->hide();
 }
 
 TEST_F(MediaFakeWindowTest, MyPlaylistsFromTheMediaMenuCoversTheSmallPlayerWhileBuilding)
@@ -468,18 +474,19 @@ TEST_F(MediaFakeWindowTest, MyPlaylistsFromTheMediaMenuCoversTheSmallPlayerWhile
     TPanel *host = browser->ControlPanel.pnlWMPlayer1;
     ASSERT_TRUE(waitFor([&] { return host->width() <= 140 && host->isVisible(); }));
     bool noticeShown = false, playerShown = true;
-    ASSERT_TRUE(WatchWhileBusy([&] { media->miMyPlaylists->trigger(); }, [&] { return media->bBuildingPlaylistsMenu; },
+    ASSERT_TRUE(WatchWhileBusy([&] { media->PageControls().miMyPlaylists->trigger(); },
+                               [&] { return media->BuildingPlaylistsMenu(); },
                                [&] {
-                                   noticeShown = media->lblPlayerNotification2->isVisible();
-                                   playerShown = media->pMediaPlayer->isVisible();
+                                   noticeShown = media->PageControls().lblPlayerNotification2->isVisible();
+                                   playerShown = media->MediaPlayerControl()->isVisible();
                                }));
     EXPECT_TRUE(noticeShown);
     EXPECT_FALSE(playerShown);
-    EXPECT_FALSE(media->lblPlayerNotification2->isVisible());
-    EXPECT_TRUE(media->pMediaPlayer->isVisible());
-    ASSERT_TRUE(media->popupMyPlaylists);
-    EXPECT_TRUE(waitFor([&] { return media->popupMyPlaylists->isVisible(); }));
-    media->popupMyPlaylists->hide();
+    EXPECT_FALSE(media->PageControls().lblPlayerNotification2->isVisible());
+    EXPECT_TRUE(media->MediaPlayerControl()->isVisible());
+    ASSERT_TRUE(media->MyPlaylistsMenu());
+    EXPECT_TRUE(waitFor([&] { return media->MyPlaylistsMenu()->isVisible(); }));
+    media->MyPlaylistsMenu()->hide();
 }
 
 TEST_F(MediaFakeWindowTest, PlaylistColumnSplitterSizesTheColumn)
@@ -491,7 +498,7 @@ TEST_F(MediaFakeWindowTest, PlaylistColumnSplitterSizesTheColumn)
     media->btnPlaylistShowHideClick(nullptr); // Alt+L's command
     ASSERT_TRUE(column->isVisible());
     ASSERT_EQ(column->width(), 352);
-    QWidget *handle = media->splitterPlaylist;
+    QWidget *handle = media->PageControls().splitterPlaylist;
     ASSERT_TRUE(handle->isVisible());
     EXPECT_EQ(handle->mapTo(column, QPoint(0, 0)).x(), 0) << "at the column's left edge";
     // Drags the handle by `dx` pixels.
@@ -555,7 +562,7 @@ TEST_F(MediaFakeWindowTest, ToolsMenuOpensTheDownloadWindowAndTheMediaPage)
     choose(QStringLiteral(" Media Player"));
     QTest::mouseClick(browser->ControlPanel.btnTools, Qt::LeftButton);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
-    EXPECT_TRUE(waitFor([&] { return media->btnMyPlaylists->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return media->PageControls().btnMyPlaylists->isVisible(); }));
     ModalSeam::setResponder(nullptr);
 }
 

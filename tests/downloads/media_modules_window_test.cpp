@@ -34,7 +34,7 @@ void openFromMediaPage(TfrmBrowser *browser, TMediaModule *media, const QString 
 {
     QTest::keyClick(browser, Qt::Key_M, Qt::AltModifier);
     chooseFile(file);
-    QTest::mouseClick(media->btnOpenMediaFile, Qt::LeftButton);
+    QTest::mouseClick(media->PageControls().btnOpenMediaFile, Qt::LeftButton);
 }
 
 using MediaModulesWindowTest = SoundWindowTest;
@@ -47,16 +47,16 @@ TEST_F(MediaModulesWindowTest, QtMultimediaLoadsWithTheFirstMediaOpened)
     ASSERT_FALSE(PlatformModules::isLoaded("multimedia"));
     // The player docked without media stays without Qt Multimedia.
     media->DoInitialMediaPlayerLoad();
-    ASSERT_TRUE(media->WMPlayer1);
+    ASSERT_TRUE(media->Player());
     EXPECT_FALSE(PlatformModules::isLoaded("multimedia"));
 
     const QString wav = music + QStringLiteral("first.wav");
     ASSERT_TRUE(WriteTestWav(wav, 3.0));
     openFromMediaPage(browser, media, wav);
     EXPECT_TRUE(PlatformModules::isLoaded("multimedia"));
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Playing; }))
-        << media->WMPlayer1->status().toStdString();
-    EXPECT_EQ(media->lblPlayerStatus->text(), QStringLiteral("Playing"));
+    ASSERT_TRUE(waitFor([&] { return media->Player()->playState() == IMediaPlayer::Playing; }))
+        << media->Player()->status().toStdString();
+    EXPECT_EQ(media->PageControls().lblPlayerStatus->text(), QStringLiteral("Playing"));
 }
 
 // A window whose module folder is empty.
@@ -101,18 +101,18 @@ TEST_F(WithoutModulesWindowTest, MediaAndVolumeSayWhatIsMissing)
     const QString wav = music + QStringLiteral("tone.wav");
     ASSERT_TRUE(WriteTestWav(wav, 2.0));
     openFromMediaPage(browser, media, wav);
-    ASSERT_TRUE(media->WMPlayer1);
-    const QString status = media->WMPlayer1->status();
+    ASSERT_TRUE(media->Player());
+    const QString status = media->Player()->status();
     EXPECT_TRUE(status.startsWith(QStringLiteral("Cannot play the media: Could not load ") + missing("multimedia")))
         << status.toStdString();
-    EXPECT_EQ(media->lblPlayerStatus->text(), status);
-    EXPECT_NE(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+    EXPECT_EQ(media->PageControls().lblPlayerStatus->text(), status);
+    EXPECT_NE(media->Player()->playState(), int(IMediaPlayer::Playing));
     auto *notice = browser->ControlPanel.pnlWMPlayer1->findChild<QLabel *>(QStringLiteral("WMPlayerNotice"));
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains(missing("multimedia"))) << notice->text().toStdString();
     QTest::mouseClick(browser->StatusBar.btnPlayMP3small, Qt::LeftButton);
-    EXPECT_NE(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+    EXPECT_NE(media->Player()->playState(), int(IMediaPlayer::Playing));
     EXPECT_FALSE(PlatformModules::isLoaded("multimedia"));
 }
 
@@ -121,8 +121,8 @@ TEST_F(WithoutModulesWindowTest, SoundsAndCamerasSayWhatIsMissing)
     // The reminder's sound is passed over, as a sound that cannot be played is.
     const QString wav = music + QStringLiteral("notify.wav");
     ASSERT_TRUE(WriteTestWav(wav, 0.5));
-    QSignalSpy started(media->NotifySounds.get(), &TSoundPlayer::started);
-    QSignalSpy finished(media->NotifySounds.get(), &TSoundPlayer::finished);
+    QSignalSpy started(media->NotifySoundPlayer(), &TSoundPlayer::started);
+    QSignalSpy finished(media->NotifySoundPlayer(), &TSoundPlayer::finished);
     media->PlayNotifySound(wav);
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.first().at(0).toString(), wav);

@@ -54,7 +54,7 @@ protected:
     QStringList playerRows() const
     {
         QStringList out;
-        if (const TMediaPlaylist *list = media->WMPlayer1->currentPlaylist())
+        if (const TMediaPlaylist *list = media->Player()->currentPlaylist())
             for (const TMediaItem &item : list->items)
                 out << item.name;
         return out;
@@ -62,8 +62,8 @@ protected:
     bool playing(const QString &name)
     {
         return waitFor([&] {
-            return media->WMPlayer1 && media->WMPlayer1->playState() == IMediaPlayer::Playing &&
-                media->WMPlayer1->currentMedia().name == name;
+            return media->Player() && media->Player()->playState() == IMediaPlayer::Playing &&
+                media->Player()->currentMedia().name == name;
         });
     }
     void selectRow(int row)
@@ -72,7 +72,7 @@ protected:
         list->clearSelection();
         list->topLevelItem(row)->setSelected(true);
         list->setCurrentItem(list->topLevelItem(row));
-        Q_EMIT media->popupPlaylist->aboutToShow();
+        Q_EMIT media->PageControls().popupPlaylist->aboutToShow();
     }
     QString writeThreeWavList()
     {
@@ -90,13 +90,13 @@ TEST_F(MediaWindowTest, WavPlaysToItsEndWhileButtonsAndLabelsFollow)
 {
     altKey(Qt::Key_M);
     ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
-    ASSERT_TRUE(media->btnOpenMediaFile->isVisible());
+    ASSERT_TRUE(media->PageControls().btnOpenMediaFile->isVisible());
     const QString wav = music + QStringLiteral("tone.wav");
     ASSERT_TRUE(WriteTestWav(wav, 2.0));
     chooseFile(wav);
-    click(media->btnOpenMediaFile);
-    ASSERT_TRUE(media->WMPlayer1);
-    ASSERT_TRUE(playing(QStringLiteral("tone"))) << media->WMPlayer1->status().toStdString();
+    click(media->PageControls().btnOpenMediaFile);
+    ASSERT_TRUE(media->Player());
+    ASSERT_TRUE(playing(QStringLiteral("tone"))) << media->Player()->status().toStdString();
 
     TImgBtn *play = browser->StatusBar.btnPlayMP3small;
     TImgBtn *stop = browser->StatusBar.btnStopMP3small;
@@ -104,19 +104,19 @@ TEST_F(MediaWindowTest, WavPlaysToItsEndWhileButtonsAndLabelsFollow)
     EXPECT_EQ(play->Tag(), 0) << "the Pause face while playing";
     EXPECT_TRUE(stop->isEnabled());
     EXPECT_EQ(play->toolTip(), QStringLiteral("Pause 'tone'"));
-    EXPECT_EQ(media->lblNowPlaying->text(), QStringLiteral("Now Playing"));
-    EXPECT_EQ(media->lblPlayingSongTitle->text(), QStringLiteral("Title:  tone"));
-    EXPECT_EQ(media->lblStatusMediaLine->text(), QStringLiteral(" Playing: tone "));
-    EXPECT_TRUE(media->btnPlayFullscreen->isVisible());
-    EXPECT_EQ(media->btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
+    EXPECT_EQ(media->PageControls().lblNowPlaying->text(), QStringLiteral("Now Playing"));
+    EXPECT_EQ(media->PageControls().lblPlayingSongTitle->text(), QStringLiteral("Title:  tone"));
+    EXPECT_EQ(media->PageControls().lblStatusMediaLine->text(), QStringLiteral(" Playing: tone "));
+    EXPECT_TRUE(media->PageControls().btnPlayFullscreen->isVisible());
+    EXPECT_EQ(media->PageControls().btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
     // The player sits over the media page, with its own controls.
     EXPECT_TRUE(browser->ControlPanel.pnlWMPlayer1->isVisible());
     EXPECT_GT(browser->ControlPanel.pnlWMPlayer1->width(), 140);
-    EXPECT_EQ(media->WMPlayer1->uiMode(), QStringLiteral("full"));
+    EXPECT_EQ(media->Player()->uiMode(), QStringLiteral("full"));
 
     // Pause and play again from the small button.
     click(play);
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Paused; }));
+    ASSERT_TRUE(waitFor([&] { return media->Player()->playState() == IMediaPlayer::Paused; }));
     EXPECT_EQ(play->Tag(), 1);
     EXPECT_EQ(play->toolTip(), QStringLiteral("Play 'tone'"));
     EXPECT_TRUE(stop->isEnabled());
@@ -124,14 +124,14 @@ TEST_F(MediaWindowTest, WavPlaysToItsEndWhileButtonsAndLabelsFollow)
     ASSERT_TRUE(playing(QStringLiteral("tone")));
 
     // Without the loop mode the file plays to its end and the player stops.
-    media->WMPlayer1->setMode(QStringLiteral("loop"), false);
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Stopped; }, 15000));
-    EXPECT_GE(media->WMPlayer1->currentMedia().durationMs, 1900);
+    media->Player()->setMode(QStringLiteral("loop"), false);
+    ASSERT_TRUE(waitFor([&] { return media->Player()->playState() == IMediaPlayer::Stopped; }, 15000));
+    EXPECT_GE(media->Player()->currentMedia().durationMs, 1900);
     EXPECT_EQ(play->Tag(), 1);
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(play->isEnabled());
-    EXPECT_EQ(media->lblStatusMediaLine->text(), QStringLiteral(" Stopped: tone "));
-    EXPECT_FALSE(media->btnPlayFullscreen->isVisible());
+    EXPECT_EQ(media->PageControls().lblStatusMediaLine->text(), QStringLiteral(" Stopped: tone "));
+    EXPECT_FALSE(media->PageControls().btnPlayFullscreen->isVisible());
 }
 
 TEST_F(MediaWindowTest, PlaylistRowsPlayMoveAndGoWithThePlayer)
@@ -139,10 +139,10 @@ TEST_F(MediaWindowTest, PlaylistRowsPlayMoveAndGoWithThePlayer)
     const QString m3u = writeThreeWavList();
     altKey(Qt::Key_M);
     chooseFile(m3u);
-    click(media->btnOpenPlaylist);
-    ASSERT_TRUE(media->WMPlayer1);
+    click(media->PageControls().btnOpenPlaylist);
+    ASSERT_TRUE(media->Player());
     EXPECT_EQ(rows(), (QStringList { "one", "two", "three" }));
-    EXPECT_EQ(media->lblNowPlaying->text(), QStringLiteral("Playlist:  three"));
+    EXPECT_EQ(media->PageControls().lblNowPlaying->text(), QStringLiteral("Playlist:  three"));
     ASSERT_TRUE(playing(QStringLiteral("one")));
 
     // A double-click on row 2 plays it; its row is marked.
@@ -152,28 +152,28 @@ TEST_F(MediaWindowTest, PlaylistRowsPlayMoveAndGoWithThePlayer)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_TRUE(playing(QStringLiteral("two")));
-    ASSERT_TRUE(waitFor([&] { return media->iPlaylistPlayingIndex == 1; }));
+    ASSERT_TRUE(waitFor([&] { return media->PlaylistPlayingIndex() == 1; }));
     EXPECT_TRUE(list->topLevelItem(1)->font(0).bold());
     EXPECT_TRUE(browser->StatusBar.btnNextMP3small->isEnabled()) << "three items: previous and next";
 
     // Move down: the playing item goes one place down in both lists and keeps playing.
     selectRow(1);
-    ASSERT_TRUE(media->MoveDown1->isEnabled());
-    media->MoveDown1->trigger();
+    ASSERT_TRUE(media->PageControls().MoveDown1->isEnabled());
+    media->PageControls().MoveDown1->trigger();
     EXPECT_EQ(rows(), (QStringList { "one", "three", "two" }));
     EXPECT_EQ(playerRows(), rows());
-    EXPECT_EQ(media->WMPlayer1->currentItemIndex(), 2);
-    EXPECT_EQ(media->iPlaylistPlayingIndex, 2);
+    EXPECT_EQ(media->Player()->currentItemIndex(), 2);
+    EXPECT_EQ(media->PlaylistPlayingIndex(), 2);
     EXPECT_TRUE(list->topLevelItem(2)->isSelected());
-    EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+    EXPECT_EQ(media->Player()->playState(), int(IMediaPlayer::Playing));
 
     // Removing the playing last row: the row before it is selected and plays.
     selectRow(2);
-    EXPECT_FALSE(media->MoveDown1->isEnabled());
+    EXPECT_FALSE(media->PageControls().MoveDown1->isEnabled());
     ModalAnswer yes;
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
-    media->RemovefromthisPlaylist1->trigger();
+    media->PageControls().RemovefromthisPlaylist1->trigger();
     EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("Remove two")));
     EXPECT_EQ(rows(), (QStringList { "one", "three" }));
     EXPECT_EQ(playerRows(), rows());
@@ -188,7 +188,7 @@ TEST_F(MediaWindowTest, PlaylistRowsPlayMoveAndGoWithThePlayer)
     f.close();
     chooseFile(broken);
     const int shownBefore = static_cast<int>(ModalSeam::shown().size());
-    click(media->btnOpenPlaylist);
+    click(media->PageControls().btnOpenPlaylist);
     ASSERT_GT(ModalSeam::shown().size(), shownBefore);
     EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("could not be read")));
     EXPECT_EQ(rows(), (QStringList { "one", "three" }));
@@ -204,11 +204,11 @@ TEST_F(MediaWindowTest, NextFromTheFirstItemPlaysTheSecondUntilItsEnd)
     const QString m3u = writeThreeWavList(); // three items of 4 s
     altKey(Qt::Key_M);
     chooseFile(m3u);
-    click(media->btnOpenPlaylist);
-    ASSERT_TRUE(media->WMPlayer1);
+    click(media->PageControls().btnOpenPlaylist);
+    ASSERT_TRUE(media->Player());
     ASSERT_TRUE(playing(QStringLiteral("one")));
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->position() > 0; }));
-    IMediaPlayer *player = media->WMPlayer1.get();
+    ASSERT_TRUE(waitFor([&] { return media->Player()->position() > 0; }));
+    IMediaPlayer *player = media->Player();
     // Each item the player goes to, with how far the item before it had played; the watch goes
     // with the test, and its connections with it.
     QList<QPair<int, qint64>> items;
@@ -225,7 +225,7 @@ TEST_F(MediaWindowTest, NextFromTheFirstItemPlaysTheSecondUntilItsEnd)
     ASSERT_TRUE(next->isVisible() && next->isEnabled());
     click(next);
     ASSERT_TRUE(playing(QStringLiteral("two"))) << player->status().toStdString();
-    ASSERT_TRUE(waitFor([&] { return media->iPlaylistPlayingIndex == 1; }));
+    ASSERT_TRUE(waitFor([&] { return media->PlaylistPlayingIndex() == 1; }));
     ASSERT_TRUE(waitFor([&] { return player->currentItemIndex() != 1; }, 30000));
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(0).first, 1);
@@ -243,13 +243,13 @@ TEST_F(MediaWindowTest, AltLCyclesThePlaylistColumn)
     EXPECT_EQ(column->width(), 352);
     EXPECT_TRUE(column->isAncestorOf(browser->FeaturePages.ListView1));
     EXPECT_TRUE(browser->FeaturePages.ListView1->isVisible());
-    click(media->btnShrinkExpandPlaylist);
+    click(media->PageControls().btnShrinkExpandPlaylist);
     EXPECT_EQ(column->width(), 187);
-    click(media->btnShrinkExpandPlaylist);
+    click(media->PageControls().btnShrinkExpandPlaylist);
     EXPECT_EQ(column->width(), 50);
-    click(media->btnShrinkExpandPlaylist);
+    click(media->PageControls().btnShrinkExpandPlaylist);
     EXPECT_FALSE(column->isVisible());
-    EXPECT_TRUE(media->pnlMP3Right->isAncestorOf(browser->FeaturePages.ListView1));
+    EXPECT_TRUE(media->PageControls().pnlMP3Right->isAncestorOf(browser->FeaturePages.ListView1));
     altKey(Qt::Key_L);
     EXPECT_TRUE(column->isVisible());
     altKey(Qt::Key_L);
@@ -262,34 +262,34 @@ TEST_F(MediaWindowTest, FullScreenAndBackAndTheMediaMenu)
     ASSERT_TRUE(WriteTestWav(wav, 6.0));
     altKey(Qt::Key_M);
     chooseFile(wav);
-    click(media->btnOpenMediaFile);
+    click(media->PageControls().btnOpenMediaFile);
     ASSERT_TRUE(playing(QStringLiteral("long")));
-    click(media->btnPlayFullscreen);
-    EXPECT_TRUE(media->bMediaFullScreen);
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->fullScreen(); }));
+    click(media->PageControls().btnPlayFullscreen);
+    EXPECT_TRUE(media->MediaFullScreen());
+    ASSERT_TRUE(waitFor([&] { return media->Player()->fullScreen(); }));
     QTest::keyClick(browser, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return !media->WMPlayer1->fullScreen(); }));
-    EXPECT_FALSE(media->bMediaFullScreen);
+    ASSERT_TRUE(waitFor([&] { return !media->Player()->fullScreen(); }));
+    EXPECT_FALSE(media->MediaFullScreen());
 
     // The media menu as it opens for a player with one item that plays.
-    Q_EMIT media->popupHDMedia->aboutToShow();
-    EXPECT_EQ(media->miChangeDocked->text(), QStringLiteral("Undock Media Player"));
-    EXPECT_TRUE(media->miPlayMP3small->isVisible());
-    EXPECT_TRUE(media->miRestartMedia->isVisible());
-    EXPECT_TRUE(media->miPlayFullscreen->isVisible());
-    EXPECT_FALSE(media->miNextMP3Small->isVisible());
-    EXPECT_EQ(media->miMediaStore->text(), QStringLiteral("Close the Media Player panel"));
+    Q_EMIT media->PageControls().popupHDMedia->aboutToShow();
+    EXPECT_EQ(media->PageControls().miChangeDocked->text(), QStringLiteral("Undock Media Player"));
+    EXPECT_TRUE(media->PageControls().miPlayMP3small->isVisible());
+    EXPECT_TRUE(media->PageControls().miRestartMedia->isVisible());
+    EXPECT_TRUE(media->PageControls().miPlayFullscreen->isVisible());
+    EXPECT_FALSE(media->PageControls().miNextMP3Small->isVisible());
+    EXPECT_EQ(media->PageControls().miMediaStore->text(), QStringLiteral("Close the Media Player panel"));
     // Stop from the menu; Shift+Ctrl+> plays again.
-    media->miStopMP3Small->trigger();
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Stopped; }));
+    media->PageControls().miStopMP3Small->trigger();
+    ASSERT_TRUE(waitFor([&] { return media->Player()->playState() == IMediaPlayer::Stopped; }));
     QTest::keyClick(browser, Qt::Key_Greater, Qt::ShiftModifier | Qt::ControlModifier);
     ASSERT_TRUE(playing(QStringLiteral("long")));
 
     // Alt+M again closes the media page; the player keeps playing in its small place.
     altKey(Qt::Key_M);
     ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.pnlWMPlayer1->width() <= 140; }));
-    EXPECT_EQ(media->WMPlayer1->uiMode(), QStringLiteral("none"));
-    EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+    EXPECT_EQ(media->Player()->uiMode(), QStringLiteral("none"));
+    EXPECT_EQ(media->Player()->playState(), int(IMediaPlayer::Playing));
 }
 
 TEST_F(MediaWindowTest, UndockWithoutADesktopPlayerSaysSoAndKeepsPlaying)
@@ -309,15 +309,15 @@ TEST_F(MediaWindowTest, UndockWithoutADesktopPlayerSaysSoAndKeepsPlaying)
     ASSERT_TRUE(WriteTestWav(wav, 6.0));
     altKey(Qt::Key_M);
     chooseFile(wav);
-    click(media->btnOpenMediaFile);
+    click(media->PageControls().btnOpenMediaFile);
     ASSERT_TRUE(playing(QStringLiteral("keep")));
-    click(media->btnChangeDocked);
+    click(media->PageControls().btnChangeDocked);
     qputenv("PATH", savedPath);
     EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("stays docked")));
-    ASSERT_TRUE(media->WMPlayer1);
-    EXPECT_TRUE(media->WMPlayer1->playerDocked());
-    EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
-    EXPECT_EQ(media->btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
+    ASSERT_TRUE(media->Player());
+    EXPECT_TRUE(media->Player()->playerDocked());
+    EXPECT_EQ(media->Player()->playState(), int(IMediaPlayer::Playing));
+    EXPECT_EQ(media->PageControls().btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
 }
 
 // The engine plays far more than files and streams: a data: address (the media in the address
@@ -332,20 +332,20 @@ TEST_F(MediaWindowTest, AnAddressThePlayerDoesNotPlayIsNotHandedToItsEngine)
     const QString inAddress = QStringLiteral("data:audio/wav;base64,") + QString::fromLatin1(file.readAll().toBase64());
     altKey(Qt::Key_M);
     chooseFile(wav);
-    click(media->btnOpenMediaFile);
-    ASSERT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
+    click(media->PageControls().btnOpenMediaFile);
+    ASSERT_TRUE(playing(QStringLiteral("short"))) << media->Player()->status().toStdString();
     for (const QString &address : { inAddress, QStringLiteral("fd://0"), QStringLiteral("v4l2:///dev/video0") }) {
         media->OpenMediaURLInPanel(address);
-        EXPECT_EQ(media->WMPlayer1->status(),
+        EXPECT_EQ(media->Player()->status(),
                   QStringLiteral("Cannot play the media: the player plays files and http, https, rtsp and mms "
                                  "streams, not this address."))
             << address.left(40).toStdString();
-        EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Stopped)) << address.left(40).toStdString();
+        EXPECT_EQ(media->Player()->playState(), int(IMediaPlayer::Stopped)) << address.left(40).toStdString();
     }
     // A file plays again.
     chooseFile(wav);
-    click(media->btnOpenMediaFile);
-    EXPECT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
+    click(media->PageControls().btnOpenMediaFile);
+    EXPECT_TRUE(playing(QStringLiteral("short"))) << media->Player()->status().toStdString();
     // A playlist that names such an address plays the rest, and says once what it left out.
     const QString m3u = music + QStringLiteral("with-fd.m3u");
     QFile list(m3u);
@@ -354,7 +354,7 @@ TEST_F(MediaWindowTest, AnAddressThePlayerDoesNotPlayIsNotHandedToItsEngine)
     list.close();
     chooseFile(m3u);
     const qsizetype shownBefore = ModalSeam::shown().size();
-    click(media->btnOpenPlaylist);
+    click(media->PageControls().btnOpenPlaylist);
     EXPECT_EQ(rows(), (QStringList { "short" }));
     QStringList told;
     for (const ModalRequest &m : ModalSeam::shown().mid(shownBefore))
@@ -363,7 +363,7 @@ TEST_F(MediaWindowTest, AnAddressThePlayerDoesNotPlayIsNotHandedToItsEngine)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(QStringLiteral("1 entry of the playlist was left out:"))) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("fd://0 (the player does not play it)"))) << told[0].toStdString();
-    EXPECT_TRUE(playing(QStringLiteral("short"))) << media->WMPlayer1->status().toStdString();
+    EXPECT_TRUE(playing(QStringLiteral("short"))) << media->Player()->status().toStdString();
 }
 
 TEST_F(MediaWindowTest, VideoShowsItsPictureOnTheMediaPage)
@@ -384,9 +384,9 @@ TEST_F(MediaWindowTest, VideoShowsItsPictureOnTheMediaPage)
 
     altKey(Qt::Key_M);
     chooseFile(video);
-    click(media->btnOpenMediaFile);
+    click(media->PageControls().btnOpenMediaFile);
     ASSERT_TRUE(playing(QStringLiteral("bars")));
-    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->position() > 500; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return media->Player()->position() > 500; }, 15000));
     // What the player shows: colour, not a black box. On a real display that is the screen over
     // the player; without one, the last picture the player's video widget was handed.
     TPanel *host = browser->ControlPanel.pnlWMPlayer1;

@@ -40,11 +40,11 @@ protected:
     void open(bool ask)
     {
         openWindow({ QStringLiteral("ShwActFlDlg=") + (ask ? QStringLiteral("1") : QStringLiteral("0")) });
-        browser->Media->PlayerFactory = [this](QWidget *parent) {
+        browser->Media->UsePlayerFactory([this](QWidget *parent) {
             auto p = std::make_unique<FakeMediaPlayer>(parent);
             fake = p.get();
             return p;
-        };
+        });
         const QString page = url(QStringLiteral("/links"));
         ASSERT_TRUE(browser->Navigation->Go(wb, page));
         ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == page; }));

@@ -29,7 +29,7 @@ protected:
         SoundWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        mixer = media->Mixer.get();
+        mixer = media->MixerControls();
         slider = browser->FeaturePages.VolumeTrackBar;
     }
 
@@ -137,7 +137,7 @@ TEST_F(MixerWindowTest, BalanceOnTheMediaPageLowersOneSide)
     QTest::keyClick(browser, Qt::Key_M, Qt::AltModifier);
     QSlider *balance = browser->FeaturePages.TrackBarBalance;
     ASSERT_TRUE(waitFor([&] { return balance->isVisible(); }, 10000));
-    EXPECT_EQ(balance->parentWidget(), browser->Media->pnlMixerControls);
+    EXPECT_EQ(balance->parentWidget(), browser->Media->PageControls().pnlMixerControls);
     EXPECT_EQ(balance->value(), 499);
     // Towards the right: the left channel goes down, the right stays.
     balance->setFocus();

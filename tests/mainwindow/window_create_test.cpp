@@ -144,9 +144,9 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     // Navigation.
     EXPECT_EQ(browser->Navigation->iPageMouseMoveIntervalMs, 50);
     // Protection: no level chosen for the next tab.
-    EXPECT_EQ(browser->Protection->iNewTabTrustLevel, 9);
-    EXPECT_EQ(browser->Protection->iTrustLevelsOffered, 3);
-    EXPECT_TRUE(browser->Protection->bHarmfulDomainsLoadPending);
+    EXPECT_EQ(browser->Protection->NewTabTrustLevel(), 9);
+    EXPECT_EQ(browser->Protection->TrustLevelsOffered(), 3);
+    EXPECT_TRUE(browser->Protection->HarmfulDomainsLoadPending());
     // QuickGroups and sessions.
     EXPECT_TRUE(browser->Groups->QuickGroupsLoadPending());
     EXPECT_TRUE(browser->Groups->LayerSessionDirty(1));
@@ -160,14 +160,14 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     // Downloads and media.
     EXPECT_TRUE(browser->Downloads->DownloadFormOption1());
     EXPECT_TRUE(browser->Downloads->DownloadFormOption2());
-    EXPECT_EQ(browser->Media->iMediaActionCode, 5);
+    EXPECT_EQ(browser->Media->MediaActionCode(), 5);
     EXPECT_TRUE(browser->Downloads->MayAskFileAction());
-    EXPECT_EQ(browser->Media->iPlaylistPosition, -1);
-    EXPECT_DOUBLE_EQ(browser->Media->fWaveVolumeLeft, 45874.0);
-    EXPECT_DOUBLE_EQ(browser->Media->fWaveVolumeRight, 45874.0);
-    EXPECT_TRUE(browser->Media->bMixerBalanceFirstReadingPending);
-    EXPECT_DOUBLE_EQ(browser->Media->fMixerBalanceReference, 131.0);
-    EXPECT_FALSE(browser->Media->bMixerBalanceDragging);
+    EXPECT_EQ(browser->Media->PlaylistPosition(), -1);
+    EXPECT_DOUBLE_EQ(browser->Media->WaveVolumeLeft(), 45874.0);
+    EXPECT_DOUBLE_EQ(browser->Media->WaveVolumeRight(), 45874.0);
+    EXPECT_TRUE(browser->Media->MixerBalanceFirstReadingPending());
+    EXPECT_DOUBLE_EQ(browser->Media->MixerBalanceReference(), 131.0);
+    EXPECT_FALSE(browser->Media->MixerBalanceDragging());
     // Mini browser.
     EXPECT_EQ(browser->MiniBrowser->iBrowsePopTrustLevel, 1);
     EXPECT_EQ(browser->MiniBrowser->iActivePopTrustLevel, 1);
@@ -402,7 +402,7 @@ TEST_F(BrowserWindowTest, SwitchesMenusAndTitleBarLookFollowTheSettings)
                  QStringLiteral("bctls=0") });
     create();
     EXPECT_EQ(browser->StatusBar.btnPopCatcherONOFF->Tag(), 1);
-    EXPECT_TRUE(browser->Protection->bPopCatcherOn);
+    EXPECT_TRUE(browser->Protection->PopCatcherOn());
     EXPECT_EQ(browser->StatusBar.btnLinkPreviewONOFF->Tag(), 0);
     EXPECT_EQ(browser->ControlPanel.btnTabDirectionAfterClose->Tag(), 0); // switched to the right
     EXPECT_EQ(browser->StatusBar.Hideclicklessskidpad1->text(), QStringLiteral(" Show clickless skidpad"));

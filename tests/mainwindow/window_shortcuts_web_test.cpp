@@ -144,7 +144,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     EXPECT_TRUE(browser->MasterTimer->state.bAllow1PopupNextClick);
     page()->setFocus();
     key(Qt::Key_P, kCtrl | kAlt);
-    EXPECT_EQ(browser->Protection->iIntPopZapLevel, 1);
+    EXPECT_EQ(browser->Protection->IntPopZapLevel(), 1);
     EXPECT_FALSE(browser->MasterTimer->state.bAllow1PopupNextClick);
     // The one-time ad commands act on the active tab: Ctrl+Alt+F5 shows its ads this once,
     // Alt+F6 removes only its plug-in objects (the page keeps showing its ads), Alt+F5 removes

@@ -531,30 +531,30 @@ TEST_F(BrowserWindowTest, TheMediaPageIsMadeAsTheWindowFirstPaintsOrWhenAskedFor
 {
     writePrefs({});
     create();
-    EXPECT_FALSE(browser->Media->btnOpenMediaFile); // not part of the window's build
+    EXPECT_FALSE(browser->Media->PageControls().btnOpenMediaFile); // not part of the window's build
     browser->show();
     EXPECT_FALSE(FirstPageSent(browser).isEmpty());
-    EXPECT_FALSE(browser->Media->btnOpenMediaFile); // nor of the show handler
+    EXPECT_FALSE(browser->Media->PageControls().btnOpenMediaFile); // nor of the show handler
     int ticks = 0;
-    for (; ticks < 30 && !browser->Media->btnOpenMediaFile; ++ticks)
+    for (; ticks < 30 && !browser->Media->PageControls().btnOpenMediaFile; ++ticks)
         tick();
-    ASSERT_TRUE(browser->Media->btnOpenMediaFile);
+    ASSERT_TRUE(browser->Media->PageControls().btnOpenMediaFile);
     EXPECT_LE(ticks, 12) << "the first-show ticks hold the first paint";
     for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
     // The Media button of the control panel opens it.
     QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
-    EXPECT_TRUE(browser->Media->btnOpenMediaFile->isVisible());
+    EXPECT_TRUE(browser->Media->PageControls().btnOpenMediaFile->isVisible());
 
     // In a window held at its show (its start taken as over), the button builds it.
     recreate();
     browser->show();
     browser->timerMASTER().stop();
     browser->Run.bStartingUp = false;
-    ASSERT_FALSE(browser->Media->btnOpenMediaFile);
+    ASSERT_FALSE(browser->Media->PageControls().btnOpenMediaFile);
     QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton);
-    ASSERT_TRUE(browser->Media->btnOpenMediaFile);
+    ASSERT_TRUE(browser->Media->PageControls().btnOpenMediaFile);
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
 }
 

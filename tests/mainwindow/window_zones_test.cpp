@@ -103,15 +103,15 @@ TEST_F(ZonesWindowTest, EachAddressShowsItsZoneWithTheActiveTabsSslStatus)
     // Two pages of one zone load the icon's picture once; a special state makes the next zone
     // load again.
     zoneLevel(QStringLiteral("http://one.example/"));
-    const int loads = browser->Protection->iZoneIconLoads;
+    const int loads = browser->Protection->ZoneIconLoads();
     zoneLevel(QStringLiteral("http://two.example/"));
-    EXPECT_EQ(browser->Protection->iZoneIconLoads, loads);
+    EXPECT_EQ(browser->Protection->ZoneIconLoads(), loads);
     zoneLevel(QStringLiteral("http://trusted.example/"));
-    EXPECT_EQ(browser->Protection->iZoneIconLoads, loads + 1);
+    EXPECT_EQ(browser->Protection->ZoneIconLoads(), loads + 1);
     zoneLevel(QStringLiteral("about:blank"));
-    EXPECT_EQ(browser->Protection->sLastZoneIconFile, ZoneRules::kZoneIconBlankMarkers.file);
+    EXPECT_EQ(browser->Protection->LastZoneIconFile(), ZoneRules::kZoneIconBlankMarkers.file);
     zoneLevel(QStringLiteral("http://trusted.example/y"));
-    EXPECT_EQ(browser->Protection->iZoneIconLoads, loads + 2);
+    EXPECT_EQ(browser->Protection->ZoneIconLoads(), loads + 2);
     EXPECT_EQ(icon()->pictureName(), picture(10));
 }
 
@@ -163,7 +163,7 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     EXPECT_EQ(secMode->y(), top);
     EXPECT_TRUE(strip->isVisible());
     captionsFit();
-    EXPECT_EQ(browser->Protection->sZoneHintSuffix, ZoneRules::kZoneHintHideSuffix);
+    EXPECT_EQ(browser->Protection->ZoneHintSuffix(), ZoneRules::kZoneHintHideSuffix);
     // The hint takes the sentence at its next update.
     browser->Protection->RefreshActiveTabZoneIcon();
     EXPECT_TRUE(hint().endsWith(ZoneRules::kZoneHintHideSuffix));
@@ -172,7 +172,7 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     QTest::mousePress(icon(), Qt::LeftButton, {}, middle);
     QTest::mouseRelease(icon(), Qt::LeftButton, {}, QPoint(icon()->width() + 1, 8));
     EXPECT_FALSE(strip->isVisible());
-    EXPECT_EQ(browser->Protection->sZoneHintSuffix, ZoneRules::kZoneHintActivateAgainSuffix);
+    EXPECT_EQ(browser->Protection->ZoneHintSuffix(), ZoneRules::kZoneHintActivateAgainSuffix);
     QTest::mousePress(icon(), Qt::LeftButton, {}, middle);
     QTest::mouseRelease(icon(), Qt::LeftButton, {}, QPoint(icon()->width() + 6, 8));
     EXPECT_EQ(secMode->y(), top);
@@ -192,7 +192,7 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
         ASSERT_TRUE(strip->isVisible());
         QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_FALSE(strip->isVisible());
-        EXPECT_EQ(browser->Protection->sZoneHintSuffix, ZoneRules::kZoneHintHideSuffix);
+        EXPECT_EQ(browser->Protection->ZoneHintSuffix(), ZoneRules::kZoneHintHideSuffix);
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(BrowsePopWebTest, ClickedWindowOpenOpensAMiniBrowserOfTheAskedSize)
     EXPECT_EQ(pop->iTrustLevel, 3);
     EXPECT_EQ(browser->MasterTimer->state.iBrowsePopCount, 1);
     EXPECT_EQ(tabs(), tabsBefore);
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 0);
     // The caption names the page's site and title, then the user; the address box the address.
     EXPECT_TRUE(waitFor([&] { return pop->windowTitle().contains(QLatin1String(" - Popped")); }))
         << qPrintable(pop->windowTitle());
@@ -83,14 +83,14 @@ TEST_F(BrowsePopWebTest, ClickedWindowOpenOpensAMiniBrowserOfTheAskedSize)
 
 TEST_F(BrowsePopWebTest, TimerPopupIsBlockedAtLevelTwoAndPassesAfterAllowOneSet)
 {
-    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    ASSERT_EQ(browser->Protection->IntPopZapLevel(), 2);
     server.page("/opener", titled("Source", opener("window.open('/timer', '', 'width=500,height=400')")));
     ASSERT_TRUE(loadSource(QStringLiteral("/opener")));
     clickAt(sourceWB(), QPoint(40, 40));
     TfrmBrowsePop *pop = waitForPop(QStringLiteral("/timer"));
     ASSERT_TRUE(pop);
     // The page's own window, with nobody clicking: blocked, counted and said so in the window.
-    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == 1; }))
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->PopupsBlockedCount() == 1; }))
         << "the timer's window was not blocked";
     QTest::qWait(300);
     EXPECT_EQ(pops().size(), 1);
@@ -105,7 +105,7 @@ TEST_F(BrowsePopWebTest, TimerPopupIsBlockedAtLevelTwoAndPassesAfterAllowOneSet)
     ASSERT_TRUE(second) << "the allowed window did not open";
     EXPECT_NE(second, pop);
     EXPECT_EQ(second->WB->size(), QSize(300, 200));
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 1);
 }
 
 // A window's page that holds the focus on a hidden link by script and opens windows from its key
@@ -114,7 +114,7 @@ TEST_F(BrowsePopWebTest, TimerPopupIsBlockedAtLevelTwoAndPassesAfterAllowOneSet)
 // tabbed to in the same window still opens the link's window.
 TEST_F(BrowsePopWebTest, KeyPressesOnAFocusedHiddenLinkOpenNoWindows)
 {
-    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    ASSERT_EQ(browser->Protection->IntPopZapLevel(), 2);
     // The page shows some text first: the engine drops the keys that come before it showed any.
     server.page("/keys",
                 titled("Keys",
@@ -153,9 +153,9 @@ TEST_F(BrowsePopWebTest, KeyPressesOnAFocusedHiddenLinkOpenNoWindows)
     };
     ASSERT_TRUE(focusPage());
     for (const Qt::Key key : { Qt::Key_Space, Qt::Key_A, Qt::Key_Return }) {
-        const int blocked = browser->Protection->iPopupsBlockedCount;
+        const int blocked = browser->Protection->PopupsBlockedCount();
         QTest::keyClick(input, key);
-        EXPECT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount > blocked; }))
+        EXPECT_TRUE(waitFor([&] { return browser->Protection->PopupsBlockedCount() > blocked; }))
             << "key " << key << " opened a window or was not counted";
         EXPECT_EQ(pops().size(), 1) << "key " << key;
     }
@@ -167,11 +167,11 @@ TEST_F(BrowsePopWebTest, KeyPressesOnAFocusedHiddenLinkOpenNoWindows)
             pop->WB->ReadyState() == READYSTATE_COMPLETE;
     }));
     ASSERT_TRUE(focusPage());
-    const int blocked = browser->Protection->iPopupsBlockedCount;
+    const int blocked = browser->Protection->PopupsBlockedCount();
     QTest::keyClick(input, Qt::Key_Tab);
     QTest::keyClick(input, Qt::Key_Return);
     EXPECT_TRUE(waitForPop(QStringLiteral("/second"))) << "the link's window did not open";
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), blocked);
 }
 
 TEST_F(BrowsePopWebTest, JungleSafeWindowsPopupRunsNoScript)
@@ -302,7 +302,7 @@ TEST_F(BrowsePopWebTest, LastWindowOfAWaitingMainWindowEndsTheProgramOnce)
     EXPECT_TRUE(waitFor([&] { return startupServices.quits == 1; })) << "the program did not end";
     QTest::qWait(300);
     EXPECT_EQ(startupServices.quits, 1);
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 0);
 }
 
 TEST_F(BrowsePopWebTest, AddToQuickGroupFilesTheGoldenLineFirst)
@@ -465,7 +465,7 @@ TEST_F(BrowsePopWebTest, BenchmarkClickToLoadedPopup)
         const QPoint at(40 + 20 * i, 40 + 10 * i);
         timedClick(sourceWB(), at);
         TfrmBrowsePop *p = waitForPop(QStringLiteral("/popped"));
-        ASSERT_TRUE(p) << "run " << i << " blocked " << browser->Protection->iPopupsBlockedCount << " pops "
+        ASSERT_TRUE(p) << "run " << i << " blocked " << browser->Protection->PopupsBlockedCount() << " pops "
                        << pops().size() << " source " << qPrintable(sourceWB()->LocationURL());
         pop << t.elapsed();
         p->close();
@@ -537,7 +537,7 @@ TEST_F(BrowsePopWebTest, PopupZapperSwitchesAllPopupsForTheWholeProgram)
 {
     TfrmBrowsePop *pop = openPop();
     ASSERT_TRUE(pop);
-    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    ASSERT_EQ(browser->Protection->IntPopZapLevel(), 2);
     QStringList offered;
     ModalSeam::setResponder([&](const ModalRequest &request) {
         ModalAnswer a;
@@ -551,11 +551,11 @@ TEST_F(BrowsePopWebTest, PopupZapperSwitchesAllPopupsForTheWholeProgram)
     ModalSeam::setResponder({});
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_EQ(offered.first(), QStringLiteral("Allow All Popup Windows"));
-    EXPECT_EQ(browser->Protection->iIntPopZapLevel, 1);
+    EXPECT_EQ(browser->Protection->IntPopZapLevel(), 1);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
     // The main window's command for it (Ctrl+Alt+P) switches back.
     pop->HandleCopyDataString(QStringLiteral("BP: AlPopOnOf"));
-    EXPECT_EQ(browser->Protection->iIntPopZapLevel, 3);
+    EXPECT_EQ(browser->Protection->IntPopZapLevel(), 3);
 }
 
 TEST_F(BrowsePopWebTest, PageBoxesNameThePagesSiteAndCanBeDropped)

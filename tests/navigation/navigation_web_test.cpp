@@ -217,8 +217,8 @@ TEST_F(NavigationWebTest, PageConfirmShowsWithoutAClickAndItsAnswerGoesBackToThe
                 "'Said no'; }, 200);</script></body></html>");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
-        browser->Protection->iIntPopZapLevel = c.level;
-        const int blocked = browser->Protection->iPopupsBlockedCount;
+        browser->Protection->SetInternalPopupLevel(c.level);
+        const int blocked = browser->Protection->PopupsBlockedCount();
         ModalSeam::reset();
         ModalSeam::setScripted(true);
         ModalAnswer answer;
@@ -235,7 +235,7 @@ TEST_F(NavigationWebTest, PageConfirmShowsWithoutAClickAndItsAnswerGoesBackToThe
                 EXPECT_EQ(r.options, (QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }));
             }
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+        EXPECT_EQ(browser->Protection->PopupsBlockedCount(), blocked);
     }
 }
 

@@ -176,7 +176,7 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
 TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
 {
     // The page's box comes without a click: at "allow all" the popup blocker lets it through.
-    browser->Protection->iIntPopZapLevel = 1;
+    browser->Protection->SetInternalPopupLevel(1);
     // A stand-in for the user's CorvalSweepwarden, logging what it receives.
     const QString log = tree->path(QStringLiteral("helper.log"));
     auto helper = startIpcPeer(*tree,

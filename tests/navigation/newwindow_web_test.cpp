@@ -163,7 +163,7 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     // The source page stays where it was.
     EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/blank")).toString());
     EXPECT_EQ(strayBrowserWindows(), strays);
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 0);
 }
 
 // A captured tab keeps its marks while it shows the page it caught, and loses its opener and its
@@ -259,18 +259,18 @@ TEST_F(NewWindowWebTest, ClickedScriptWindowOpensInAMiniBrowserWindow)
     EXPECT_EQ(pop->iTrustLevel, 3);
     EXPECT_EQ(tabsOnLayer(), before);
     EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 0);
     EXPECT_EQ(strayBrowserWindows(), strays);
 }
 
 TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
 {
     // The default level blocks a window nobody asked for: counted and shown, nothing opens.
-    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    ASSERT_EQ(browser->Protection->IntPopZapLevel(), 2);
     const int before = tabsOnLayer();
     const int strays = strayBrowserWindows();
     ASSERT_TRUE(loadSource(QStringLiteral("/onload")));
-    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == 1; }))
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->PopupsBlockedCount() == 1; }))
         << "the page's window was not counted as blocked";
     QTest::qWait(500);
     EXPECT_EQ(tabsOnLayer(), before);
@@ -281,14 +281,14 @@ TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
     EXPECT_LT(browser->MasterTimer->Ticks(&TCountdowns::iNewWindowTicks), 1);
 
     // Allowing all popups: the same window opens in a tab beside the source, which stays active.
-    browser->Protection->iIntPopZapLevel = 1;
+    browser->Protection->SetInternalPopupLevel(1);
     ASSERT_TRUE(browser->Navigation->Go(sourceWB(), server.url(QStringLiteral("/onload")).toString()));
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
         << "no tab shows the page's window";
     EXPECT_EQ(browser->Slots.Tab[n].iTabIndex, browser->Slots.Tab[source].iTabIndex + 1);
     EXPECT_EQ(slots_->iActivePanelNum, source);
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 1);
     EXPECT_EQ(strayBrowserWindows(), strays);
 }
 
@@ -312,7 +312,7 @@ TEST_F(NewWindowWebTest, OnlyTheUsersPointerNamesWhatAClickOpened)
                 "<script>document.getElementById('l').addEventListener('click', function (e) {"
                 "e.preventDefault();" +
                     opens + "});</script></body></html>");
-    browser->Protection->iIntPopZapLevel = 3;
+    browser->Protection->SetInternalPopupLevel(3);
     // Each case clicks at a point of its own, so that the pointer really moves onto its page.
     const struct
     {
@@ -323,14 +323,14 @@ TEST_F(NewWindowWebTest, OnlyTheUsersPointerNamesWhatAClickOpened)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         ASSERT_TRUE(loadSource(QLatin1String(c.path)));
-        const int blocked = browser->Protection->iPopupsBlockedCount;
+        const int blocked = browser->Protection->PopupsBlockedCount();
         clickAt(c.at);
         if (c.opens) {
             EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }))
                 << "no tab shows the page's window";
-            EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+            EXPECT_EQ(browser->Protection->PopupsBlockedCount(), blocked);
         } else {
-            ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
+            ASSERT_TRUE(waitFor([&] { return browser->Protection->PopupsBlockedCount() == blocked + 1; }))
                 << "the page's window was not counted as blocked";
             EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
             EXPECT_EQ(popShowing(QStringLiteral("/popped")), nullptr);
@@ -367,5 +367,5 @@ TEST_F(NewWindowWebTest, MegabytesOfClickScriptAreDecidedWithoutStalling)
         << "no mini browser window shows the page's window";
     watch.stop();
     EXPECT_LT(longestStallMs, 2000);
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), 0);
 }

@@ -154,7 +154,7 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     QFile::remove(sUserKvdatDir + QStringLiteral("notify.wav"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_DATA_DIR "/kvdat/notify.wav"),
                             sUserKvdatDir + QStringLiteral("notify.wav")));
-    QSignalSpy sounds(browser->Media->NotifySounds.get(), &TSoundPlayer::started);
+    QSignalSpy sounds(browser->Media->NotifySoundPlayer(), &TSoundPlayer::started);
     QTest::mouseClick(news->PageControls().btnTextAudible, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return sounds.size() == 1; }, 10000));
     sounds.clear();

@@ -185,7 +185,7 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     EXPECT_EQ(warnings, 1);
     const QString file = sUserKvdatDir + QStringLiteral("abwlst.dat");
     EXPECT_EQ(fileBytes(file), QByteArray("127.0.0.1\r\n"));
-    EXPECT_TRUE(protection->bAdblockWhitelistInUse);
+    EXPECT_TRUE(protection->AdblockWhitelistInUse());
     EXPECT_EQ(browser->FeaturePages.comboAdWhitelist->count(), 1);
     EXPECT_EQ(browser->StatusBar.btnAdsONOFF->Tag(), 1) << "the whitelisted picture";
 
@@ -195,12 +195,12 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
         ModalSeam::pushAnswer(reply(answer));
         press(browser->ExclusionLists.btnDeleteAdWhite);
         EXPECT_EQ(fileBytes(file), QByteArray("127.0.0.1\r\n")) << answer;
-        EXPECT_EQ(protection->slistAdWhitelist.size(), 1) << answer;
+        EXPECT_EQ(protection->AdWhitelist().size(), 1) << answer;
     }
     ModalSeam::pushAnswer(reply(kResultYes));
     press(browser->ExclusionLists.btnDeleteAdWhite);
     EXPECT_TRUE(fileBytes(file).isEmpty());
-    EXPECT_FALSE(protection->bAdblockWhitelistInUse);
+    EXPECT_FALSE(protection->AdblockWhitelistInUse());
     EXPECT_FALSE(protection->IsDomainOrURLOnAdblockWhitelistFunc(url(QStringLiteral("/one"))));
 
     // The next start loads what the file holds.
@@ -210,9 +210,8 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     f.write("example.com\r\n127.0.0.1\r\n");
     f.close();
     protection->LoadAdBlockerWhitelistFile();
-    ASSERT_TRUE(waitFor([&] { return !protection->AdWhitelistLoad.Pending(); }));
-    EXPECT_EQ(protection->slistAdWhitelist,
-              QStringList({ QStringLiteral("example.com"), QStringLiteral("127.0.0.1") }));
+    ASSERT_TRUE(waitFor([&] { return !protection->AdWhitelistLoading(); }));
+    EXPECT_EQ(protection->AdWhitelist(), QStringList({ QStringLiteral("example.com"), QStringLiteral("127.0.0.1") }));
     EXPECT_EQ(browser->FeaturePages.comboAdWhitelist->currentText(), QStringLiteral("example.com"));
 }
 
@@ -232,8 +231,8 @@ TEST_F(AdBlockerWindowTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_FALSE(protection->AddAGoodStringToTheAdBlockerWhitelistAndReloadIt(QStringLiteral("example.com")));
     ASSERT_EQ(int(ModalSeam::shown().size()), before + 1);
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
-    EXPECT_TRUE(protection->slistAdWhitelist.isEmpty());
-    EXPECT_FALSE(protection->bAdblockWhitelistInUse);
+    EXPECT_TRUE(protection->AdWhitelist().isEmpty());
+    EXPECT_FALSE(protection->AdblockWhitelistInUse());
     EXPECT_EQ(browser->FeaturePages.comboAdWhitelist->count(), 0);
     sUserKvdatDir = saved;
 }
@@ -257,12 +256,12 @@ TEST_F(AdBlockerWindowTest, PreferencePageAddTakesEntriesLongerThanFourCharacter
     for (const Case &c : cases) {
         ModalSeam::pushAnswer(reply(c.result, false, QString::fromLatin1(c.typed)));
         press(browser->ExclusionLists.btnAddAdWhite);
-        EXPECT_EQ(protection->slistAdWhitelist.size(), c.entries) << c.typed;
+        EXPECT_EQ(protection->AdWhitelist().size(), c.entries) << c.typed;
     }
     EXPECT_EQ(fileBytes(sUserKvdatDir + QStringLiteral("abwlst.dat")), QByteArray("example.com\r\nexample.com\r\n"));
     // Deleting one of two identical entries leaves the other in force.
     ModalSeam::pushAnswer(reply(kResultYes));
     press(browser->ExclusionLists.btnDeleteAdWhite);
-    EXPECT_EQ(protection->slistAdWhitelist, QStringList { QStringLiteral("example.com") });
+    EXPECT_EQ(protection->AdWhitelist(), QStringList { QStringLiteral("example.com") });
     EXPECT_TRUE(protection->IsDomainOrURLOnAdblockWhitelistFunc(QStringLiteral("http://www.example.com/")));
 }

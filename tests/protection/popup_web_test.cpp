@@ -120,11 +120,11 @@ TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
     openWindow();
     // The window's start ends early here: the lists load as its last start-up stage loads them.
     browser->Protection->LoadPermanentPopupURLListFile();
-    browser->Protection->iIntPopZapLevel = 3;
-    const int blocked = browser->Protection->iPopupsBlockedCount;
+    browser->Protection->SetInternalPopupLevel(3);
+    const int blocked = browser->Protection->PopupsBlockedCount();
     ASSERT_TRUE(load(QStringLiteral("/button"), QStringLiteral("  Opening ")));
     clickAt(QPoint(40, 40));
-    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->PopupsBlockedCount() == blocked + 1; }))
         << "the clicked window was not blocked";
     EXPECT_EQ(windowShowing(QStringLiteral("/popped")), 0);
 
@@ -137,7 +137,7 @@ TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
     clickAt(QPoint(40, 40));
     EXPECT_TRUE(waitFor([&] { return windowShowing(QStringLiteral("/popped")) != 0; }))
         << "the listed page's window did not open";
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked + 1);
+    EXPECT_EQ(browser->Protection->PopupsBlockedCount(), blocked + 1);
 }
 
 // A window a page opens by itself while it loads is blocked: the count in the blocker button's
@@ -150,12 +150,12 @@ TEST_F(PopupWebTest, APopupBlockedOnLoadIsCountedInTheButtonsHintAndNotified)
                                   " window.open('/popped', 'pop', 'width=300,height=200'); };</script>loaded"));
     openWindow();
     TProtectionModule &protection = *browser->Protection;
-    ASSERT_EQ(protection.iIntPopZapLevel, 2);
-    ASSERT_EQ(protection.iPopupsBlockedCount, 0);
+    ASSERT_EQ(protection.IntPopZapLevel(), 2);
+    ASSERT_EQ(protection.PopupsBlockedCount(), 0);
     EXPECT_TRUE(ControlHint(browser->ControlPanel.btnPopZapper).contains(QStringLiteral("(0 popups blocked this session)")))
         << qPrintable(ControlHint(browser->ControlPanel.btnPopZapper));
     ASSERT_TRUE(load(QStringLiteral("/opensonload"), QStringLiteral("  Opening ")));
-    ASSERT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == 1; }))
+    ASSERT_TRUE(waitFor([&] { return protection.PopupsBlockedCount() == 1; }))
         << "the page's window was not counted as blocked";
     EXPECT_TRUE(ControlHint(browser->ControlPanel.btnPopZapper).contains(QStringLiteral("(1 popup blocked this session)")))
         << qPrintable(ControlHint(browser->ControlPanel.btnPopZapper));
@@ -204,7 +204,7 @@ TEST_F(PopupWebTest, AtBlockAllOnlyTheElementTheUserClickedCountsNeverTheFocus)
     };
     openWindow();
     TProtectionModule &protection = *browser->Protection;
-    protection.iIntPopZapLevel = PopupRules::kBlockAll;
+    protection.SetInternalPopupLevel(PopupRules::kBlockAll);
     server.page("/popped", titled("Popped", "popup page"));
     int n = 0;
     for (const Case &c : cases) {
@@ -213,13 +213,13 @@ TEST_F(PopupWebTest, AtBlockAllOnlyTheElementTheUserClickedCountsNeverTheFocus)
                     "<html><head><title>Page</title></head><body style='margin:0;height:100vh'>" + links +
                         "<script>var hidden = document.getElementById('hidden');" + c.script + "</script></body></html>");
         ASSERT_TRUE(load(path, QStringLiteral("  Page "))) << c.what;
-        const int blocked = protection.iPopupsBlockedCount;
+        const int blocked = protection.PopupsBlockedCount();
         clickAt(c.at);
         if (c.opens) {
             EXPECT_TRUE(waitFor([&] { return windowShowing(QStringLiteral("/popped")) != 0; })) << c.what;
-            EXPECT_EQ(protection.iPopupsBlockedCount, blocked) << c.what;
+            EXPECT_EQ(protection.PopupsBlockedCount(), blocked) << c.what;
         } else {
-            EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; })) << c.what;
+            EXPECT_TRUE(waitFor([&] { return protection.PopupsBlockedCount() == blocked + 1; })) << c.what;
             EXPECT_EQ(windowShowing(QStringLiteral("/popped")), 0) << c.what;
         }
     }
@@ -237,33 +237,33 @@ TEST_F(PopupWebTest, AScriptsWindowBlockedWithoutAClickIsNullToThePageCountedAnd
     server.page("/click", titled("Opening", bigButton(open)));
     openWindow();
     TProtectionModule &protection = *browser->Protection;
-    ASSERT_EQ(protection.iIntPopZapLevel, PopupRules::kBlockUnlessClicked);
+    ASSERT_EQ(protection.IntPopZapLevel(), PopupRules::kBlockUnlessClicked);
     TNotifyPanel *notice = browser->MasterTimer->notify.pnlNotify;
     ASSERT_TRUE(notice);
     for (const char *path : { "/onload", "/inline" }) {
         SCOPED_TRACE(path);
-        const int blocked = protection.iPopupsBlockedCount;
+        const int blocked = protection.PopupsBlockedCount();
         browser->MasterTimer->ShowNotifyPanel(false, 0, 9, QString()); // the last page's notice goes
         ASSERT_TRUE(browser->Navigation->Go(wb, url(QString::fromLatin1(path))));
         // The notice shows for two seconds of the window's clock: it is looked at as the count rises.
-        EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; }))
-            << protection.iPopupsBlockedCount - blocked;
+        EXPECT_TRUE(waitFor([&] { return protection.PopupsBlockedCount() == blocked + 1; }))
+            << protection.PopupsBlockedCount() - blocked;
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(notice->Caption(), QStringLiteral("Popup blocked. \"OK\" button allows pops on next click"));
         EXPECT_TRUE(shows(url(QString::fromLatin1(path)), QStringLiteral("  null ")))
             << qPrintable(tp->TitleLabel->Caption());
         QTest::qWait(200);
-        EXPECT_EQ(protection.iPopupsBlockedCount, blocked + 1) << "one window, counted once";
+        EXPECT_EQ(protection.PopupsBlockedCount(), blocked + 1) << "one window, counted once";
         EXPECT_EQ(windowShowing(QStringLiteral("/x")), 0);
     }
 
-    const int blocked = protection.iPopupsBlockedCount;
+    const int blocked = protection.PopupsBlockedCount();
     ASSERT_TRUE(load(QStringLiteral("/click"), QStringLiteral("  Opening ")));
     clickAt(QPoint(40, 40));
     EXPECT_TRUE(waitFor([&] { return windowShowing(QStringLiteral("/x")) != 0; })) << "the clicked window did not open";
     EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  got "); }))
         << qPrintable(tp->TitleLabel->Caption());
-    EXPECT_EQ(protection.iPopupsBlockedCount, blocked);
+    EXPECT_EQ(protection.PopupsBlockedCount(), blocked);
 }
 
 // Where windows need the user's action (at the level that blocks every window, and at the one
@@ -328,7 +328,7 @@ TEST_F(PopupWebTest, WhereWindowsNeedAClickOnlyAKeyThatActivatesWhatTheUserFocus
     };
     int page = 0;
     for (const int level : { PopupRules::kBlockAll, PopupRules::kBlockUnlessClicked }) {
-        protection.iIntPopZapLevel = level;
+        protection.SetInternalPopupLevel(level);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(level);
@@ -350,15 +350,15 @@ TEST_F(PopupWebTest, WhereWindowsNeedAClickOnlyAKeyThatActivatesWhatTheUserFocus
             if (!c.clickFirst.isNull())
                 clickAt(c.clickFirst);
             for (const Qt::Key key : c.keys) {
-                const int blocked = protection.iPopupsBlockedCount;
+                const int blocked = protection.PopupsBlockedCount();
                 QTest::keyClick(surface(), key);
                 const bool last = key == c.keys.last();
                 if (c.opens && last) {
                     EXPECT_TRUE(waitFor([&] { return windowsOpen() == before + 1; })) << "the window did not open";
-                    EXPECT_EQ(protection.iPopupsBlockedCount, blocked);
+                    EXPECT_EQ(protection.PopupsBlockedCount(), blocked);
                 } else if (!c.opens && (last || c.body.contains("keydown"))) {
                     // Every key that asked for a window is counted as a blocked popup.
-                    EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount > blocked; }))
+                    EXPECT_TRUE(waitFor([&] { return protection.PopupsBlockedCount() > blocked; }))
                         << "key " << key << " opened a window or was not counted";
                     EXPECT_EQ(windowsOpen(), before) << "key " << key;
                 }

@@ -44,10 +44,10 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     TProtectionModule *protection = browser->Protection.get();
     ASSERT_TRUE(protection);
     // The files are read off the window's thread; the lists arrive through the event loop.
-    ASSERT_TRUE(waitFor([&] { return !protection->PopupListsLoad.Pending(); }));
-    EXPECT_TRUE(protection->bPermPopupURLsInUse);
-    EXPECT_TRUE(protection->bPermPopupDomainsInUse);
-    EXPECT_EQ(protection->slistPermPopupURLs.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return !protection->PopupListsLoading(); }));
+    EXPECT_TRUE(protection->PermPopupURLsInUse());
+    EXPECT_TRUE(protection->PermPopupDomainsInUse());
+    EXPECT_EQ(protection->PermPopupURLs().size(), 2);
 
     TTabPanel tab;
     browser->Slots.pGlobalActiveTP = &tab;
@@ -77,8 +77,8 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     writeFile(sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"), "");
     EXPECT_EQ(protection->WeShouldAllowPopupsThisURLorDomainFunc(nullptr, QStringLiteral("http://site.com/bad")), 2);
     EXPECT_EQ(protection->WeShouldAllowPopupsThisURLorDomainFunc(nullptr, QStringLiteral("http://more.org/")), 1);
-    EXPECT_FALSE(protection->bPermPopupURLsInUse);
-    EXPECT_EQ(protection->slistPermPopupDomains.size(), 3);
+    EXPECT_FALSE(protection->PermPopupURLsInUse());
+    EXPECT_EQ(protection->PermPopupDomains().size(), 3);
     browser->Slots.pGlobalActiveTP = nullptr;
 }
 

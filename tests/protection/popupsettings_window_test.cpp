@@ -119,27 +119,27 @@ protected:
 TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
 {
     open();
-    EXPECT_EQ(protection->iIntPopZapLevel, 2);
-    EXPECT_EQ(protection->iExtIEPopLevel, 13);
+    EXPECT_EQ(protection->IntPopZapLevel(), 2);
+    EXPECT_EQ(protection->ExtIEPopLevel(), 13);
     EXPECT_TRUE(browser->PopupPage.rbInternalDisallowUnlessClick->isChecked());
     EXPECT_TRUE(browser->PopupPage.rbExternalKillAllIntrusiveWindows->isChecked());
 
     openBlockerMenu();
     EXPECT_TRUE(offered.contains(QStringLiteral("Allow All Popup Windows")));
-    pickFrom(protection->ControlInternalPopups1, nullptr);
-    EXPECT_TRUE(protection->InternalLevelItems.at(1)->isChecked());
-    EXPECT_FALSE(protection->InternalLevelItems.at(2)->isChecked());
+    pickFrom(protection->ControlInternalPopupsItem(), nullptr);
+    EXPECT_TRUE(protection->InternalLevelMenuItems().at(1)->isChecked());
+    EXPECT_FALSE(protection->InternalLevelMenuItems().at(2)->isChecked());
 
     // Block all: level 3, saved, shown in the hint and on the page.
-    pickFrom(protection->ControlInternalPopups1, protection->InternalLevelItems.at(2));
-    EXPECT_EQ(protection->iIntPopZapLevel, 3);
+    pickFrom(protection->ControlInternalPopupsItem(), protection->InternalLevelMenuItems().at(2));
+    EXPECT_EQ(protection->IntPopZapLevel(), 3);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("3"));
     EXPECT_TRUE(ControlHint(browser->ControlPanel.btnPopZapper).contains(QStringLiteral("Internal Popups:  Block all")));
     EXPECT_TRUE(browser->PopupPage.rbInternalDisallowAll->isChecked());
     EXPECT_TRUE(told.isEmpty()) << "the internal level is the browser's own";
 
     // An outside level goes to CorvalSweepwarden.
-    pickFrom(protection->ControlExternalIEPopups1, protection->ExternalLevelItems.at(4));
+    pickFrom(protection->ControlExternalIEPopupsItem(), protection->ExternalLevelMenuItems().at(4));
     EXPECT_EQ(prf(QStringLiteral("ExtIEPopL")), QStringLiteral("15"));
     EXPECT_EQ(told, QStringList { QStringLiteral("die15") });
     EXPECT_TRUE(browser->PopupPage.rbExternalKillAllIEWindows->isChecked());
@@ -147,21 +147,21 @@ TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
     // The toggle: all allowed, then all blocked again.
     told.clear();
     openBlockerMenu(QStringLiteral("Allow All Popup Windows"));
-    EXPECT_EQ(protection->iIntPopZapLevel, 1);
-    EXPECT_EQ(protection->iExtIEPopLevel, 11);
+    EXPECT_EQ(protection->IntPopZapLevel(), 1);
+    EXPECT_EQ(protection->ExtIEPopLevel(), 11);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
     EXPECT_TRUE(browser->PopupPage.rbInternalAllowAll->isChecked());
     openBlockerMenu(QStringLiteral("Block All Popup Windows"));
-    EXPECT_EQ(protection->iIntPopZapLevel, 3);
-    EXPECT_EQ(protection->iExtIEPopLevel, 13);
+    EXPECT_EQ(protection->IntPopZapLevel(), 3);
+    EXPECT_EQ(protection->ExtIEPopLevel(), 13);
     EXPECT_EQ(prf(QStringLiteral("ExtIEPopL")), QStringLiteral("13"));
     EXPECT_EQ(told, (QStringList { QStringLiteral("die11"), QStringLiteral("die13") }));
 
     // A radio button of the page.
     browser->PopupPage.rbInternalAllowAll->click();
-    EXPECT_EQ(protection->iIntPopZapLevel, 1);
+    EXPECT_EQ(protection->IntPopZapLevel(), 1);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
-    EXPECT_EQ(protection->popitemPopZaprOnOff->text(), QStringLiteral("Block All Popup Windows"));
+    EXPECT_EQ(protection->PopZaprOnOffItem()->text(), QStringLiteral("Block All Popup Windows"));
 
     // Other popup settings opens the preferences on the popup page.
     openBlockerMenu(QStringLiteral("Other popup settings..."));
@@ -171,8 +171,8 @@ TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
 TEST_F(PopupSettingsWindowTest, StoredLevelsOutOfRangeNeverLeaveTheBlockerOpen)
 {
     open({ QStringLiteral("IntPopZapL=7"), QStringLiteral("ExtIEPopL=2") });
-    EXPECT_EQ(protection->iIntPopZapLevel, 3);
-    EXPECT_EQ(protection->iExtIEPopLevel, 13);
+    EXPECT_EQ(protection->IntPopZapLevel(), 3);
+    EXPECT_EQ(protection->ExtIEPopLevel(), 13);
     EXPECT_TRUE(protection->ShouldZapPop_PassTRUEifaClick(true, false));
 }
 
@@ -207,22 +207,22 @@ TEST_F(PopupSettingsWindowTest, PopCatcherAsksFirstAndTheRoutingSwitchesItOff)
     ASSERT_EQ(int(ModalSeam::shown().size()), before + 1);
     EXPECT_TRUE(ModalSeam::shown().last().title.contains(QStringLiteral("Warning - Advanced User Feature")));
     EXPECT_EQ(button->Tag(), 0);
-    EXPECT_FALSE(protection->bPopCatcherOn);
+    EXPECT_FALSE(protection->PopCatcherOn());
 
     ModalSeam::pushAnswer(answer(kResultYes, {}, true));
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    EXPECT_TRUE(protection->bPopCatcherOn);
+    EXPECT_TRUE(protection->PopCatcherOn());
     EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("1"));
     EXPECT_EQ(wonce(QStringLiteral("PpcchWrn")), QStringLiteral("1"));
 
     // Every new window to a mini browser window: the Pop Catcher goes off, both are saved.
     browser->PrefPages.rbAllNewWindowsToMiniPops->click();
-    EXPECT_TRUE(protection->bAllNewWindowsToMiniPops);
-    EXPECT_FALSE(protection->bPopCatcherOn);
+    EXPECT_TRUE(protection->AllNewWindowsToMiniPops());
+    EXPECT_FALSE(protection->PopCatcherOn());
     EXPECT_EQ(prf(QStringLiteral("AlNwWn2MiniPps")), QStringLiteral("1"));
     EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("0"));
     browser->PrefPages.rbCorvalDecideCapWinOrTabs->click();
-    EXPECT_FALSE(protection->bAllNewWindowsToMiniPops);
+    EXPECT_FALSE(protection->AllNewWindowsToMiniPops());
     EXPECT_EQ(prf(QStringLiteral("AlNwWn2MiniPps")), QStringLiteral("0"));
 }
 
@@ -235,33 +235,33 @@ TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
     openBlockerMenu();
     EXPECT_TRUE(offered.contains(QStringLiteral("Allow or Block Popups for this URL or Domain")));
 
-    QAction *perPage = protection->PermanentPagePopupSettings;
-    pickFrom(perPage, protection->ThisURLPermBlock);
+    QAction *perPage = protection->PermanentPagePopupSettingsItem();
+    pickFrom(perPage, protection->ThisURLPermBlockItem());
     EXPECT_EQ(readFile(kvdat("PrmPpUrl.dt")), QByteArray("[popups blocked]  http://www.site.example/page.html\r\n"));
     EXPECT_EQ(told, QStringList { QStringLiteral("dru  ") });
-    pickFrom(perPage, protection->ThisDomainPermAllow);
+    pickFrom(perPage, protection->ThisDomainPermAllowItem());
     EXPECT_EQ(readFile(kvdat("PrmPpDom.dt")), QByteArray("[popups allowed]  www.site.example\r\n"));
     EXPECT_EQ(told, (QStringList { QStringLiteral("dru  "), QStringLiteral("drd  ") }));
 
     pickFrom(perPage, nullptr);
-    EXPECT_EQ(protection->ThisURLPermBlock->text(),
+    EXPECT_EQ(protection->ThisURLPermBlockItem()->text(),
               QStringLiteral("Block all popups for this URL   [http://www.site.example/page.html]"));
-    EXPECT_EQ(protection->ThisDomainPermAllow->text(),
+    EXPECT_EQ(protection->ThisDomainPermAllowItem()->text(),
               QStringLiteral("Allow all popups this domain   (except blocked URLs)   [www.site.example]"));
-    EXPECT_TRUE(protection->ThisURLPermBlock->isChecked());
-    EXPECT_FALSE(protection->ThisURLPermAllow->isChecked());
-    EXPECT_FALSE(protection->invalidURL1->isVisible());
+    EXPECT_TRUE(protection->ThisURLPermBlockItem()->isChecked());
+    EXPECT_FALSE(protection->ThisURLPermAllowItem()->isChecked());
+    EXPECT_FALSE(protection->InvalidURLItem()->isVisible());
 
     // The same page allowed: its line changes in place.
-    pickFrom(perPage, protection->ThisURLPermAllow);
+    pickFrom(perPage, protection->ThisURLPermAllowItem());
     EXPECT_EQ(readFile(kvdat("PrmPpUrl.dt")), QByteArray("[popups allowed]  http://www.site.example/page.html\r\n"));
     EXPECT_EQ(browser->PopupPage.comboURLPops->currentText(),
               QStringLiteral("[popups allowed]  http://www.site.example/page.html"));
 
     tab.Tab().sURL = QStringLiteral("about:blank");
     pickFrom(perPage, nullptr);
-    EXPECT_TRUE(protection->invalidURL1->isVisible());
-    EXPECT_FALSE(protection->ThisURLPermAllow->isVisible());
+    EXPECT_TRUE(protection->InvalidURLItem()->isVisible());
+    EXPECT_FALSE(protection->ThisURLPermAllowItem()->isVisible());
     browser->Slots.pGlobalActiveTP = nullptr;
 }
 
@@ -270,7 +270,7 @@ TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLin
     writeFile(sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n");
     open();
     // The files are read off the window's thread; the lists arrive through the event loop.
-    ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoad.Pending(); }));
+    ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoading(); }));
     ASSERT_EQ(browser->PopupPage.comboURLPops->count(), 1);
     // Another process of the user adds a line after this one read the file.
     writeFile(kvdat("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n");
@@ -326,7 +326,7 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
     writeFile(sUserKvdatDir + QStringLiteral("PrmPpDom.dt"), "[popups allowed]  site.org\r\n");
     open();
     // The files are read off the window's thread; the lists arrive through the event loop.
-    ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoad.Pending(); }));
+    ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoading(); }));
     QComboBox *combo = browser->PopupPage.comboDomainPops;
     ASSERT_EQ(combo->count(), 1);
     TImgBtn *button = browser->PopupPage.btnDeleteFromDomainAllowedBlockedList;
@@ -346,9 +346,9 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
         EXPECT_TRUE(ModalSeam::shown().last().text.contains(
             QStringLiteral("\r   Confirm deletion of \r\r     [popups allowed]  site.org\r\r   from the domain popups")));
         EXPECT_EQ(combo->count(), c.linesLeft);
-        EXPECT_EQ(protection->slistPermPopupDomains.size(), c.linesLeft);
+        EXPECT_EQ(protection->PermPopupDomains().size(), c.linesLeft);
     }
-    EXPECT_FALSE(protection->bPermPopupDomainsInUse);
+    EXPECT_FALSE(protection->PermPopupDomainsInUse());
     EXPECT_EQ(readFile(kvdat("PrmPpDom.dt")), QByteArray());
     EXPECT_EQ(told, QStringList { QStringLiteral("drd  ") });
 
@@ -360,7 +360,7 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
     tab.Tab().sURL = QStringLiteral("http://site.org/a");
     browser->Slots.pGlobalActiveTP = &tab;
     const int shown = int(ModalSeam::shown().size());
-    pickFrom(protection->PermanentPagePopupSettings, protection->ThisURLPermAllow);
+    pickFrom(protection->PermanentPagePopupSettingsItem(), protection->ThisURLPermAllowItem());
     ASSERT_EQ(int(ModalSeam::shown().size()), shown + 1);
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
     EXPECT_TRUE(told.isEmpty());

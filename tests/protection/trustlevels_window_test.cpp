@@ -255,13 +255,13 @@ TEST_F(TrustLevelsWindowTest, LeavingAPageBelowCautiousDropsItsBeforeUnloadHandl
         ASSERT_EQ(pageAnswer(wb, QStringLiteral("typeof window.onbeforeunload")), QStringLiteral("function"));
         // Scripts keep running in the loaded page; the tab's level decides what leaving it does.
         tp->ChangeTabPanelTrustStatusTo(c.level, false, QString());
-        browser->Protection->iIntPopZapLevel = c.popupLevel;
+        browser->Protection->SetInternalPopupLevel(c.popupLevel);
         server.clearLog();
         ASSERT_TRUE(load(QStringLiteral("/next"), QStringLiteral("  Page Next ")));
         if (c.reports)
             EXPECT_TRUE(waitFor([&] { return server.hits("/left") == c.reports; }));
         else
             EXPECT_EQ(server.hits("/left"), 0);
-        browser->Protection->iIntPopZapLevel = 2;
+        browser->Protection->SetInternalPopupLevel(2);
     }
 }

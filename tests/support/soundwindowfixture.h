@@ -40,8 +40,8 @@ protected:
     void TearDown() override
     {
         // Nothing plays when the window goes, so nothing is handed to the desktop's player.
-        if (media && media->WMPlayer1)
-            media->WMPlayer1->stop();
+        if (media && media->Player())
+            media->Player()->stop();
         destroyWindows();
         sound.stop();
         BrowserWindowTest::TearDown();
