@@ -198,6 +198,8 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     }
     if (Run.bStartingUp)
         return;
+    // The keys complete from, and walk, the whole lists.
+    FinishHistoryListFill();
     if (Navigation)
         Navigation->bNavFromVisitedList = false;
     QListWidget *list = CurrentHistoryList();
@@ -503,6 +505,7 @@ void TFavouritesModule::PositionAndShowURLSearchPanel()
     QWidget *panel = Controls.pnlURLSearch;
     if (!panel || !panel->parentWidget())
         return;
+    FinishHistoryListFill();
     // Under the address bar's frame, from its left end to the window's right edge.
     QPoint at = panel->pos();
     if (Controls.imageURLBack)
@@ -523,6 +526,7 @@ void TFavouritesModule::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidg
     bHistListUpdating = false;
     if (!list || !Controls.pnlURLSearch)
         return;
+    FinishHistoryListFill();
     const int rowHeight = list->count() > 0 ? std::max(1, list->sizeHintForRow(0)) : 18;
     Controls.pnlURLSearch->resize(Controls.pnlURLSearch->width(), AddressBar::DropDownHeight(list->count(), rowHeight));
     int i = list->currentRow();

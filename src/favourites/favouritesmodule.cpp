@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
                                      TPrefStore &prefStore, TFavouritesWindowValues shared,
@@ -56,7 +57,12 @@ TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotT
     , History(std::make_unique<THistoryDropDown>(*this))
 { }
 
-TFavouritesModule::~TFavouritesModule() = default;
+TFavouritesModule::~TFavouritesModule()
+{
+    // Lines still waiting for their list box are no list's items yet.
+    for (const THistoryFill &fill : std::as_const(HistoryFills))
+        qDeleteAll(fill.recorded);
+}
 
 void TFavouritesModule::BindHistoryDropDown()
 {
@@ -92,7 +98,11 @@ void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
                          { Controls.GFXListBoxChrono, lists.chrono, HistoryLists::Chrono } };
             for (const auto &r : read)
                 if (r.lines)
-                    GuardedStep([&] { TakeLoadedHistoryList(r.list, *r.lines, r.kind); });
+                    GuardedStep([&] { FillLoadedHistoryList(r.list, *r.lines, r.kind); });
+            // A drop-down open now shows its list whole at once, rather than growing under the
+            // user's eyes and keys.
+            if (URLSearchPanelShown())
+                FinishHistoryListFill();
         });
     // The upper-cased copies autocomplete reads are made a while after start-up, when the
     // program is idle, rather than on the first keystroke in the address bar.
@@ -119,6 +129,76 @@ void TFavouritesModule::WaitForHistoryLists()
 {
     StartHeldHistoryListsLoad();
     HistoryLoad.Wait();
+    FinishHistoryListFill();
+}
+
+TFavouritesModule::THistoryFill *TFavouritesModule::PendingHistoryFill(QListWidget *list)
+{
+    for (THistoryFill &fill : HistoryFills)
+        if (list && fill.list == list)
+            return &fill;
+    return nullptr;
+}
+
+void TFavouritesModule::FillLoadedHistoryList(QListWidget *list, QStringList lines, int kind)
+{
+    if (!list)
+        return;
+    // A list filled again (a later load) first takes in whatever the earlier fill still had.
+    if (PendingHistoryFill(list))
+        FinishHistoryListFill();
+    // The lines recorded since the start come out now (from the end, which moves nothing).
+    THistoryFill fill;
+    fill.list = list;
+    fill.lines = std::move(lines);
+    fill.kind = kind;
+    fill.recorded.reserve(list->count());
+    while (list->count() > 0)
+        fill.recorded.prepend(list->takeItem(list->count() - 1));
+    HistoryFills.append(std::move(fill));
+    fillHistorySlice(iHistoryFillSlice);
+}
+
+void TFavouritesModule::fillHistorySlice(int slice)
+{
+    qsizetype room = std::max(1, slice);
+    while (!HistoryFills.isEmpty() && room > 0) {
+        THistoryFill &f = HistoryFills.first();
+        if (!f.list) {
+            qDeleteAll(f.recorded);
+            HistoryFills.removeFirst();
+            continue;
+        }
+        const qsizetype count = std::min(room, f.lines.size() - f.next);
+        if (count > 0) {
+            f.list->addItems(f.next == 0 && count == f.lines.size() ? f.lines : f.lines.mid(f.next, count));
+            f.next += count;
+            room -= count;
+        }
+        if (f.next < f.lines.size())
+            break;
+        // The whole file is in: the lines recorded before and during the fill join it.
+        THistoryFill done = HistoryFills.takeFirst();
+        GuardedStep([&] { JoinRecordedHistoryLines(done.list, done.lines, done.kind, done.recorded); });
+    }
+    if (HistoryFills.isEmpty() || bHistoryFillPassDue)
+        return;
+    if (!HistoryFillPass)
+        HistoryFillPass = std::make_unique<QObject>();
+    bHistoryFillPassDue = true;
+    QTimer::singleShot(0, HistoryFillPass.get(), [this] {
+        bHistoryFillPassDue = false;
+        fillHistorySlice(iHistoryFillSlice);
+    });
+}
+
+bool TFavouritesModule::FinishHistoryListFill()
+{
+    if (HistoryFills.isEmpty())
+        return false;
+    while (!HistoryFills.isEmpty())
+        fillHistorySlice(std::numeric_limits<int>::max());
+    return true;
 }
 
 void TFavouritesModule::TakeLoadedHistoryList(QListWidget *list, const QStringList &lines, int kind)
@@ -132,6 +212,16 @@ void TFavouritesModule::TakeLoadedHistoryList(QListWidget *list, const QStringLi
     while (list->count() > 0)
         recorded.prepend(list->takeItem(list->count() - 1));
     list->addItems(lines);
+    JoinRecordedHistoryLines(list, lines, kind, recorded);
+}
+
+void TFavouritesModule::JoinRecordedHistoryLines(QListWidget *list, const QStringList &lines, int kind,
+                                                 const QList<QListWidgetItem *> &recorded)
+{
+    if (!list) {
+        qDeleteAll(recorded);
+        return;
+    }
     if (kind == HistoryLists::Chrono) {
         for (qsizetype i = recorded.size() - 1; i >= 0; --i)
             list->insertItem(0, recorded.at(i));
@@ -235,24 +325,55 @@ void TFavouritesModule::RecordPageInHistoryLists(TTabPanel *tab, const QString &
             item->setIcon(icon);
             return item;
         };
-        // A line of the address already there only takes the new picture; its date stays.
+        auto givePicture = [&](QListWidgetItem *item) {
+            item->setData(HistoryLists::kPictureIndexRole, iconIndex);
+            item->setIcon(icon);
+        };
+        // A line of the address already there only takes the new picture; its date stays. While
+        // a list is being filled, the lines it held before (which join the file's with its last
+        // slice, and give their pictures to the file's lines of their addresses) come first, then
+        // the file's lines, in the list box or still to come.
         auto takePictureIfListed = [&](QListWidget *list) {
+            THistoryFill *fill = PendingHistoryFill(list);
+            if (fill)
+                for (QListWidgetItem *item : std::as_const(fill->recorded))
+                    if (SiteIcons::EntryMatches(item->text(), shown)) {
+                        givePicture(item);
+                        return true;
+                    }
             for (int i = 0; i < list->count(); ++i)
                 if (SiteIcons::EntryMatches(list->item(i)->text(), shown)) {
-                    list->item(i)->setData(HistoryLists::kPictureIndexRole, iconIndex);
-                    list->item(i)->setIcon(icon);
+                    givePicture(list->item(i));
                     return true;
                 }
+            if (fill)
+                for (qsizetype i = fill->next; i < fill->lines.size(); ++i)
+                    if (SiteIcons::EntryMatches(fill->lines.at(i), shown)) {
+                        // The file's line takes this line's picture when it joins.
+                        fill->recorded << lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now));
+                        return true;
+                    }
             return false;
+        };
+        auto addSorted = [&](QListWidget *list, QListWidgetItem *item) {
+            if (THistoryFill *fill = PendingHistoryFill(list))
+                fill->recorded << item;
+            else
+                AddHistoryLineSorted(list, item);
         };
         if (QListWidget *typed = Controls.GFXListBoxTyped)
             if (!takePictureIfListed(typed) && tab && tab->Tab().bAddressTyped)
-                AddHistoryLineSorted(typed, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
+                addSorted(typed, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
         if (QListWidget *visited = Controls.GFXListBoxVisited)
             if (!takePictureIfListed(visited))
-                AddHistoryLineSorted(visited, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
-        if (QListWidget *chrono = Controls.GFXListBoxChrono)
-            chrono->insertItem(0, lineWithPicture(SiteIcons::ChronoEntry(shown, part, now)));
+                addSorted(visited, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
+        if (QListWidget *chrono = Controls.GFXListBoxChrono) {
+            QListWidgetItem *line = lineWithPicture(SiteIcons::ChronoEntry(shown, part, now));
+            if (THistoryFill *fill = PendingHistoryFill(chrono))
+                fill->recorded.prepend(line);
+            else
+                chrono->insertItem(0, line);
+        }
     });
     if (tab)
         tab->Tab().bAddressTyped = false;

@@ -111,7 +111,8 @@ public:
     // The three history lists of the user's data folder, each into its list box (a missing file
     // leaves its list as it is). The files are read and the visited and typed lists sorted on a
     // thread of their own, so the start-up does not wait for long lists; each list box takes its
-    // list when it has been read (TakeLoadedHistoryList), keeping the lines recorded meanwhile.
+    // list when it has been read, a slice at a time (FillLoadedHistoryList), keeping the lines
+    // recorded meanwhile.
     void LoadHistoryListsFromFiles(const QString &kvdatDir);
     // The same load, held until the start is over (StartHeldHistoryListsLoad, called at the end
     // of the start's second stage): reading and sorting long lists takes a processor for
@@ -129,7 +130,35 @@ public:
     // address the file already has only gives that line its picture, the others go where the
     // order puts them.
     static void TakeLoadedHistoryList(QListWidget *list, const QStringList &lines, int kind);
+    // The second half of it: `list` holds the file's `lines`, and the `recorded` items (taken
+    // out before, owned from now on by the list or deleted) join them.
+    static void JoinRecordedHistoryLines(QListWidget *list, const QStringList &lines, int kind,
+                                         const QList<QListWidgetItem *> &recorded);
+    // The same as TakeLoadedHistoryList, in slices of iHistoryFillSlice lines, one slice a pass
+    // of the event loop, so that long lists do not hold the window's thread for a second. The
+    // lines the list held come out at once and join the file's lines after its last slice; a
+    // page recorded meanwhile joins them the same way (RecordPageInHistoryLists). Whatever
+    // reads, shows or changes a list as a whole finishes the fill first (FinishHistoryListFill).
+    void FillLoadedHistoryList(QListWidget *list, QStringList lines, int kind);
+    // Puts every line still waiting into its list box now; TRUE when one was waiting.
+    bool FinishHistoryListFill();
+    bool HistoryFillPending() const { return !HistoryFills.isEmpty(); }
+    int iHistoryFillSlice = 10000; // lines a pass; 10,000 items take the thread for about 10 ms
     TBackgroundLoad<HistoryLists::LoadedLists> HistoryLoad;
+    // A list box being filled (FillLoadedHistoryList).
+    struct THistoryFill
+    {
+        QPointer<QListWidget> list;
+        QStringList lines; // the file's lines
+        int kind = 0;
+        qsizetype next = 0; // the first line not yet in the list box
+        QList<QListWidgetItem *> recorded; // the lines recorded outside the file, in list order
+    };
+    QList<THistoryFill> HistoryFills; // in the order they are filled
+    THistoryFill *PendingHistoryFill(QListWidget *list);
+    std::unique_ptr<QObject> HistoryFillPass; // the passes' timers go with the module
+    bool bHistoryFillPassDue = false;
+    void fillHistorySlice(int slice);
     // Trims one list by age: trailing blank lines go, and every line whose recording time lies
     // more than `maxDays` whole days from now (either way). `bracketDate` selects the
     // chronological form, where the time stands at the line's start; a line whose time cannot be

@@ -234,6 +234,8 @@ void THistoryDropDown::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidge
     TPanel *panel = Controls.pnlURLSearch;
     if (!panel || !list)
         return;
+    // The drop-down shows a list whole.
+    Favourites.FinishHistoryListFill();
     // The keep-open mark of the address bar's completion is the address bar's own; this
     // drop-down never asks to stay open.
     Q_UNUSED(keepOpen);
@@ -327,6 +329,7 @@ void THistoryDropDown::GFXListBoxVisitedMouseDown(QListWidget *list, Qt::MouseBu
 {
     if (bStartingUp || !list)
         return;
+    Favourites.FinishHistoryListFill();
     QListWidgetItem *item = list->itemAt(pos);
     if (button == Qt::LeftButton) {
         const int kind = KindOfList(list);
@@ -354,6 +357,7 @@ bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
 {
     if (bStartingUp || !list || !Slots.pGlobalActiveTabsWB)
         return false;
+    Favourites.FinishHistoryListFill();
     auto clearStatus = [&] {
         if (Controls.lblStatusText)
             Controls.lblStatusText->clear();
@@ -654,6 +658,7 @@ QMenu *THistoryDropDown::RebuildHistoryMenu()
     }
     QMenu *menu = m_historyMenu;
     menu->clear();
+    Favourites.FinishHistoryListFill();
     QStringList lines;
     if (QListWidget *chrono = Controls.GFXListBoxChrono)
         for (int i = 0; i < chrono->count(); ++i)
