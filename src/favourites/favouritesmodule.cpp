@@ -155,8 +155,16 @@ void TFavouritesModule::FillLoadedHistoryList(QListWidget *list, QStringList lin
     fill.recorded.reserve(list->count());
     while (list->count() > 0)
         fill.recorded.prepend(list->takeItem(list->count() - 1));
+    // The upper-cased copy the address bar's keys read is begun now, while the list box is
+    // empty: it then follows each slice as it goes in, instead of copying the whole list at once
+    // later.
+    AddressBar::AutocompleteTexts(list);
+    // The first list takes its first slice now; a list queued behind another waits for the
+    // passes already due, so the lists read together take one slice between them here.
+    const bool first = HistoryFills.isEmpty();
     HistoryFills.append(std::move(fill));
-    fillHistorySlice(iHistoryFillSlice);
+    if (first)
+        fillHistorySlice(kHistoryFillSlice);
 }
 
 void TFavouritesModule::fillHistorySlice(int slice)
@@ -188,7 +196,7 @@ void TFavouritesModule::fillHistorySlice(int slice)
     bHistoryFillPassDue = true;
     QTimer::singleShot(0, HistoryFillPass.get(), [this] {
         bHistoryFillPassDue = false;
-        fillHistorySlice(iHistoryFillSlice);
+        fillHistorySlice(kHistoryFillSlice);
     });
 }
 

@@ -134,7 +134,7 @@ public:
     // out before, owned from now on by the list or deleted) join them.
     static void JoinRecordedHistoryLines(QListWidget *list, const QStringList &lines, int kind,
                                          const QList<QListWidgetItem *> &recorded);
-    // The same as TakeLoadedHistoryList, in slices of iHistoryFillSlice lines, one slice a pass
+    // The same as TakeLoadedHistoryList, in slices of kHistoryFillSlice lines, one slice a pass
     // of the event loop, so that long lists do not hold the window's thread for a second. The
     // lines the list held come out at once and join the file's lines after its last slice; a
     // page recorded meanwhile joins them the same way (RecordPageInHistoryLists). Whatever
@@ -143,22 +143,7 @@ public:
     // Puts every line still waiting into its list box now; TRUE when one was waiting.
     bool FinishHistoryListFill();
     bool HistoryFillPending() const { return !HistoryFills.isEmpty(); }
-    int iHistoryFillSlice = 10000; // lines a pass; 10,000 items take the thread for about 10 ms
     TBackgroundLoad<HistoryLists::LoadedLists> HistoryLoad;
-    // A list box being filled (FillLoadedHistoryList).
-    struct THistoryFill
-    {
-        QPointer<QListWidget> list;
-        QStringList lines; // the file's lines
-        int kind = 0;
-        qsizetype next = 0; // the first line not yet in the list box
-        QList<QListWidgetItem *> recorded; // the lines recorded outside the file, in list order
-    };
-    QList<THistoryFill> HistoryFills; // in the order they are filled
-    THistoryFill *PendingHistoryFill(QListWidget *list);
-    std::unique_ptr<QObject> HistoryFillPass; // the passes' timers go with the module
-    bool bHistoryFillPassDue = false;
-    void fillHistorySlice(int slice);
     // Trims one list by age: trailing blank lines go, and every line whose recording time lies
     // more than `maxDays` whole days from now (either way). `bracketDate` selects the
     // chronological form, where the time stands at the line's start; a line whose time cannot be
@@ -441,5 +426,20 @@ public:
     QWidget *SearchSelectPanel();
 
 private:
+    // A list box being filled (FillLoadedHistoryList).
+    struct THistoryFill
+    {
+        QPointer<QListWidget> list;
+        QStringList lines; // the file's lines
+        int kind = 0;
+        qsizetype next = 0; // the first line not yet in the list box
+        QList<QListWidgetItem *> recorded; // the lines recorded outside the file, in list order
+    };
+    QList<THistoryFill> HistoryFills; // in the order they are filled
+    THistoryFill *PendingHistoryFill(QListWidget *list);
+    std::unique_ptr<QObject> HistoryFillPass; // the passes' timers go with the module
+    bool bHistoryFillPassDue = false;
+    void fillHistorySlice(int slice);
+    static constexpr int kHistoryFillSlice = 10000; // lines a pass, about 10 ms of the thread
     std::optional<QString> sHeldHistoryKvdatDir; // the folder of a load held until the start is over
 };

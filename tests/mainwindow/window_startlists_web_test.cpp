@@ -196,12 +196,12 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
 }
 
 // The history lists go into their list boxes a slice a pass of the event loop once read; the
-// tests below act while the slices are still going in (a few lines a slice), through the window,
+// tests below act while the slices are still going in (the first slice is in), through the window,
 // and expect the lists as a fill left alone would make them.
 class HistoryFillTest : public StartListsTest
 {
 protected:
-    static constexpr int kLines = 3000;
+    static constexpr int kLines = 12000; // more than a slice
     QStringList visited, typed, chrono; // the files' lines
     QString stamp, day;
     QString firstVisited, first; // the first page's visited and chronological lines
@@ -247,7 +247,6 @@ protected:
         firstVisited = browser->FeaturePages.GFXListBoxVisited->item(0)->text();
         first = browser->FeaturePages.GFXListBoxChrono->item(0)->text();
         ASSERT_TRUE(firstVisited.contains(QLatin1String("127.0.0.1"))) << firstVisited.toStdString();
-        browser->Favourites->iHistoryFillSlice = 5;
         TBackgroundLoadGate::Open();
         browser->Favourites->HistoryLoad.Wait();
         ASSERT_TRUE(browser->Favourites->HistoryFillPending());
