@@ -555,9 +555,12 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     const QPoint at = wb->mapFromGlobal(global);
     // The link at the point opens in a new tab behind the active one; a script link gets the
     // click replayed in place, so that the page's own script opens its window. The page's own
-    // report is used when it is about this point, else the page is asked.
+    // report is used when it is about this point of the document shown now (the report of a
+    // page that was replaced under a pointer that has not moved since names that page's link),
+    // else the page is asked.
     const TPointerInfo under = wb->ElementUnderPointer();
-    if (under.valid && (under.pos - at).manhattanLength() <= 3) {
+    const bool current = !under.frames.isEmpty() || under.documentUrl == wb->LocationURL();
+    if (under.valid && current && (under.pos - at).manhattanLength() <= 3) {
         const QString status =
             Browser.StatusBar.lblStatusText && !under.emptyLink ? Browser.StatusBar.lblStatusText->text() : QString();
         const QString link = UsableClickLink(under.href.isEmpty() ? under.anchorHref : under.href, status);

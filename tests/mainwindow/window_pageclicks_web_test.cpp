@@ -288,6 +288,32 @@ TEST_F(PageClicksWebTest, AMiddleClickOnATabClosesItAndOnAScriptLinkReplaysTheCl
     EXPECT_EQ(count(), 1);
 }
 
+// The pointer rests on a link while the page under it is replaced by another with a link at the
+// same place: the middle button opens the link under it now, not the one of the page before.
+TEST_F(PageClicksWebTest, AMiddleClickOpensTheLinkOfThePageShownNowUnderAStillPointer)
+{
+    server.page("/linkone", "<html><head><title>Link one</title></head><body style='margin:0'>"
+                            "<a href='/one' style='display:block;width:300px;height:200px'>one</a></body></html>");
+    server.page("/linktwo", "<html><head><title>Link two</title></head><body style='margin:0'>"
+                            "<a href='/two' style='display:block;width:300px;height:200px'>two</a></body></html>");
+    open();
+    ASSERT_TRUE(loadPage("/linkone"));
+    const QPoint at(60, 60);
+    ASSERT_TRUE(hover(at, QStringLiteral("A")));
+    ASSERT_EQ(wb->ElementUnderPointer().href, url("/one"));
+    ASSERT_TRUE(loadPage("/linktwo"));
+    QTest::mouseClick(surface(), Qt::MiddleButton, {}, at);
+    const auto tabAt = [&](const QString &address) {
+        for (int slot = 1; slot <= TTabSlotsModule::kSlotCount; ++slot)
+            if (TEmbeddedWB *w = browser->TabSlots->Slot[slot].EWB; w && w != wb.data() && w->LocationURL() == address)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] { return tabAt(url("/two")); }));
+    EXPECT_FALSE(tabAt(url("/one")));
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(PageClicksWebTest, AnyButtonPressEndsTheEyedropperAndPutsThePadBackLater)
 {
     open();
