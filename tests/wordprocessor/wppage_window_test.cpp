@@ -576,26 +576,29 @@ TEST_F(BiblioDateTest, TheDateAccessedKeepsTheFocusWhileItIsNoDate)
     }
 
     date->ZeroDateIsValid = true;
+    // A two-digit year is taken in the century the field counts from, which follows today's year.
+    const int shortYear = WPRules::CenturyBaseFor(QDate::currentDate().year()) + 55;
     const struct
     {
-        const char *typed;
-        const char *shown; // after the focus left
+        QString typed;
+        QString shown; // after the focus left
         QDate date; // null: no date
     } taken[] = {
-        { "29/02/2004", "29/02/2004", QDate(2004, 2, 29) },
-        { "1/2/05", "01/02/2005", QDate(2005, 2, 1) },
-        { "", "", QDate() },
+        { QStringLiteral("29/02/2004"), QStringLiteral("29/02/2004"), QDate(2004, 2, 29) },
+        { QStringLiteral("1/2/%1").arg(shortYear % 100, 2, 10, QLatin1Char('0')),
+          QStringLiteral("01/02/%1").arg(shortYear), QDate(shortYear, 2, 1) },
+        { QString(), QString(), QDate() },
     };
     for (const auto &c : taken) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.toStdString());
         date->SetDate(before);
-        typeDate(QString::fromLatin1(c.typed));
+        typeDate(c.typed);
         shown.clear();
         QTest::keyClick(date, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_NE(QApplication::focusWidget(), date);
         EXPECT_TRUE(requests("message").isEmpty());
-        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(date->text(), c.shown);
         EXPECT_EQ(date->Date(), c.date);
     }
 
