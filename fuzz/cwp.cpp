@@ -10,6 +10,7 @@
 // opens again with the same text (blanks, line ends and picture marks aside).
 
 #include "fuzzapp.h"
+#include "fuzzdocument.h"
 #include "fuzzsupport.h"
 
 #include "wordprocessor/documentstable.h"
@@ -21,26 +22,8 @@
 
 namespace {
 
-// A document that takes its pictures from the file alone: nothing is looked up on the disk by
-// the name a file gives.
-class TFileOnlyDocument : public QTextDocument
-{
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
-
-QString keptText(const QTextDocument &doc)
-{
-    QString out;
-    for (const QChar c : doc.toRawText()) {
-        const char16_t u = c.unicode();
-        if (c.isSpace() || u < 0x20 || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1 ||
-            u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == QChar::Nbsp)
-            continue;
-        out += c;
-    }
-    return out;
-}
+using Fuzz::keptText;
+using Fuzz::TFileOnlyDocument;
 
 QByteArray packed(const Fuzz::Flagged &in)
 {

@@ -8,6 +8,7 @@
 // read back and written again gives the same RTF (each picture's PNG bytes aside).
 
 #include "fuzzapp.h"
+#include "fuzzdocument.h"
 #include "fuzzsupport.h"
 
 #include "wordprocessor/wprtf.h"
@@ -22,28 +23,8 @@
 
 namespace {
 
-// A document that takes its pictures from the file alone: nothing is looked up on the disk by
-// the name a file gives.
-class TFileOnlyDocument : public QTextDocument
-{
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
-
-// The text a document keeps through the writer: what the writer puts out of each character,
-// without the blanks, line ends and table and picture marks the two documents may set apart.
-QString keptText(const QTextDocument &doc)
-{
-    QString out;
-    for (const QChar c : doc.toRawText()) {
-        const char16_t u = c.unicode();
-        if (c.isSpace() || u < 0x20 || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1 ||
-            u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == QChar::Nbsp)
-            continue;
-        out += c;
-    }
-    return out;
-}
+using Fuzz::keptText;
+using Fuzz::TFileOnlyDocument;
 
 // The RTF without the pictures' bytes (the lines of hexadecimal digits the writer puts them in):
 // a picture read back is the same picture, not always the same PNG bytes.
